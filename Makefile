@@ -1,0 +1,45 @@
+# Two entry points, both from a fresh Debian 12 machine:
+#   make play   installs what is missing, builds, and opens the game window
+#   make test   installs what is missing, builds, and runs every test twice:
+#               once in the normal build, once under ASan + UBSan
+JOBS ?= $(shell nproc)
+BUILD ?= build
+ASAN_BUILD ?= build-asan
+XVFB = xvfb-run -a -s "-screen 0 1280x720x24"
+CTEST_FLAGS = --output-on-failure -j$(JOBS) --timeout 300
+
+export ASAN_OPTIONS = detect_leaks=1:abort_on_error=0
+export LSAN_OPTIONS = suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS = print_stacktrace=1:halt_on_error=1
+
+.PHONY: all deps build build-asan play test test-fast bench clean
+
+all: build
+
+deps:
+	bash tools/install-deps.sh
+
+build: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j$(JOBS)
+
+build-asan: deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DWW_SANITIZE=ON -DWW_BENCH=OFF
+	cmake --build $(ASAN_BUILD) -j$(JOBS)
+
+play: build
+	./$(BUILD)/wrenchworks
+
+test: build build-asan
+	$(XVFB) ctest --test-dir $(BUILD) $(CTEST_FLAGS)
+	$(XVFB) ctest --test-dir $(ASAN_BUILD) $(CTEST_FLAGS)
+
+# The normal build's tests only, for the edit-compile loop.
+test-fast: build
+	$(XVFB) ctest --test-dir $(BUILD) $(CTEST_FLAGS)
+
+bench: build
+	./$(BUILD)/ww_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -1,0 +1,36 @@
+#pragma once
+// Internal: delivers the lifecycle hooks, keeping the component's flags in
+// step so that each hook fires exactly when the docs of Component say.
+
+#include "platform/core/Component.h"
+
+namespace ww {
+
+class SceneObject;
+
+class Lifecycle {
+public:
+    // The object became active in the hierarchy (or the component was added
+    // to an active object): onCreate once, then onEnable if enabled.
+    static void activate(Component& c);
+    // The object stopped being active: onDisable if it was running; its
+    // routines end.
+    static void deactivate(Component& c);
+    static void enable(Component& c);
+    static void disable(Component& c);
+    static void destroy(Component& c);
+    static void startIfNeeded(Component& c);
+    static bool started(const Component& c) { return c.started_; }
+    static bool runnable(const Component& c) { return c.running_ && !c.destroyed_; }
+    static void everyFrame(Component& c) { c.everyFrame(); }
+    static void everyPhysicsStep(Component& c) { c.everyPhysicsStep(); }
+    static void afterFrame(Component& c) { c.afterFrame(); }
+    static void triggerEnter(Component& c, Collider& other) { c.onTriggerEnter(other); }
+    static void triggerExit(Component& c, Collider& other) { c.onTriggerExit(other); }
+
+    // Activates or deactivates, depth first, every object under `root` whose
+    // activity in the hierarchy differs from `wasActive`.
+    static void propagate(SceneObject& root, bool nowActive);
+};
+
+}  // namespace ww

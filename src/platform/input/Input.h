@@ -1,0 +1,114 @@
+#pragma once
+// Keys, named buttons, pointers (mouse and touches) and the gamepad.
+//
+// The window backend and the injection calls feed events in between frames;
+// Engine::frame() calls beginFrame() first, which turns what happened since
+// the last frame into this frame's "went down" / "went up" flags. A press and
+// release between two frames still counts as having gone down.
+//
+// Named buttons, as the game reads them:
+//   "Jump"   Space, gamepad A        "Fly"    F, gamepad Y
+//   "Run"    R, gamepad X            "Sprint" Left Shift, gamepad right bumper
+// The on-screen joystick also follows WASD / arrow keys and the left stick.
+
+#include <glm/glm.hpp>
+
+#include <array>
+#include <bitset>
+#include <string_view>
+#include <vector>
+
+namespace ww {
+
+enum class Key {
+    Unknown,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    Escape, Space, Enter, Tab, Backspace, LeftShift, RightShift, LeftCtrl, RightCtrl,
+    Up, Down, Left, Right, F1, F11, F12,
+    Count
+};
+
+enum class GamepadButton { A, B, X, Y, LeftBumper, RightBumper, Back, Start, DpadUp, DpadDown, DpadLeft, DpadRight, Count };
+enum class GamepadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
+
+// One finger or the mouse's left button. The mouse is pointer id 0.
+struct Pointer {
+    int id = 0;
+    glm::vec2 position{0.0f};  // window pixels, origin top-left
+    glm::vec2 delta{0.0f};     // movement since the last frame
+    bool down = false;         // touching / button held
+    bool wentDown = false;     // this frame
+    bool wentUp = false;       // this frame; the pointer is dropped next frame
+};
+
+class Input {
+public:
+    static constexpr int kMousePointer = 0;
+
+    // Game-side queries (the running engine's input).
+    static Input& current();
+    bool key(Key k) const { return held_[index(k)]; }
+    bool keyDown(Key k) const { return down_[index(k)]; }
+    bool keyUp(Key k) const { return up_[index(k)]; }
+    bool button(std::string_view name) const;      // held
+    bool buttonDown(std::string_view name) const;  // went down this frame
+    bool gamepadButton(GamepadButton b) const { return padHeld_[static_cast<int>(b)]; }
+    // Dead zone applied; y is up-positive for sticks.
+    float gamepadAxis(GamepadAxis a) const;
+    bool gamepadConnected() const { return gamepadConnected_; }
+    const std::vector<Pointer>& pointers() const { return pointers_; }
+    const Pointer* pointer(int id) const;
+    glm::vec2 mousePosition() const { return mousePosition_; }
+    float scrollDelta() const { return scrollThisFrame_; }
+    glm::vec2 windowSize() const { return windowSize_; }
+
+    // Event feed: the window backend, tests and the autoplay bot use exactly
+    // these, so a test presses what a player presses.
+    void pressKey(Key k);
+    void releaseKey(Key k);
+    void pointerDown(int id, glm::vec2 position);
+    void pointerMove(int id, glm::vec2 position);
+    void pointerUp(int id, glm::vec2 position);
+    void mouseMove(glm::vec2 position);
+    void scroll(float amount) { scrollPending_ += amount; }
+    void setGamepadButton(GamepadButton b, bool held);
+    void setGamepadAxis(GamepadAxis a, float value);
+    void setGamepadConnected(bool connected) { gamepadConnected_ = connected; }
+    void setWindowSize(glm::vec2 size) { windowSize_ = size; }
+    // Lets go of everything (window focus lost).
+    void releaseAll();
+
+    void beginFrame();
+
+private:
+    static std::size_t index(Key k) { return static_cast<std::size_t>(k); }
+    static constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);
+    static constexpr std::size_t kPad = static_cast<std::size_t>(GamepadButton::Count);
+
+    struct Binding {
+        std::string_view name;
+        Key key;
+        GamepadButton pad;
+    };
+    static const std::array<Binding, 4>& bindings();
+
+    std::bitset<kKeys> held_, down_, up_, pendingDown_, pendingUp_;
+    std::bitset<kPad> padHeld_, padDown_, padPendingDown_;
+    std::array<float, static_cast<std::size_t>(GamepadAxis::Count)> axes_{};
+    bool gamepadConnected_ = false;
+
+    struct PendingPointer {
+        Pointer state;
+        bool pendingDown = false;
+        bool pendingUp = false;
+        glm::vec2 lastFramePosition{0.0f};
+    };
+    std::vector<PendingPointer> pending_;
+    std::vector<Pointer> pointers_;
+    glm::vec2 mousePosition_{0.0f};
+    glm::vec2 windowSize_{1280.0f, 720.0f};
+    float scrollPending_ = 0.0f, scrollThisFrame_ = 0.0f;
+};
+
+}  // namespace ww

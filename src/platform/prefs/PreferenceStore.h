@@ -1,0 +1,44 @@
+#pragma once
+// The persistent key-value store of 32-bit integers and floats.
+//
+// Every read passes the default returned when the key was never written, or
+// was written with the other type. A write is visible to every later read and
+// has reached the disk when the call returns (file store).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace ww {
+
+class PreferenceStore {
+public:
+    virtual ~PreferenceStore() = default;
+
+    virtual std::int32_t getInt(std::string_view key, std::int32_t fallback) const = 0;
+    virtual void setInt(std::string_view key, std::int32_t value) = 0;
+    virtual float getFloat(std::string_view key, float fallback) const = 0;
+    virtual void setFloat(std::string_view key, float value) = 0;
+};
+
+// The store the running game uses; installed by the application (or a test
+// fixture) before any scene loads. With none installed an in-memory store is
+// created on first use, so nothing ever dereferences an empty store.
+class Prefs {
+public:
+    static PreferenceStore& store();
+    static void install(std::unique_ptr<PreferenceStore> store);
+    static std::unique_ptr<PreferenceStore> uninstall();
+
+    static std::int32_t getInt(std::string_view key, std::int32_t fallback) {
+        return store().getInt(key, fallback);
+    }
+    static void setInt(std::string_view key, std::int32_t value) { store().setInt(key, value); }
+    static float getFloat(std::string_view key, float fallback) {
+        return store().getFloat(key, fallback);
+    }
+    static void setFloat(std::string_view key, float value) { store().setFloat(key, value); }
+};
+
+}  // namespace ww

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "state/DelegateHolder.h"
+
+class GameDelegates : public DelegateHolder<GameDelegates> {};

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "state/DelegateHolder.h"
+
+class LevelDelegates : public DelegateHolder<LevelDelegates> {};
