@@ -13,6 +13,9 @@
 //   afterFrame        after routines and delayed calls (animators, cameras)
 //   onTriggerEnter/Exit  a collider entered or left a trigger on this object
 //   onDestroy         when the object is destroyed (end of frame, scene end)
+//
+// An override of everyFrame, everyPhysicsStep or afterFrame must not call
+// Component's own version: that version tells the engine the hook is unused.
 
 #include "platform/core/Operation.h"
 #include "platform/core/Ref.h"
@@ -68,9 +71,11 @@ protected:
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void beforeFirstFrame() {}
-    virtual void everyFrame() {}
-    virtual void everyPhysicsStep() {}
-    virtual void afterFrame() {}
+    // The base versions note that the class does not use the hook, so the
+    // engine stops calling it (a frame then costs nothing for them).
+    virtual void everyFrame() { hooks_.frame = false; }
+    virtual void everyPhysicsStep() { hooks_.physics = false; }
+    virtual void afterFrame() { hooks_.after = false; }
     virtual void onTriggerEnter(Collider&) {}
     virtual void onTriggerExit(Collider&) {}
     virtual void onDestroy() {}
@@ -86,6 +91,13 @@ private:
     bool running_ = false;  // onEnable delivered, onDisable not yet
     bool started_ = false;
     bool destroyed_ = false;
+    bool listed_ = false;  // in the engine's hook lists (started, not destroyed)
+    std::size_t listIndex_[3] = {0, 0, 0};
+    struct Hooks {
+        bool frame = true;
+        bool physics = true;
+        bool after = true;
+    } hooks_;
 };
 
 // Reports an operation of scene data that no class offers, once per class and

@@ -155,6 +155,10 @@ void Engine::loadSceneInBackground(std::string_view name) {
 }
 
 void Engine::loadSceneNow(std::string_view name) {
+    if (inFrame_) {
+        loadScene(name);
+        return;
+    }
     if (!hasScene(name)) {
         Log::error("Scene '", name, "' does not exist; staying in '", sceneName_, "'");
         return;
@@ -221,6 +225,7 @@ void Engine::frame(double realDelta) {
     realDelta_ = realDelta;
     realTime_ += realDelta;
     ++frameCount_;
+    inFrame_ = true;
 
     input_.beginFrame();
 
@@ -229,6 +234,7 @@ void Engine::frame(double realDelta) {
         for (ModalLayer* m : std::vector<ModalLayer*>(modals_))
             if (m->blocking()) m->modalFrame(realDelta);
         if (presenter_) presenter_->present(*this);
+        inFrame_ = false;
         endOfFrame();
         return;
     }
@@ -244,18 +250,59 @@ void Engine::frame(double realDelta) {
     afterFrame();
     for (ModalLayer* m : std::vector<ModalLayer*>(modals_)) m->modalFrame(realDelta);
     if (presenter_) presenter_->present(*this);
+    inFrame_ = false;
     endOfFrame();
 }
 
-void Engine::startNewComponents() {
-    for (std::size_t i = 0; i < objects_.size(); ++i) {
-        SceneObject& o = *objects_[i];
-        if (o.destroyRequested_) continue;
-        for (std::size_t k = 0; k < o.components_.size(); ++k) {
-            Component& c = *o.components_[k];
-            if (Lifecycle::runnable(c)) Lifecycle::startIfNeeded(c);
+void Engine::list(Component& c) {
+    if (c.listed_) return;
+    c.listed_ = true;
+    for (int h = 0; h < kHookCount; ++h) {
+        Lifecycle::listIndex(c, h) = live_[h].size();
+        live_[h].push_back(&c);
+    }
+}
+
+void Engine::unlist(Component& c) {
+    if (!c.listed_) return;
+    c.listed_ = false;
+    for (int h = 0; h < kHookCount; ++h) {
+        const std::size_t i = Lifecycle::listIndex(c, h);
+        if (i < live_[h].size() && live_[h][i] == &c) live_[h][i] = nullptr;
+    }
+    liveHasHoles_ = true;
+}
+
+void Engine::runHook(Hook hook) {
+    auto& list = live_[hook];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (!c) continue;
+        const bool used = hook == kFrameHook     ? Lifecycle::everyFrame(*c)
+                          : hook == kPhysicsHook ? Lifecycle::everyPhysicsStep(*c)
+                                                 : Lifecycle::afterFrame(*c);
+        if (!used) {
+            list[i] = nullptr;
+            liveHasHoles_ = true;
         }
     }
+}
+
+void Engine::compactLive() {
+    if (!liveHasHoles_) return;
+    liveHasHoles_ = false;
+    for (int h = 0; h < kHookCount; ++h) {
+        std::erase(live_[h], nullptr);
+        for (std::size_t i = 0; i < live_[h].size(); ++i) Lifecycle::listIndex(*live_[h][i], h) = i;
+    }
+}
+
+void Engine::startNewComponents() {
+    // Components enabled during this pass start in the next frame.
+    std::vector<Ref<Component>> batch;
+    batch.swap(pendingStart_);
+    for (auto& ref : batch)
+        if (Component* c = ref.get()) Lifecycle::startIfNeeded(*c);
 }
 
 void Engine::runPhysics() {
@@ -269,40 +316,17 @@ void Engine::runPhysics() {
         physicsAccumulator_ -= Time::kFixedStep;
         ++steps;
         inPhysicsStep_ = true;
-        for (std::size_t i = 0; i < objects_.size(); ++i) {
-            SceneObject& o = *objects_[i];
-            if (o.destroyRequested_) continue;
-            for (std::size_t k = 0; k < o.components_.size(); ++k) {
-                Component& c = *o.components_[k];
-                if (Lifecycle::runnable(c) && Lifecycle::started(c)) Lifecycle::everyPhysicsStep(c);
-            }
-        }
+        runHook(kPhysicsHook);
         for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->physicsStep(Time::kFixedStep);
         inPhysicsStep_ = false;
     }
     if (physicsAccumulator_ < 0.0) physicsAccumulator_ = 0.0;
 }
 
-void Engine::everyFrame() {
-    for (std::size_t i = 0; i < objects_.size(); ++i) {
-        SceneObject& o = *objects_[i];
-        if (o.destroyRequested_) continue;
-        for (std::size_t k = 0; k < o.components_.size(); ++k) {
-            Component& c = *o.components_[k];
-            if (Lifecycle::runnable(c) && Lifecycle::started(c)) Lifecycle::everyFrame(c);
-        }
-    }
-}
+void Engine::everyFrame() { runHook(kFrameHook); }
 
 void Engine::afterFrame() {
-    for (std::size_t i = 0; i < objects_.size(); ++i) {
-        SceneObject& o = *objects_[i];
-        if (o.destroyRequested_) continue;
-        for (std::size_t k = 0; k < o.components_.size(); ++k) {
-            Component& c = *o.components_[k];
-            if (Lifecycle::runnable(c) && Lifecycle::started(c)) Lifecycle::afterFrame(c);
-        }
-    }
+    runHook(kAfterHook);
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->afterFrame();
 }
 
@@ -315,6 +339,7 @@ void Engine::endOfFrameDestructions() {
         for (std::size_t i = 0; i < objects_.size(); ++i)
             if (objects_[i]->destroyRequested_) destroyNow(*objects_[i]);
     }
+    compactLive();
     if (!destroyedAny) return;
     std::erase_if(kept_, [](SceneObject* o) { return o->destroyRequested_; });
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->destroyRequested_; });

@@ -123,7 +123,8 @@ public:
     // with a log line and the current scene stays.
     void loadScene(std::string_view name);
     void loadSceneInBackground(std::string_view name);
-    // Loads now; for start-up and tests between frames.
+    // Loads now; for start-up and tests between frames (inside a frame it
+    // waits for the frame's end like loadScene).
     void loadSceneNow(std::string_view name);
     const std::string& activeSceneName() const { return sceneName_; }
     std::uint64_t sceneGeneration() const { return sceneGeneration_; }
@@ -159,6 +160,15 @@ private:
     friend class SceneObject;
     friend class Lifecycle;
 
+    // Components that have had beforeFirstFrame, in that order: the frame
+    // phases walk this flat list instead of every object.
+    void queueStart(Component& c) { pendingStart_.emplace_back(c); }
+    enum Hook { kFrameHook, kPhysicsHook, kAfterHook, kHookCount };
+    void list(Component& c);
+    void unlist(Component& c);
+    void runHook(Hook hook);
+    void compactLive();
+
     void startNewComponents();
     void runPhysics();
     void everyFrame();
@@ -181,6 +191,10 @@ private:
     std::string pendingLoad_;
     std::uint64_t sceneGeneration_ = 0;
     bool building_ = false;
+    bool inFrame_ = false;
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<Component*> live_[kHookCount];
+    bool liveHasHoles_ = false;
     bool destructionPending_ = false;
 
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services_;

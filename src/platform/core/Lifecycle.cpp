@@ -20,6 +20,7 @@ void Lifecycle::activate(Component& c) {
 void Lifecycle::enable(Component& c) {
     if (c.running_ || c.destroyed_) return;
     c.running_ = true;
+    if (!c.started_) c.engine().queueStart(c);
     c.onEnable();
 }
 
@@ -40,12 +41,14 @@ void Lifecycle::destroy(Component& c) {
     disable(c);
     c.engine().scheduler().stopRoutines(c);
     c.destroyed_ = true;
+    c.engine().unlist(c);
     if (wasCreated) c.onDestroy();
 }
 
 void Lifecycle::startIfNeeded(Component& c) {
     if (c.started_ || !c.running_ || c.destroyed_) return;
     c.started_ = true;
+    c.engine().list(c);
     c.beforeFirstFrame();
 }
 

@@ -22,9 +22,21 @@ public:
     static void startIfNeeded(Component& c);
     static bool started(const Component& c) { return c.started_; }
     static bool runnable(const Component& c) { return c.running_ && !c.destroyed_; }
-    static void everyFrame(Component& c) { c.everyFrame(); }
-    static void everyPhysicsStep(Component& c) { c.everyPhysicsStep(); }
-    static void afterFrame(Component& c) { c.afterFrame(); }
+    // Each returns whether the class uses the hook at all; the engine drops
+    // it from that hook's list once it does not.
+    static bool everyFrame(Component& c) {
+        if (c.running_) c.everyFrame();
+        return c.hooks_.frame;
+    }
+    static bool everyPhysicsStep(Component& c) {
+        if (c.running_) c.everyPhysicsStep();
+        return c.hooks_.physics;
+    }
+    static bool afterFrame(Component& c) {
+        if (c.running_) c.afterFrame();
+        return c.hooks_.after;
+    }
+    static std::size_t& listIndex(Component& c, int hook) { return c.listIndex_[hook]; }
     static void triggerEnter(Component& c, Collider& other) { c.onTriggerEnter(other); }
     static void triggerExit(Component& c, Collider& other) { c.onTriggerExit(other); }
 

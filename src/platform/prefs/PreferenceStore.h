@@ -28,7 +28,10 @@ public:
 class Prefs {
 public:
     static PreferenceStore& store();
+    // Replaces (and destroys) the store in use; null leaves none installed.
     static void install(std::unique_ptr<PreferenceStore> store);
+    // Takes the store in use back out (null when none was); the next call
+    // then starts a fresh in-memory store.
     static std::unique_ptr<PreferenceStore> uninstall();
 
     static std::int32_t getInt(std::string_view key, std::int32_t fallback) {

@@ -65,7 +65,7 @@ TEST_F(RoutineTest, PausedTimeScaleStretchesTinyWaitToOneRealSecond) {
     seq.startRoutine(seq.steps(0.00001));
     frames(59);
     EXPECT_EQ(seq.marks.size(), 1u);
-    frames(2);
+    frames(1);  // one real second at 60 frames a second
     EXPECT_EQ(seq.marks.size(), 2u);
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+// The application: chooses the backends (window or headless, file or memory
+// preferences), loads the settings, registers the scenes and runs the frame
+// loop. main() only parses the command line into AppOptions.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct AppOptions {
+    bool headless = false;
+    std::optional<long> frames;         // stop after this many frames
+    std::optional<std::string> dataDir; // preferences, log file, screenshots
+    std::optional<std::string> settingsFile;
+    std::optional<std::string> levelsFile;
+    std::optional<std::string> screenshot;  // PNG of the last frame
+    std::optional<std::string> autoplay;    // levels for the bot, e.g. "0-3,7"
+    std::uint64_t seed = 0;
+    bool seedGiven = false;
+    double headlessFrameTime = 1.0 / 60.0;  // simulated seconds per headless frame
+};
+
+// Runs the game; returns the process exit code.
+int run(const AppOptions& options);
+
+// $XDG_DATA_HOME/wrenchworks, or ~/.local/share/wrenchworks.
+std::string defaultDataDir();
+
+}  // namespace app

@@ -1,0 +1,40 @@
+// Command line only: CLI11 is slow to compile, so it stays in this one file.
+
+#include "app/App.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    app::AppOptions o;
+    CLI::App cli{"Wrenchworks: repair cars in the garage, then test-drive them through the checkpoints."};
+    cli.name("wrenchworks");
+
+    long frames = 0;
+    std::string dataDir, settings;
+    cli.add_flag("--headless", o.headless, "Run without a window or sound (tests, bots)");
+    auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::PositiveNumber);
+    auto* dataOpt = cli.add_option("--data-dir", dataDir,
+                                   "Directory for preferences, the log file and screenshots (default: " +
+                                       app::defaultDataDir() + ")");
+    auto* settingsOpt =
+        cli.add_option("--settings", settings, "Settings file (TOML)")->check(CLI::ExistingFile);
+    auto* seedOpt = cli.add_option("--seed", o.seed, "Seed every random choice, for a reproducible run");
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        // One line and a hint, not the whole help text.
+        std::fprintf(stderr, "wrenchworks: %s (see --help)\n", e.what());
+        return e.get_exit_code() != 0 ? e.get_exit_code() : 2;
+    }
+
+    if (framesOpt->count() > 0) o.frames = frames;
+    if (dataOpt->count() > 0) o.dataDir = dataDir;
+    if (settingsOpt->count() > 0) o.settingsFile = settings;
+    o.seedGiven = seedOpt->count() > 0;
+    return app::run(o);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// A preference store that lives in memory only: what tests, headless runs and
+// a game whose save folder cannot be written use. Values last as long as the
+// object.
+
+#include "platform/prefs/PreferenceStore.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace ww {
+
+class MemoryPreferenceStore final : public PreferenceStore {
+public:
+    // A key holds one value of one type: writing it with the other type
+    // replaces the old value, and reading it as the old type then returns the
+    // default.
+    std::int32_t getInt(std::string_view key, std::int32_t fallback) const override;
+    void setInt(std::string_view key, std::int32_t value) override;
+    float getFloat(std::string_view key, float fallback) const override;
+    void setFloat(std::string_view key, float value) override;
+
+private:
+    // std::less<> lets lookups take the string_view without building a string.
+    std::map<std::string, std::variant<std::int32_t, float>, std::less<>> values_;
+};
+
+}  // namespace ww

@@ -1,0 +1,397 @@
+#include "platform/prefs/SqlitePreferenceStore.h"
+
+#include "platform/core/Log.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <ctime>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+namespace ww {
+namespace fs = std::filesystem;
+
+namespace {
+
+#define WW_PREFS_TABLE                                      \
+    "prefs(key TEXT PRIMARY KEY NOT NULL, "                 \
+    "type TEXT NOT NULL CHECK(type IN ('int','float')), "   \
+    "value NUMERIC NOT NULL)"
+// SQLite records a table's statement as "CREATE TABLE <name>...", without
+// IF NOT EXISTS, so a file this store created holds exactly kSchema.
+constexpr const char* kSchema = "CREATE TABLE " WW_PREFS_TABLE;
+// IF NOT EXISTS: another copy of the game may create the table first.
+constexpr const char* kCreate = "CREATE TABLE IF NOT EXISTS " WW_PREFS_TABLE;
+#undef WW_PREFS_TABLE
+
+constexpr const char* kUpsert =
+    "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+
+// How long a statement waits for a lock another connection holds (a second
+// copy of the game on the same file) before it fails. Longer stalls the frame
+// that writes; shorter turns brief overlaps into failed writes.
+constexpr int kBusyTimeoutMs = 500;
+
+// The companions SQLite keeps beside a database file. A -wal or -journal may
+// hold committed transactions the main file lacks, so they travel with it.
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+constexpr const char* kNotKept =
+    "the game goes on, but settings and progress will not be kept after it closes";
+
+std::string oneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    return text;
+}
+
+bool isCorruption(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// One connection being opened and checked. On any failure it records whether
+// the file itself is damaged (to be moved aside) or merely unusable (left
+// alone), and closes without checkpointing so the files stay as they were.
+class Connection {
+public:
+    explicit Connection(const fs::path& file) {
+        const int rc = sqlite3_open_v2(file.c_str(), &db_,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
+                                           SQLITE_OPEN_EXRESCODE,
+                                       nullptr);
+        if (rc != SQLITE_OK) {
+            fail(rc);
+            return;
+        }
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        ok_ = exec("PRAGMA synchronous=FULL") && checkIntegrity() && checkSchema() &&
+              enableWal() && prepareUpsert() && readRows();
+    }
+
+    ~Connection() {
+        if (!db_) return;
+        sqlite3_finalize(upsert_);
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_close_v2(db_);
+    }
+
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    bool ok() const { return ok_; }
+    bool corrupt() const { return corrupt_; }
+    const std::string& detail() const { return detail_; }
+
+    // Hands the open connection over; the destructor then has nothing to close.
+    sqlite3* releaseDb() { return std::exchange(db_, nullptr); }
+    sqlite3_stmt* releaseUpsert() { return std::exchange(upsert_, nullptr); }
+    MemoryPreferenceStore& values() { return values_; }
+
+private:
+    bool fail(int rc) {
+        corrupt_ = isCorruption(rc);
+        detail_ = oneLine(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+        return false;
+    }
+
+    bool failCorrupt(std::string detail) {
+        corrupt_ = true;
+        detail_ = std::move(detail);
+        return false;
+    }
+
+    bool exec(const char* sql) {
+        const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+        return rc == SQLITE_OK || fail(rc);
+    }
+
+    // Runs `sql`, handing each row to `row`; false when a statement fails or
+    // `row` refuses.
+    template <class RowFn>
+    bool query(const char* sql, RowFn&& row) {
+        sqlite3_stmt* stmt = nullptr;
+        int rc = sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
+        bool accepted = true;
+        while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+            rc = sqlite3_step(stmt);
+            if (rc == SQLITE_ROW && !row(stmt)) {
+                accepted = false;
+                break;
+            }
+        }
+        sqlite3_finalize(stmt);
+        if (!accepted) return false;
+        return rc == SQLITE_DONE || fail(rc);
+    }
+
+    static std::string text(sqlite3_stmt* stmt, int column) {
+        const auto* bytes = sqlite3_column_text(stmt, column);
+        return bytes ? std::string(reinterpret_cast<const char*>(bytes),
+                                   static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)))
+                     : std::string();
+    }
+
+    bool checkIntegrity() {
+        return query("PRAGMA integrity_check", [this](sqlite3_stmt* stmt) {
+            const std::string report = text(stmt, 0);
+            if (report == "ok") return true;
+            // The report lists pages, over several lines: the log keeps it,
+            // the player's line only says what happened.
+            Log::warn("Preferences: integrity check: ", oneLine(report));
+            return failCorrupt("it failed its integrity check");
+        });
+    }
+
+    // Accepts an empty database (creating the table) or one holding exactly
+    // our table; anything else is some other program's file, or ours mangled.
+    bool checkSchema() {
+        int objects = 0;
+        const bool read = query(
+            "SELECT type, name, sql FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+            [&](sqlite3_stmt* stmt) {
+                ++objects;
+                const bool ours = objects == 1 && text(stmt, 0) == "table" &&
+                                  text(stmt, 1) == "prefs" && text(stmt, 2) == kSchema;
+                return ours || failCorrupt("it holds tables this game does not write");
+            });
+        return read && (objects == 1 || exec(kCreate));
+    }
+
+    bool enableWal() {
+        return query("PRAGMA journal_mode=WAL", [](sqlite3_stmt* stmt) {
+            // Some file systems cannot share memory for WAL; SQLite then keeps
+            // a rollback journal, which is just as safe, only slower.
+            if (text(stmt, 0) != "wal")
+                Log::warn("Preferences: WAL unavailable, using journal mode ", text(stmt, 0));
+            return true;
+        });
+    }
+
+    bool prepareUpsert() {
+        const int rc =
+            sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+        return rc == SQLITE_OK || fail(rc);
+    }
+
+    // A row with a value its type cannot hold (edited by hand) is skipped: its
+    // key reads as the default, and the rest of the file stays in use.
+    bool readRows() {
+        return query("SELECT key, type, value FROM prefs", [this](sqlite3_stmt* stmt) {
+            const std::string key = text(stmt, 0);
+            const std::string type = text(stmt, 1);
+            const int storage = sqlite3_column_type(stmt, 2);
+            if (type == "int" && storage == SQLITE_INTEGER) {
+                const sqlite3_int64 value = sqlite3_column_int64(stmt, 2);
+                if (value >= std::numeric_limits<std::int32_t>::min() &&
+                    value <= std::numeric_limits<std::int32_t>::max()) {
+                    values_.setInt(key, static_cast<std::int32_t>(value));
+                    return true;
+                }
+            } else if (type == "float" && (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)) {
+                const double value = sqlite3_column_double(stmt, 2);
+                if (!(std::fabs(value) > std::numeric_limits<float>::max()) || std::isinf(value)) {
+                    values_.setFloat(key, static_cast<float>(value));
+                    return true;
+                }
+            }
+            Log::warn("Preferences: ignoring the unreadable value of \"", key, "\" (", type,
+                      " ", text(stmt, 2), ")");
+            return true;
+        });
+    }
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    MemoryPreferenceStore values_;
+    bool ok_ = false;
+    bool corrupt_ = false;
+    std::string detail_;
+};
+
+std::string timestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+fs::path withSuffix(const fs::path& file, std::string_view suffix) {
+    fs::path result = file;
+    result += suffix;
+    return result;
+}
+
+// A name for the damaged file that neither it nor any companion already uses.
+fs::path asideName(const fs::path& file) {
+    const fs::path base = withSuffix(file, ".corrupt-" + timestamp());
+    for (int n = 1;; ++n) {
+        const fs::path candidate = n == 1 ? base : withSuffix(base, "-" + std::to_string(n));
+        std::error_code ec;
+        bool taken = fs::exists(candidate, ec);
+        for (const char* companion : kCompanions)
+            taken = taken || fs::exists(withSuffix(candidate, companion), ec);
+        if (!taken) return candidate;
+    }
+}
+
+// Companions first: were this cut short after the main file moved, SQLite
+// would find the old -wal beside the new, empty file and discard it.
+bool moveAside(const fs::path& file, const fs::path& aside, std::error_code& ec) {
+    for (const char* companion : kCompanions) {
+        const fs::path from = withSuffix(file, companion);
+        if (!fs::exists(from, ec)) continue;
+        fs::rename(from, withSuffix(aside, companion), ec);
+        if (ec) return false;
+    }
+    fs::rename(file, aside, ec);
+    return !ec;
+}
+
+SqlitePreferenceStore::OpenResult memoryOnly(std::string message) {
+    Log::error(message);
+    return {std::make_unique<MemoryPreferenceStore>(), SqlitePreferenceStore::Outcome::memoryOnly,
+            std::move(message)};
+}
+
+}  // namespace
+
+SqlitePreferenceStore::OpenResult SqlitePreferenceStore::open(const fs::path& file) {
+    // SQLite reads an empty name as "a temporary file", which would look like
+    // saving while keeping nothing.
+    if (file.empty())
+        return memoryOnly(Log::concat("No preferences file was named; ", kNotKept, "."));
+    const fs::path dir = file.parent_path();
+    std::error_code ec;
+    if (!dir.empty()) fs::create_directories(dir, ec);
+    if (ec)
+        return memoryOnly(Log::concat("Cannot save preferences in the folder ", dir.string(), " (",
+                                      ec.message(), "); ", kNotKept, "."));
+
+    auto adopt = [&file](Connection& c) {
+        MemoryPreferenceStore values = std::move(c.values());
+        sqlite3_stmt* upsert = c.releaseUpsert();
+        return std::unique_ptr<PreferenceStore>(
+            new SqlitePreferenceStore(c.releaseDb(), upsert, file, std::move(values)));
+    };
+
+    std::string damage;
+    {
+        Connection first(file);
+        if (first.ok()) return {adopt(first), Outcome::opened, {}};
+        if (!first.corrupt())
+            return memoryOnly(Log::concat("Cannot use the preferences file ", file.string(), " (",
+                                          first.detail(), "); ", kNotKept, "."));
+        damage = first.detail();
+    }
+
+    const fs::path aside = asideName(file);
+    if (!moveAside(file, aside, ec))
+        return memoryOnly(Log::concat("The preferences file ", file.string(), " is damaged (",
+                                      damage, ") and could not be moved aside (", ec.message(),
+                                      "); ", kNotKept, "."));
+
+    Connection fresh(file);
+    if (!fresh.ok())
+        return memoryOnly(Log::concat("The damaged preferences file was kept as ", aside.string(),
+                                      ", but a new one could not be started (", fresh.detail(),
+                                      "); ", kNotKept, "."));
+    std::string message = Log::concat("The saved preferences were damaged (", damage,
+                                      "); the old file was kept as ", aside.string(),
+                                      " and the game starts from fresh settings.");
+    Log::warn(message);
+    return {adopt(fresh), Outcome::replacedCorrupt, std::move(message)};
+}
+
+SqlitePreferenceStore::SqlitePreferenceStore(sqlite3* db, sqlite3_stmt* upsert, fs::path file,
+                                             MemoryPreferenceStore values)
+    : db_(db), upsert_(upsert), file_(std::move(file)), cache_(std::move(values)) {}
+
+SqlitePreferenceStore::~SqlitePreferenceStore() {
+    retryUnsaved();
+    if (!unsaved_.empty())
+        Log::error("Preferences: ", unsaved_.size(), " values could not be saved to ",
+                   file_.string(), " before closing");
+    sqlite3_finalize(upsert_);
+    sqlite3_close_v2(db_);
+}
+
+std::int32_t SqlitePreferenceStore::getInt(std::string_view key, std::int32_t fallback) const {
+    return cache_.getInt(key, fallback);
+}
+
+void SqlitePreferenceStore::setInt(std::string_view key, std::int32_t value) {
+    cache_.setInt(key, value);
+    write(key, value);
+}
+
+float SqlitePreferenceStore::getFloat(std::string_view key, float fallback) const {
+    return cache_.getFloat(key, fallback);
+}
+
+void SqlitePreferenceStore::setFloat(std::string_view key, float value) {
+    cache_.setFloat(key, value);
+    write(key, value);
+}
+
+void SqlitePreferenceStore::write(std::string_view key, Value value) {
+    const float* f = std::get_if<float>(&value);
+    if (f && std::isnan(*f)) {
+        // SQLite turns NaN into NULL, which the table refuses.
+        forgetUnsaved(key);
+        Log::warn("Preferences: \"", key, "\" is not a number and is kept for this run only");
+        return;
+    }
+    if (!persist(key, value)) {
+        unsaved_.insert_or_assign(std::string(key), value);
+        return;
+    }
+    forgetUnsaved(key);
+    retryUnsaved();
+}
+
+void SqlitePreferenceStore::forgetUnsaved(std::string_view key) {
+    if (auto it = unsaved_.find(key); it != unsaved_.end()) unsaved_.erase(it);
+}
+
+bool SqlitePreferenceStore::persist(std::string_view key, Value value) {
+    // SQLITE_STATIC: the key outlives the step, and the bindings are cleared
+    // before the call returns.
+    sqlite3_bind_text(upsert_, 1, key.data() ? key.data() : "", static_cast<int>(key.size()),
+                      SQLITE_STATIC);
+    if (const auto* i = std::get_if<std::int32_t>(&value)) {
+        sqlite3_bind_text(upsert_, 2, "int", 3, SQLITE_STATIC);
+        sqlite3_bind_int(upsert_, 3, *i);
+    } else {
+        sqlite3_bind_text(upsert_, 2, "float", 5, SQLITE_STATIC);
+        sqlite3_bind_double(upsert_, 3, static_cast<double>(std::get<float>(value)));
+    }
+    const int rc = sqlite3_step(upsert_);
+    sqlite3_reset(upsert_);
+    sqlite3_clear_bindings(upsert_);
+    if (rc == SQLITE_DONE) return true;
+    reportFailure(key, rc);
+    return false;
+}
+
+void SqlitePreferenceStore::retryUnsaved() {
+    while (!unsaved_.empty()) {
+        auto it = unsaved_.begin();
+        if (!persist(it->first, it->second)) return;
+        unsaved_.erase(it);
+    }
+}
+
+void SqlitePreferenceStore::reportFailure(std::string_view key, int code) {
+    if (!reportedFailures_.insert(code & 0xff).second) return;
+    Log::error("Preferences: could not save \"", key, "\" to ", file_.string(), " (",
+               sqlite3_errmsg(db_), "); the value holds until the game closes and saving is "
+               "retried after the next write");
+}
+
+}  // namespace ww

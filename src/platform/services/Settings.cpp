@@ -1,0 +1,362 @@
+#include "platform/services/Settings.h"
+
+#include "platform/services/WebPages.h"
+
+#include <toml++/toml.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+namespace ww {
+namespace {
+
+// A made-up key of the stated form: the stand-in service accepts any.
+constexpr std::string_view kDefaultAppKey = "8e88e5a6bf322fdb5749c8c6a1a3c2619930d2329a593200";
+static_assert(kDefaultAppKey.size() == 48);
+
+// Settings files are a few hundred bytes; anything this large is the wrong file.
+constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
+
+// A value's problem, without the "[table] key" it is about; empty when fine.
+using Problem = std::string;
+
+std::string describe(const toml::node& node) {
+    switch (node.type()) {
+        case toml::node_type::string: return "a string";
+        case toml::node_type::integer: return "an integer";
+        case toml::node_type::floating_point: return "a floating-point number";
+        case toml::node_type::boolean: return "a boolean";
+        case toml::node_type::table: return "a table";
+        case toml::node_type::array: return "an array";
+        case toml::node_type::date: return "a date";
+        case toml::node_type::time: return "a time";
+        case toml::node_type::date_time: return "a date-time";
+        case toml::node_type::none: break;
+    }
+    return "nothing";
+}
+
+Problem wrongType(std::string_view expectation, const toml::node& node) {
+    return std::string(expectation) + " (got " + describe(node) + ")";
+}
+
+std::optional<double> numberOf(const toml::node& node) {
+    if (const auto* i = node.as_integer()) return static_cast<double>(i->get());
+    if (const auto* f = node.as_floating_point()) return f->get();
+    return std::nullopt;
+}
+
+Problem readSeconds(const toml::node& node, double& out, double min, bool minAllowed, double max) {
+    std::ostringstream expectation;
+    expectation << "must be a number of seconds " << (minAllowed ? "from " : "above ") << min
+                << (minAllowed ? " to " : " and at most ") << max;
+    const std::optional<double> value = numberOf(node);
+    if (!value) return wrongType(expectation.str(), node);
+    // Written so that NaN fails too.
+    const bool aboveMin = minAllowed ? *value >= min : *value > min;
+    if (!(aboveMin && *value <= max)) return expectation.str();
+    out = *value;
+    return {};
+}
+
+Problem readPixels(const toml::node& node, int& out) {
+    constexpr std::int64_t kMin = 320, kMax = 7680;
+    const std::string expectation = "must be a whole number of pixels from 320 to 7680";
+    const auto* value = node.as_integer();
+    if (!value) return wrongType(expectation, node);
+    if (value->get() < kMin || value->get() > kMax) return expectation;
+    out = static_cast<int>(value->get());
+    return {};
+}
+
+Problem readBool(const toml::node& node, bool& out) {
+    const auto* value = node.as_boolean();
+    if (!value) return wrongType("must be true or false", node);
+    out = value->get();
+    return {};
+}
+
+// The string's text, or nullptr after filling `problem` when it is no string.
+const std::string* textOf(const toml::node& node, std::string_view expectation, Problem& problem) {
+    const auto* value = node.as_string();
+    if (!value) problem = wrongType(expectation, node);
+    return value ? &value->get() : nullptr;
+}
+
+Problem readWebAddress(const toml::node& node, std::string& out) {
+    constexpr std::string_view expectation =
+        "must be an http:// or https:// address with a host name and no spaces";
+    Problem problem;
+    const std::string* text = textOf(node, expectation, problem);
+    if (!text) return problem;
+    if (!WebPages::isWebAddress(*text)) return std::string(expectation);
+    out = *text;
+    return {};
+}
+
+Problem readAppKey(const toml::node& node, std::string& out) {
+    constexpr std::string_view expectation = "must be 48 lower-case hexadecimal digits";
+    Problem problem;
+    const std::string* text = textOf(node, expectation, problem);
+    if (!text) return problem;
+    const bool hex = std::all_of(text->begin(), text->end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+    });
+    if (text->size() != 48 || !hex) {
+        return std::string(expectation) + " (got " + std::to_string(text->size()) + " characters" +
+               (hex ? "" : ", not all of them 0-9 or a-f") + ")";
+    }
+    out = *text;
+    return {};
+}
+
+Problem readFill(const toml::node& node, AdFill& out) {
+    constexpr std::string_view expectation =
+        "must be \"always\", \"never\" or a whole number N of at least 1 (every Nth request fills)";
+    if (const auto* every = node.as_integer()) {
+        if (every->get() < 1 || every->get() > 1'000'000) return std::string(expectation);
+        out = {AdFill::Mode::everyNth, static_cast<int>(every->get())};
+        return {};
+    }
+    if (const auto* word = node.as_string()) {
+        if (word->get() == "always") out = {AdFill::Mode::always, 1};
+        else if (word->get() == "never") out = {AdFill::Mode::never, 1};
+        else return std::string(expectation);
+        return {};
+    }
+    return wrongType(expectation, node);
+}
+
+Problem readVendorName(const toml::node& node, std::string& out) {
+    constexpr std::string_view expectation = "must be a name of 1 to 100 characters on one line";
+    Problem problem;
+    const std::string* text = textOf(node, expectation, problem);
+    if (!text) return problem;
+    const bool printable = std::none_of(text->begin(), text->end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+    });
+    if (text->empty() || text->size() > 100 || !printable) return std::string(expectation);
+    out = *text;
+    return {};
+}
+
+bool isBundleIdentifier(std::string_view id) {
+    if (id.empty() || id.size() > 255 || id.find('.') == std::string_view::npos) return false;
+    if (id.front() == '.' || id.back() == '.' || id.find("..") != std::string_view::npos) return false;
+    return std::all_of(id.begin(), id.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+               c == '.' || c == '_' || c == '-';
+    });
+}
+
+Problem readBundle(const toml::node& node, std::string& out) {
+    constexpr std::string_view expectation =
+        "must be a reverse-DNS identifier such as com.example.vendor "
+        "(letters, digits, '_' and '-' in parts joined by '.')";
+    Problem problem;
+    const std::string* text = textOf(node, expectation, problem);
+    if (!text) return problem;
+    if (!isBundleIdentifier(*text)) return std::string(expectation);
+    out = *text;
+    return {};
+}
+
+struct Key {
+    std::string_view name;
+    Problem (*read)(const toml::node&, Settings&);
+};
+
+struct Table {
+    std::string_view name;
+    std::vector<Key> keys;
+};
+
+const std::vector<Table>& schema() {
+    using N = const toml::node&;
+    static const std::vector<Table> tables = {
+        {"ads",
+         {{"app_key", [](N n, Settings& s) { return readAppKey(n, s.ads.appKey); }},
+          {"fill", [](N n, Settings& s) { return readFill(n, s.ads.fill); }},
+          {"load_delay", [](N n, Settings& s) { return readSeconds(n, s.ads.loadDelay, 0, true, 60); }},
+          {"video_seconds",
+           [](N n, Settings& s) { return readSeconds(n, s.ads.videoSeconds, 0, false, 600); }},
+          {"interstitial_seconds",
+           [](N n, Settings& s) { return readSeconds(n, s.ads.interstitialSeconds, 0, false, 600); }}}},
+        {"web",
+         {{"privacy_policy", [](N n, Settings& s) { return readWebAddress(n, s.web.privacyPolicy); }},
+          {"store_page", [](N n, Settings& s) { return readWebAddress(n, s.web.storePage); }},
+          {"more_games", [](N n, Settings& s) { return readWebAddress(n, s.web.moreGames); }}}},
+        {"vendor",
+         {{"name", [](N n, Settings& s) { return readVendorName(n, s.vendor.name); }},
+          {"bundle", [](N n, Settings& s) { return readBundle(n, s.vendor.bundle); }},
+          {"policy_url", [](N n, Settings& s) { return readWebAddress(n, s.vendor.policyUrl); }}}},
+        {"window",
+         {{"width", [](N n, Settings& s) { return readPixels(n, s.window.width); }},
+          {"height", [](N n, Settings& s) { return readPixels(n, s.window.height); }},
+          {"fullscreen", [](N n, Settings& s) { return readBool(n, s.window.fullscreen); }}}},
+    };
+    return tables;
+}
+
+template <class Items>
+std::string listOf(const Items& items) {
+    std::string out;
+    for (const auto& item : items) out += (out.empty() ? "" : ", ") + std::string(item.name);
+    return out;
+}
+
+// Collects every fault of a file so the player can fix them in one go; they
+// are reported in file order.
+class Checker {
+public:
+    explicit Checker(std::string_view fileName) : fileName_(fileName) {}
+
+    void fault(const toml::source_region& where, std::string message) {
+        faults_.push_back({where.begin, std::move(message)});
+    }
+
+    void checkTable(const Table& table, const toml::table& values, Settings& settings) {
+        for (auto&& [key, value] : values) {
+            const auto known = std::find_if(table.keys.begin(), table.keys.end(),
+                                            [&](const Key& k) { return k.name == key.str(); });
+            if (known == table.keys.end()) {
+                fault(key.source(), "unknown key [" + std::string(table.name) + "] " +
+                                        std::string(key.str()) + " (known keys: " + listOf(table.keys) + ")");
+                continue;
+            }
+            if (Problem problem = known->read(value, settings); !problem.empty())
+                fault(value.source(), "[" + std::string(table.name) + "] " + std::string(key.str()) +
+                                          " " + problem);
+        }
+    }
+
+    void checkDocument(const toml::table& document, Settings& settings) {
+        for (auto&& [key, value] : document) {
+            const auto& tables = schema();
+            const auto known = std::find_if(tables.begin(), tables.end(),
+                                            [&](const Table& t) { return t.name == key.str(); });
+            const std::string name(key.str());
+            if (known == tables.end()) {
+                fault(key.source(), (value.is_table() ? "unknown table [" + name + "]"
+                                                      : "unknown key " + name + " outside any table") +
+                                        " (known tables: " + listOf(tables) + ")");
+            } else if (const toml::table* values = value.as_table()) {
+                checkTable(*known, *values, settings);
+            } else {
+                fault(value.source(), wrongType("[" + name + "] must be a table", value));
+            }
+        }
+    }
+
+    std::string report() {
+        std::stable_sort(faults_.begin(), faults_.end(), [](const Fault& a, const Fault& b) {
+            return std::pair(a.where.line, a.where.column) < std::pair(b.where.line, b.where.column);
+        });
+        std::string out;
+        for (const Fault& f : faults_) {
+            if (!out.empty()) out += '\n';
+            out += located(fileName_, f.where, f.message);
+        }
+        return out;
+    }
+
+    static std::string located(std::string_view file, const toml::source_position& where,
+                               std::string_view message) {
+        std::ostringstream out;
+        out << file;
+        if (where.line > 0) out << ':' << where.line << ':' << where.column;
+        out << ": " << message;
+        return out.str();
+    }
+
+private:
+    struct Fault {
+        toml::source_position where;
+        std::string message;
+    };
+
+    std::string fileName_;
+    std::vector<Fault> faults_;
+};
+
+SettingsResult refused(std::string error) { return {std::nullopt, std::move(error)}; }
+
+}  // namespace
+
+bool AdFill::fills(std::int64_t requestNumber) const {
+    switch (mode) {
+        case Mode::always: return true;
+        case Mode::never: return false;
+        case Mode::everyNth: return every > 0 && requestNumber > 0 && requestNumber % every == 0;
+    }
+    return false;
+}
+
+Settings Settings::defaults() {
+    Settings s;
+    s.ads.appKey = std::string(kDefaultAppKey);
+    s.web.privacyPolicy = "https://wrenchworks.example/privacy";
+    s.web.storePage = "https://wrenchworks.example/store/wrenchworks";
+    s.web.moreGames = "https://wrenchworks.example/games";
+    s.vendor.name = "Wrenchworks Demo Vendor";
+    s.vendor.bundle = "example.wrenchworks.demovendor";
+    s.vendor.policyUrl = "https://wrenchworks.example/vendor-privacy";
+    return s;
+}
+
+SettingsResult Settings::parse(std::string_view text, std::string_view fileName) {
+    toml::table document;
+    try {
+        document = toml::parse(text, fileName);
+    } catch (const toml::parse_error& e) {
+        return refused(Checker::located(fileName, e.source().begin, e.description()));
+    }
+    Settings settings = defaults();
+    Checker checker(fileName);
+    checker.checkDocument(document, settings);
+    if (std::string error = checker.report(); !error.empty()) return refused(std::move(error));
+    return {std::move(settings), {}};
+}
+
+SettingsResult Settings::load(const std::filesystem::path& path) {
+    const std::string name = path.string();
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec) return refused(name + ": cannot read the settings file: " + ec.message());
+    if (std::filesystem::is_directory(status))
+        return refused(name + ": cannot read the settings file: it is a directory");
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kMaxFileBytes)
+        return refused(name + ": is larger than 1 MiB, so it is not a settings file");
+
+    errno = 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        const int code = errno != 0 ? errno : EIO;
+        return refused(name + ": cannot read the settings file: " + std::generic_category().message(code));
+    }
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) return refused(name + ": cannot read the settings file: read error");
+    return parse(text, name);
+}
+
+namespace {
+
+Settings& activeSettings() {
+    static Settings s = Settings::defaults();
+    return s;
+}
+
+}  // namespace
+
+const Settings& Settings::active() { return activeSettings(); }
+
+void Settings::setActive(Settings settings) { activeSettings() = std::move(settings); }
+
+}  // namespace ww

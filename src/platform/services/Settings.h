@@ -1,0 +1,103 @@
+#pragma once
+// The player-editable settings file (`--settings FILE`, TOML). Every key has a
+// built-in default, so the file lists only what it changes. A file is taken
+// whole or not at all: one bad value, unknown key or syntax error refuses it
+// with a message naming the file, line, column and key, because a typo that
+// silently fell back to a default would be worse than no file.
+//
+// Keys:
+//   [ads]    app_key               48 lower-case hexadecimal digits
+//            fill                  "always", "never" or N (every Nth request fills)
+//            load_delay            seconds, 0 to 60
+//            video_seconds         seconds, more than 0 and at most 600
+//            interstitial_seconds  seconds, more than 0 and at most 600
+//   [web]    privacy_policy, store_page, more_games    http or https addresses
+//   [vendor] name (text), bundle (reverse-DNS identifier), policy_url (http/https)
+//   [window] width, height (pixels, 320 to 7680), fullscreen (true/false)
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ww {
+
+// How the local advertising stand-in answers load requests.
+struct AdFill {
+    enum class Mode { always, never, everyNth };
+
+    Mode mode = Mode::always;
+    int every = 1;  // for everyNth: the request number that fills, and its multiples
+
+    // Whether the `requestNumber`-th load request (counted from 1) gets an ad.
+    bool fills(std::int64_t requestNumber) const;
+
+    bool operator==(const AdFill&) const = default;
+};
+
+struct SettingsResult;
+
+struct Settings {
+    struct Ads {
+        std::string appKey;
+        AdFill fill;
+        double loadDelay = 1.5;            // seconds from a load request to "loaded"
+        double videoSeconds = 5.0;         // length of a rewarded or non-skippable video
+        double interstitialSeconds = 3.0;  // countdown before an interstitial can be closed
+        bool operator==(const Ads&) const = default;
+    };
+    struct Web {
+        std::string privacyPolicy;  // shown by the consent scene and the main menu
+        std::string storePage;      // this game's page in the store (rate us)
+        std::string moreGames;      // the maker's games in the store
+        bool operator==(const Web&) const = default;
+    };
+    // The demonstration vendor that the consent service registers.
+    struct Vendor {
+        std::string name;
+        std::string bundle;
+        std::string policyUrl;
+        bool operator==(const Vendor&) const = default;
+    };
+    struct Window {
+        int width = 1280;  // pixels
+        int height = 720;  // pixels
+        bool fullscreen = false;
+        bool operator==(const Window&) const = default;
+    };
+
+    Ads ads;
+    Web web;
+    Vendor vendor;
+    Window window;
+
+    bool operator==(const Settings&) const = default;
+
+    // The built-in values used for every key a file leaves out.
+    static Settings defaults();
+
+    // The settings the running game uses: the defaults until the application
+    // installs the ones it loaded.
+    static const Settings& active();
+    static void setActive(Settings settings);
+
+    // Reads and checks the settings file at `path`. A missing or unreadable
+    // file is refused like a bad one.
+    static SettingsResult load(const std::filesystem::path& path);
+
+    // Checks settings given as TOML text; `fileName` only labels messages.
+    static SettingsResult parse(std::string_view text, std::string_view fileName);
+};
+
+// Either accepted settings, or the reason the file was refused, in the form
+// "FILE:LINE:COLUMN: [table] key must be ..." (LINE and COLUMN are left out
+// when the fault has no place in the file, such as a missing file).
+struct SettingsResult {
+    std::optional<Settings> settings;
+    std::string error;
+
+    bool ok() const { return settings.has_value(); }
+};
+
+}  // namespace ww

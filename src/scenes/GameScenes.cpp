@@ -1,0 +1,10 @@
+#include "scenes/GameScenes.h"
+
+#include "platform/core/Engine.h"
+#include "scenes/SplashScene.h"
+
+namespace scenes {
+
+void registerGameScenes(ww::Engine& engine) { engine.registerScene(kFirstScene, buildSplashScene); }
+
+}  // namespace scenes

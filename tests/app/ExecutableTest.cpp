@@ -1,0 +1,125 @@
+// Runs the real executable, as a player or a script would.
+
+#include "platform/prefs/SqlitePreferenceStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Run {
+    int status = -1;
+    std::string output;  // stdout and stderr together
+};
+
+Run runGame(const std::string& args) {
+    const std::string cmd = std::string(WW_EXECUTABLE) + " " + args + " 2>&1";
+    Run r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
+    const int raw = pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+class ExecutableTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("ww-exe-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string dataDir() const { return "--data-dir " + dir.string(); }
+    fs::path dir;
+};
+
+TEST_F(ExecutableTest, HeadlessRunCreatesPreferenceFileWithSchema) {
+    Run r = runGame("--headless --frames 600 " + dataDir());
+    ASSERT_EQ(r.status, 0) << r.output;
+
+    const fs::path file = dir / "preferences.sqlite3";
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_TRUE(fs::exists(dir / "wrenchworks.log"));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE name='prefs'", -1, &st, nullptr);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                 "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK(type IN "
+                 "('int','float')), value NUMERIC NOT NULL)");
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+TEST_F(ExecutableTest, ValuesWrittenBeforeARunAreStillThereAfterTwoRuns) {
+    {
+        auto opened = ww::SqlitePreferenceStore::open(dir / "preferences.sqlite3");
+        opened.store->setInt("TotalCoins", 1234);
+        opened.store->setFloat("MusicValue", 0.25f);
+    }
+    ASSERT_EQ(runGame("--headless --frames 30 " + dataDir()).status, 0);
+    ASSERT_EQ(runGame("--headless --frames 30 " + dataDir()).status, 0);
+
+    auto reopened = ww::SqlitePreferenceStore::open(dir / "preferences.sqlite3");
+    EXPECT_EQ(reopened.store->getInt("TotalCoins", 500), 1234);
+    EXPECT_EQ(reopened.store->getFloat("MusicValue", 0.4f), 0.25f);
+}
+
+TEST_F(ExecutableTest, CorruptPreferenceFileIsMovedAsideAndReported) {
+    std::ofstream(dir / "preferences.sqlite3") << "this is not a database, just some bytes";
+    Run r = runGame("--headless --frames 10 " + dataDir());
+    ASSERT_EQ(r.status, 0) << r.output;
+
+    int kept = 0;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().starts_with("preferences.sqlite3.corrupt-")) ++kept;
+    EXPECT_EQ(kept, 1);
+    EXPECT_NE(r.output.find("preferences.sqlite3.corrupt-"), std::string::npos) << r.output;
+}
+
+TEST_F(ExecutableTest, WrongOptionGetsOneLineAndNonZeroExit) {
+    struct Case {
+        const char* args;
+        const char* says;
+    };
+    for (Case c : {Case{"--no-such-option", "no-such-option"}, Case{"--frames banana", "frames"},
+                   Case{"--frames -3", "frames"}}) {
+        Run r = runGame(std::string(c.args) + " " + dataDir());
+        EXPECT_NE(r.status, 0) << c.args;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+    }
+}
+
+TEST_F(ExecutableTest, BadSettingsFileIsRefusedWithLineAndKey) {
+    const fs::path file = dir / "settings.toml";
+    std::ofstream(file) << "[ads]\napp_key = \"ABC\"\n";
+    Run r = runGame("--headless --frames 10 --settings " + file.string() + " " + dataDir());
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.output.find("settings.toml:2"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("app_key"), std::string::npos) << r.output;
+}
+
+TEST_F(ExecutableTest, HelpListsTheOptions) {
+    Run r = runGame("--help");
+    EXPECT_EQ(r.status, 0);
+    for (const char* opt : {"--headless", "--frames", "--data-dir", "--settings", "--seed"})
+        EXPECT_NE(r.output.find(opt), std::string::npos) << opt;
+}
+
+}  // namespace

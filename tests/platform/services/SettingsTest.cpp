@@ -1,0 +1,246 @@
+#include "platform/services/Settings.h"
+
+#include "platform/services/WebPages.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace ww {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsFileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::path(testing::TempDir()) / ("ww-settings-" + std::to_string(getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path write(const std::string& name, const std::string& text) {
+        const fs::path path = dir_ / name;
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    fs::path dir_;
+};
+
+std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+
+// The defaults written out as a file, key by key.
+std::string asToml(const Settings& s) {
+    std::ostringstream out;
+    out << "[ads]\napp_key = " << quoted(s.ads.appKey) << "\nfill = \"always\""
+        << "\nload_delay = " << s.ads.loadDelay << "\nvideo_seconds = " << s.ads.videoSeconds
+        << "\ninterstitial_seconds = " << s.ads.interstitialSeconds << "\n[web]\nprivacy_policy = "
+        << quoted(s.web.privacyPolicy) << "\nstore_page = " << quoted(s.web.storePage)
+        << "\nmore_games = " << quoted(s.web.moreGames) << "\n[vendor]\nname = " << quoted(s.vendor.name)
+        << "\nbundle = " << quoted(s.vendor.bundle) << "\npolicy_url = " << quoted(s.vendor.policyUrl)
+        << "\n[window]\nwidth = " << s.window.width << "\nheight = " << s.window.height
+        << "\nfullscreen = " << (s.window.fullscreen ? "true" : "false") << "\n";
+    return out.str();
+}
+
+TEST(Settings, DefaultsFillEveryKeyAndPassTheirOwnChecks) {
+    const Settings d = Settings::defaults();
+
+    EXPECT_EQ(d.ads.appKey.size(), 48u);
+    EXPECT_EQ(d.ads.fill.mode, AdFill::Mode::always);
+    EXPECT_DOUBLE_EQ(d.ads.loadDelay, 1.5);
+    EXPECT_DOUBLE_EQ(d.ads.videoSeconds, 5.0);
+    EXPECT_DOUBLE_EQ(d.ads.interstitialSeconds, 3.0);
+    EXPECT_EQ(d.window.width, 1280);
+    EXPECT_EQ(d.window.height, 720);
+    EXPECT_FALSE(d.window.fullscreen);
+    for (const std::string& url : {d.web.privacyPolicy, d.web.storePage, d.web.moreGames, d.vendor.policyUrl})
+        EXPECT_TRUE(WebPages::isWebAddress(url)) << url;
+
+    const SettingsResult empty = Settings::parse("", "settings.toml");
+    ASSERT_TRUE(empty.ok()) << empty.error;
+    EXPECT_EQ(*empty.settings, d);
+
+    const SettingsResult explicitDefaults = Settings::parse(asToml(d), "settings.toml");
+    ASSERT_TRUE(explicitDefaults.ok()) << explicitDefaults.error;
+    EXPECT_EQ(*explicitDefaults.settings, d);
+}
+
+TEST_F(SettingsFileTest, LoadsAFileThatSetsEveryKey) {
+    const fs::path path = write("settings.toml", R"(# every key, none at its default
+[ads]
+app_key = "0123456789abcdef0123456789abcdef0123456789abcdef"
+fill = 4
+load_delay = 0
+video_seconds = 12.5
+interstitial_seconds = 1
+
+[web]
+privacy_policy = "http://studio.example/policy"
+store_page = "https://store.example/app/123?lang=en"
+more_games = "https://store.example:8443/dev/studio#top"
+
+[vendor]
+name = "Some Vendor Ltd"
+bundle = "com.some-vendor.ads_demo"
+policy_url = "https://vendor.example/privacy"
+
+[window]
+width = 720
+height = 1280
+fullscreen = true
+)");
+
+    const SettingsResult result = Settings::load(path);
+
+    ASSERT_TRUE(result.ok()) << result.error;
+    const Settings& s = *result.settings;
+    EXPECT_EQ(s.ads.appKey, "0123456789abcdef0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(s.ads.fill, (AdFill{AdFill::Mode::everyNth, 4}));
+    EXPECT_DOUBLE_EQ(s.ads.loadDelay, 0.0);
+    EXPECT_DOUBLE_EQ(s.ads.videoSeconds, 12.5);
+    EXPECT_DOUBLE_EQ(s.ads.interstitialSeconds, 1.0);
+    EXPECT_EQ(s.web.privacyPolicy, "http://studio.example/policy");
+    EXPECT_EQ(s.web.storePage, "https://store.example/app/123?lang=en");
+    EXPECT_EQ(s.web.moreGames, "https://store.example:8443/dev/studio#top");
+    EXPECT_EQ(s.vendor.name, "Some Vendor Ltd");
+    EXPECT_EQ(s.vendor.bundle, "com.some-vendor.ads_demo");
+    EXPECT_EQ(s.vendor.policyUrl, "https://vendor.example/privacy");
+    EXPECT_EQ(s.window.width, 720);
+    EXPECT_EQ(s.window.height, 1280);
+    EXPECT_TRUE(s.window.fullscreen);
+}
+
+TEST(Settings, KeysLeftOutKeepTheirDefaults) {
+    const SettingsResult result = Settings::parse("[window]\nwidth = 800\n[ads]\n", "settings.toml");
+
+    ASSERT_TRUE(result.ok()) << result.error;
+    Settings expected = Settings::defaults();
+    expected.window.width = 800;
+    EXPECT_EQ(*result.settings, expected);
+}
+
+struct BadFile {
+    const char* text;
+    const char* error;  // the start of the message
+};
+
+TEST(Settings, RefusesBadFilesNamingLineColumnAndKey) {
+    const std::vector<BadFile> cases = {
+        {"[ads]\napp_key = \"0123456789ABCDEF0123456789abcdef0123456789abcdef\"",
+         "settings.toml:2:11: [ads] app_key must be 48 lower-case hexadecimal digits"},
+        {"[ads]\napp_key = \"0123456789abcdef0123456789abcdef0123456789abcde\"",
+         "settings.toml:2:11: [ads] app_key must be 48 lower-case hexadecimal digits (got 47"},
+        {"[ads]\napp_key = \"0123456789abcdef0123456789abcdef0123456789abcdefg\"",
+         "settings.toml:2:11: [ads] app_key must be 48 lower-case hexadecimal digits"},
+        {"[ads]\napp_key = 12", "settings.toml:2:11: [ads] app_key must be 48 lower-case hexadecimal digits (got an integer)"},
+        {"[web]\nprivacy_policy = \"file:///etc/passwd\"", "settings.toml:2:18: [web] privacy_policy must be an http"},
+        {"[web]\nstore_page = \"javascript:alert(1)\"", "settings.toml:2:14: [web] store_page must be an http"},
+        {"[web]\nmore_games = \"https://\"", "settings.toml:2:14: [web] more_games must be an http"},
+        {"[web]\nmore_games = \"games.example\"", "settings.toml:2:14: [web] more_games must be an http"},
+        {"[vendor]\npolicy_url = \"ftp://vendor.example\"", "settings.toml:2:14: [vendor] policy_url must be an http"},
+        {"[vendor]\nbundle = \"not a bundle\"", "settings.toml:2:10: [vendor] bundle must be a reverse-DNS"},
+        {"[vendor]\nbundle = \"com..example\"", "settings.toml:2:10: [vendor] bundle must be a reverse-DNS"},
+        {"[vendor]\nname = \"\"", "settings.toml:2:8: [vendor] name must be a name of 1 to 100"},
+        {"[ads]\nfill = \"sometimes\"", "settings.toml:2:8: [ads] fill must be \"always\", \"never\" or"},
+        {"[ads]\nfill = 0", "settings.toml:2:8: [ads] fill must be \"always\", \"never\" or"},
+        {"[ads]\nfill = true", "settings.toml:2:8: [ads] fill must be \"always\""},
+        {"[ads]\nload_delay = -0.5", "settings.toml:2:14: [ads] load_delay must be a number of seconds from 0 to 60"},
+        {"[ads]\nload_delay = nan", "settings.toml:2:14: [ads] load_delay must be a number of seconds"},
+        {"[ads]\nvideo_seconds = 0", "settings.toml:2:17: [ads] video_seconds must be a number of seconds above 0"},
+        {"[ads]\ninterstitial_seconds = \"3\"",
+         "settings.toml:2:24: [ads] interstitial_seconds must be a number of seconds above 0 and at most 600 (got a string)"},
+        {"[window]\nwidth = \"800\"", "settings.toml:2:9: [window] width must be a whole number of pixels from 320 to 7680 (got a string)"},
+        {"[window]\nheight = 100", "settings.toml:2:10: [window] height must be a whole number of pixels from 320 to 7680"},
+        {"[window]\nwidth = 1024.0", "settings.toml:2:9: [window] width must be a whole number"},
+        {"[window]\nfullscreen = 1", "settings.toml:2:14: [window] fullscreen must be true or false (got an integer)"},
+        {"[ads]\nfil = \"never\"", "settings.toml:2:1: unknown key [ads] fil (known keys: app_key, fill,"},
+        {"[adds]\nfill = \"never\"", "settings.toml:1:2: unknown table [adds]"},
+        {"app_key = \"x\"", "settings.toml:1:1: unknown key app_key outside any table"},
+        {"ads = 3", "settings.toml:1:7: [ads] must be a table (got an integer)"},
+        {"[window.size]\nwidth = 800", "settings.toml:1:9: unknown key [window] size"},
+        {"[ads]\nfill = \"never\"\n[ads", "settings.toml:3:"},
+        {"[ads]\nfill = \"never\n", "settings.toml:2:"},
+        {"[web]\nstore_page = \"https://a.example\"\nstore_page = \"https://b.example\"", "settings.toml:3:"},
+    };
+
+    for (const BadFile& c : cases) {
+        const SettingsResult result = Settings::parse(c.text, "settings.toml");
+
+        EXPECT_FALSE(result.ok()) << c.text;
+        EXPECT_EQ(result.error.rfind(c.error, 0), 0u) << c.text << "\n  gave: " << result.error;
+    }
+}
+
+TEST(Settings, ReportsEveryFaultInFileOrder) {
+    const SettingsResult result =
+        Settings::parse("[window]\nwidth = 1\n[ads]\nfill = \"often\"\n[web]\nextra = 1\n", "s.toml");
+
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error.substr(0, result.error.find('\n')),
+              "s.toml:2:9: [window] width must be a whole number of pixels from 320 to 7680");
+    const std::size_t fill = result.error.find("s.toml:4:8: [ads] fill");
+    const std::size_t extra = result.error.find("s.toml:6:1: unknown key [web] extra");
+    EXPECT_NE(fill, std::string::npos) << result.error;
+    EXPECT_NE(extra, std::string::npos) << result.error;
+    EXPECT_LT(fill, extra);
+}
+
+TEST_F(SettingsFileTest, RefusesAMissingFileOrADirectory) {
+    const fs::path missing = dir_ / "nothing-here.toml";
+
+    const SettingsResult absent = Settings::load(missing);
+    const SettingsResult directory = Settings::load(dir_);
+
+    EXPECT_FALSE(absent.ok());
+    EXPECT_EQ(absent.error, missing.string() + ": cannot read the settings file: No such file or directory");
+    EXPECT_FALSE(directory.ok());
+    EXPECT_EQ(directory.error, dir_.string() + ": cannot read the settings file: it is a directory");
+}
+
+TEST_F(SettingsFileTest, LoadNamesTheFileInValueAndSyntaxErrors) {
+    const fs::path badValue = write("bad-value.toml", "[ads]\n\nload_delay = \"soon\"\n");
+    const fs::path badSyntax = write("bad-syntax.toml", "[window]\nwidth = 800\nheight = = 600\n");
+
+    const SettingsResult value = Settings::load(badValue);
+    const SettingsResult syntax = Settings::load(badSyntax);
+
+    EXPECT_FALSE(value.ok());
+    EXPECT_EQ(value.error.rfind(badValue.string() + ":3:14: [ads] load_delay", 0), 0u) << value.error;
+    EXPECT_FALSE(syntax.ok());
+    EXPECT_EQ(syntax.error.rfind(badSyntax.string() + ":3:", 0), 0u) << syntax.error;
+}
+
+struct FillCase {
+    const char* value;
+    std::vector<bool> firstSix;  // whether requests 1 to 6 fill
+};
+
+TEST(AdFill, FillsTheRequestsTheSettingNames) {
+    const std::vector<FillCase> cases = {
+        {"\"always\"", {true, true, true, true, true, true}},
+        {"\"never\"", {false, false, false, false, false, false}},
+        {"3", {false, false, true, false, false, true}},
+        {"1", {true, true, true, true, true, true}},
+        {"2", {false, true, false, true, false, true}},
+    };
+
+    for (const FillCase& c : cases) {
+        const SettingsResult result = Settings::parse(std::string("[ads]\nfill = ") + c.value, "settings.toml");
+
+        ASSERT_TRUE(result.ok()) << c.value << ": " << result.error;
+        std::vector<bool> fills;
+        for (int request = 1; request <= 6; ++request) fills.push_back(result.settings->ads.fill.fills(request));
+        EXPECT_EQ(fills, c.firstSix) << c.value;
+    }
+}
+
+}  // namespace
+}  // namespace ww
