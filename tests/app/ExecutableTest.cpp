@@ -16,14 +16,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct RunResult {
     int status = -1;
     std::string output;  // stdout and stderr together
 };
 
-Run runGame(const std::string& args) {
+RunResult runGame(const std::string& args) {
     const std::string cmd = std::string(WW_EXECUTABLE) + " " + args + " 2>&1";
-    Run r;
+    RunResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     char buf[4096];
@@ -48,7 +48,7 @@ protected:
 };
 
 TEST_F(ExecutableTest, HeadlessRunCreatesPreferenceFileWithSchema) {
-    Run r = runGame("--headless --frames 600 " + dataDir());
+    RunResult r = runGame("--headless --frames 600 " + dataDir());
     ASSERT_EQ(r.status, 0) << r.output;
 
     const fs::path file = dir / "preferences.sqlite3";
@@ -82,7 +82,7 @@ TEST_F(ExecutableTest, ValuesWrittenBeforeARunAreStillThereAfterTwoRuns) {
 
 TEST_F(ExecutableTest, CorruptPreferenceFileIsMovedAsideAndReported) {
     std::ofstream(dir / "preferences.sqlite3") << "this is not a database, just some bytes";
-    Run r = runGame("--headless --frames 10 " + dataDir());
+    RunResult r = runGame("--headless --frames 10 " + dataDir());
     ASSERT_EQ(r.status, 0) << r.output;
 
     int kept = 0;
@@ -99,7 +99,7 @@ TEST_F(ExecutableTest, WrongOptionGetsOneLineAndNonZeroExit) {
     };
     for (Case c : {Case{"--no-such-option", "no-such-option"}, Case{"--frames banana", "frames"},
                    Case{"--frames -3", "frames"}}) {
-        Run r = runGame(std::string(c.args) + " " + dataDir());
+        RunResult r = runGame(std::string(c.args) + " " + dataDir());
         EXPECT_NE(r.status, 0) << c.args;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
         EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
@@ -109,14 +109,14 @@ TEST_F(ExecutableTest, WrongOptionGetsOneLineAndNonZeroExit) {
 TEST_F(ExecutableTest, BadSettingsFileIsRefusedWithLineAndKey) {
     const fs::path file = dir / "settings.toml";
     std::ofstream(file) << "[ads]\napp_key = \"ABC\"\n";
-    Run r = runGame("--headless --frames 10 --settings " + file.string() + " " + dataDir());
+    RunResult r = runGame("--headless --frames 10 --settings " + file.string() + " " + dataDir());
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.output.find("settings.toml:2"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("app_key"), std::string::npos) << r.output;
 }
 
 TEST_F(ExecutableTest, HelpListsTheOptions) {
-    Run r = runGame("--help");
+    RunResult r = runGame("--help");
     EXPECT_EQ(r.status, 0);
     for (const char* opt : {"--headless", "--frames", "--data-dir", "--settings", "--seed"})
         EXPECT_NE(r.output.find(opt), std::string::npos) << opt;
