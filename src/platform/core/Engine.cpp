@@ -231,6 +231,7 @@ void Engine::frame(double realDelta) {
 
     if (suspended()) {
         gameDelta_ = 0.0;
+        for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->suspendedFrame();
         for (ModalLayer* m : std::vector<ModalLayer*>(modals_))
             if (m->blocking()) m->modalFrame(realDelta);
         if (presenter_) presenter_->present(*this);

@@ -42,6 +42,7 @@ public:
     virtual void afterInput() {}                // phase 1, after sampling
     virtual void physicsStep(double /*dt*/) {}  // phase 3, after everyPhysicsStep
     virtual void afterFrame() {}                // phase 6
+    virtual void suspendedFrame() {}            // instead of the phases, while a modal layer blocks
     virtual void beforeSceneUnload() {}         // a scene load is about to discard objects
     virtual void afterSceneLoad() {}
 };
