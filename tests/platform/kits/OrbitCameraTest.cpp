@@ -1,0 +1,150 @@
+#include "platform/kits/OrbitCamera.h"
+
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
+
+#include "../ui/UITestScene.h"
+
+#include <gtest/gtest.h>
+
+namespace ww::test {
+namespace {
+
+struct FakeMechanic : Component, OrbitTargetInfo {
+    bool aiming = false, sprinting = false, flying = false;
+    bool IsAiming() const override { return aiming; }
+    bool isSprinting() const override { return sprinting; }
+    bool IsFlying() const override { return flying; }
+};
+
+void expectNear(glm::vec3 a, glm::vec3 b, float tolerance = 1e-3f) {
+    EXPECT_NEAR(a.x, b.x, tolerance);
+    EXPECT_NEAR(a.y, b.y, tolerance);
+    EXPECT_NEAR(a.z, b.z, tolerance);
+}
+
+// Mechanic at (2, 0, 5); camera 4 m behind a pivot 1.5 m up, looking along +z.
+class OrbitCameraTest : public UITest {
+protected:
+    OrbitCameraTest() {
+        mechanic = &engine.createObject("mechanic");
+        mechanic->transform().setPosition({2.0f, 0.0f, 5.0f});
+        info = &mechanic->addComponent<FakeMechanic>();
+        SceneObject& cam = engine.createObject("MainCam");
+        camera = &cam.addComponent<Camera>();
+        orbit = &cam.addComponent<OrbitCamera>();
+        orbit->target.reset(&mechanic->transform());
+        orbit->pitch = 0.0f;
+    }
+    glm::vec3 cameraPosition() const { return orbit->transform().position(); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
+
+    SceneObject* mechanic = nullptr;
+    FakeMechanic* info = nullptr;
+    Camera* camera = nullptr;
+    OrbitCamera* orbit = nullptr;
+};
+
+TEST_F(OrbitCameraTest, StandsBehindTheTargetAndFollowsItSmoothly) {
+    frame();
+    expectNear(cameraPosition(), {2.0f, 1.5f, 1.0f});
+    expectNear(orbit->transform().forward(), {0.0f, 0.0f, 1.0f});
+
+    mechanic->transform().setPosition({2.0f, 0.0f, 8.0f});
+    frame();
+    const float z = cameraPosition().z;
+    EXPECT_GT(z, 1.0f);  // on its way, not there yet
+    EXPECT_LT(z, 4.0f);
+
+    frames(120);
+    expectNear(cameraPosition(), {2.0f, 1.5f, 4.0f});
+}
+
+TEST_F(OrbitCameraTest, YawAndPitchPlaceItOnASphereAndPitchIsLimited) {
+    orbit->yaw = 90.0f;  // looking along +x
+    orbit->pitch = 30.0f;
+    frame();
+    const glm::vec3 offset = cameraPosition() - glm::vec3(2.0f, 1.5f, 5.0f);
+    EXPECT_NEAR(glm::length(offset), 4.0f, 1e-3f);
+    EXPECT_NEAR(offset.x, -4.0f * std::cos(glm::radians(30.0f)), 1e-3f);
+    EXPECT_NEAR(offset.y, 4.0f * std::sin(glm::radians(30.0f)), 1e-3f);  // looking down from above
+
+    orbit->pitch = 200.0f;
+    frame();
+    EXPECT_EQ(orbit->pitch, orbit->maxPitch);
+}
+
+TEST_F(OrbitCameraTest, DragOnTheSceneOrbitsButADragStartedOnUIDoesNot) {
+    button("tool", {1000.0f, 500.0f}, {200.0f, 200.0f});
+    frame();
+
+    down(1, {1100.0f, 600.0f});  // on the button
+    move(1, {900.0f, 600.0f});
+    up(1, {900.0f, 600.0f});
+    EXPECT_EQ(orbit->yaw, 0.0f);
+
+    down(2, {400.0f, 300.0f});
+    move(2, {440.0f, 320.0f});
+    up(2, {440.0f, 320.0f});
+    EXPECT_FLOAT_EQ(orbit->yaw, 40.0f * orbit->pointerSensitivity);
+    EXPECT_FLOAT_EQ(orbit->pitch, 20.0f * orbit->pointerSensitivity);
+}
+
+TEST_F(OrbitCameraTest, RightStickTurnsTheView) {
+    engine.input().setGamepadConnected(true);
+    engine.input().setGamepadAxis(GamepadAxis::RightX, 1.0f);
+
+    frames(30);  // half a second at full deflection
+
+    EXPECT_NEAR(orbit->yaw, 0.5f * orbit->gamepadSpeed, 1.0f);
+}
+
+TEST_F(OrbitCameraTest, SprintWidensTheViewAndFlyingRaisesThePivot) {
+    const float baseFov = camera->fieldOfView;
+    frame();
+    info->sprinting = true;
+    info->flying = true;
+
+    frames(180);
+
+    EXPECT_NEAR(camera->fieldOfView, baseFov + orbit->sprintFovIncrease, 0.05f);
+    EXPECT_NEAR(orbit->pivot().y, 1.5f + orbit->flyingPivotRaise, 0.01f);
+
+    info->sprinting = false;
+    frames(180);
+    EXPECT_NEAR(camera->fieldOfView, baseFov, 0.05f);
+}
+
+TEST_F(OrbitCameraTest, PullsInFrontOfAWallAndEasesBackWhenItGoes) {
+    auto& body = mechanic->addComponent<CapsuleCollider>();  // its own body never counts
+    body.center = {0.0f, 1.0f, 0.0f};
+    SceneObject& wall = engine.createObject("wall");
+    wall.transform().setPosition({2.0f, 1.5f, 2.5f});
+    wall.addComponent<BoxCollider>().size = {10.0f, 10.0f, 0.2f};  // near face at z = 2.6
+
+    frame();
+
+    // 2.4 m from the pivot to the wall, less the 0.2 m margin.
+    EXPECT_NEAR(orbit->currentDistance(), 2.2f, 0.01f);
+    EXPECT_NEAR(cameraPosition().z, 2.8f, 0.01f);
+
+    wall.setActive(false);
+    frame();
+    EXPECT_LT(orbit->currentDistance(), 4.0f);  // eases out, no jump
+    frames(240);
+    EXPECT_NEAR(orbit->currentDistance(), 4.0f, 0.01f);
+}
+
+TEST_F(OrbitCameraTest, WithoutATargetItStaysPut) {
+    orbit->target.reset();
+    orbit->transform().setPosition({9.0f, 9.0f, 9.0f});
+
+    frames(3);
+
+    expectNear(cameraPosition(), {9.0f, 9.0f, 9.0f});
+}
+
+}  // namespace
+}  // namespace ww::test
