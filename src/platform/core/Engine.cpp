@@ -107,6 +107,7 @@ void Engine::destroyNow(SceneObject& object) {
     for (Transform* c : std::vector<Transform*>(object.transform().children())) destroyNow(c->object());
     for (auto& c : object.components_) Lifecycle::destroy(*c);
     object.destroyRequested_ = true;
+    Lifecycle::invalidate(object);
 }
 
 void Engine::keepAcrossLoads(SceneObject& object) {

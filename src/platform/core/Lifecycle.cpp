@@ -43,6 +43,7 @@ void Lifecycle::destroy(Component& c) {
     c.destroyed_ = true;
     c.engine().unlist(c);
     if (wasCreated) c.onDestroy();
+    c.invalidateRefs();
 }
 
 void Lifecycle::startIfNeeded(Component& c) {
@@ -50,6 +51,11 @@ void Lifecycle::startIfNeeded(Component& c) {
     c.started_ = true;
     c.engine().list(c);
     c.beforeFirstFrame();
+}
+
+void Lifecycle::invalidate(SceneObject& object) {
+    object.invalidateRefs();
+    object.transform_.invalidateRefs();
 }
 
 void Lifecycle::propagate(SceneObject& root, bool nowActive) {

@@ -43,6 +43,8 @@ public:
     // Activates or deactivates, depth first, every object under `root` whose
     // activity in the hierarchy differs from `wasActive`.
     static void propagate(SceneObject& root, bool nowActive);
+    // Refs to the object and its transform read empty from now on.
+    static void invalidate(SceneObject& object);
 };
 
 }  // namespace ww

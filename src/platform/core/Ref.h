@@ -28,6 +28,12 @@ public:
 
     const std::shared_ptr<RefHandle>& refHandle() const { return handle_; }
 
+protected:
+    // Every Ref to this object reads empty from now on, although the object
+    // itself lives a little longer (destroyed objects are freed after all
+    // onDestroy hooks of the frame have run).
+    void invalidateRefs() { handle_->target = nullptr; }
+
 private:
     std::shared_ptr<RefHandle> handle_;
 };

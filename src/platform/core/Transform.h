@@ -65,6 +65,7 @@ public:
 
 private:
     friend class SceneObject;
+    friend class Lifecycle;
     void detachFromParent();
 
     SceneObject* owner_;

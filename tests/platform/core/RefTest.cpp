@@ -42,4 +42,31 @@ TEST(Ref, CopiesShareTargetAndEmptyRefIsFalse) {
     EXPECT_TRUE(a == ww::Ref<Ear>(ear));
 }
 
+struct Watcher : ww::Component {
+    ww::Ref<Ear> ear;
+    bool sawEarDuringDestroy = true;
+    void onDestroy() override { sawEarDuringDestroy = static_cast<bool>(ear); }
+};
+
+TEST(Ref, ReadsEmptyAsSoonAsItsTargetIsDestroyedEvenBeforeItIsFreed) {
+    ww::Engine engine;
+    auto& ear = engine.createObject("ear").addComponent<Ear>();
+    auto& watcher = engine.createObject("watcher").addComponent<Watcher>();
+    watcher.ear = ear;
+    bool seen = true;
+    struct Spy : ww::Component {
+        Watcher* w;
+        bool* out;
+        void onDestroy() override { *out = w->sawEarDuringDestroy; }
+    };
+    engine.destroy(ear.object());
+    engine.destroy(watcher.object());
+    auto& spy = engine.createObject("spy").addComponent<Spy>();
+    spy.w = &watcher;
+    spy.out = &seen;
+    engine.destroy(spy.object());
+    engine.frame(0.02);
+    EXPECT_FALSE(seen);  // the ear was destroyed first, so the watcher saw an empty Ref
+}
+
 }  // namespace
