@@ -2,13 +2,21 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/sdl/SdlMixerBackend.h"
 #include "platform/core/Random.h"
+#include "platform/render/gl/GlRenderer.h"
+#include "platform/render/sdl/SdlWindow.h"
+#include "platform/ui/UISystem.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "platform/services/Settings.h"
 #include "platform/services/WebPages.h"
+#include "level/LevelData.h"
+#include "scenes/GamePlayScene.h"
 #include "scenes/GameScenes.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +56,19 @@ bool loadSettings(const AppOptions& o) {
     return true;
 }
 
+// A level file that breaks the rules is refused before anything starts, so
+// no broken level is ever played.
+bool loadLevels(const AppOptions& o) {
+    const int cars = scenes::garageCarCount();
+    LevelDataResult r = o.levelsFile ? LevelData::loadFile(*o.levelsFile, cars) : LevelData::builtIn(cars);
+    if (!r.ok()) {
+        std::fprintf(stderr, "wrenchworks: level data refused:\n%s\n", r.error.c_str());
+        return false;
+    }
+    LevelData::install(std::move(*r.data));
+    return true;
+}
+
 void seedRandom(const AppOptions& o) {
     const std::uint64_t seed = o.seedGiven ? o.seed : std::random_device{}();
     ww::Random::seed(seed);
@@ -67,6 +88,79 @@ int runHeadless(ww::Engine& engine, const AppOptions& o) {
     return 0;
 }
 
+struct Display {
+    std::unique_ptr<ww::SdlWindow> window;
+    std::unique_ptr<ww::GlRenderer> renderer;
+};
+
+// Opens the window and its renderer. A headless run that wants a screenshot
+// renders into SDL's offscreen driver: a real GL context, no window.
+std::optional<Display> openDisplay(ww::Engine& engine, bool offscreen) {
+    if (offscreen) ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const ww::Settings::Window& w = ww::Settings::active().window;
+    ww::WindowConfig config;
+    config.width = w.width;
+    config.height = w.height;
+    config.fullscreen = w.fullscreen && !offscreen;
+    Display d;
+    d.window = ww::SdlWindow::create(config);
+    if (!d.window) {
+        tell("cannot open the game window (see the log); --headless runs without one");
+        return std::nullopt;
+    }
+    d.renderer = std::make_unique<ww::GlRenderer>(*d.window);
+    if (!d.renderer->ok()) {
+        tell("the graphics driver cannot run the game's shaders (see the log)");
+        return std::nullopt;
+    }
+    d.renderer->setUiSource([](ww::Engine& e, ww::UIDrawList& list) {
+        list = e.service<ww::UISystem>().buildDrawList(e.input().windowSize());
+    });
+    engine.input().setWindowSize(glm::vec2(d.window->windowSize()));
+    return d;
+}
+
+bool saveScreenshot(ww::Engine& engine, Display& d, const std::string& file) {
+    d.renderer->render(engine);
+    if (!d.renderer->screenshot(file)) {
+        tell("cannot write the screenshot " + file + " (see the log)");
+        return false;
+    }
+    return true;
+}
+
+void installSound(ww::Engine& engine) {
+    auto opened = ww::openSdlMixerBackend();
+    if (opened.backend) engine.service<ww::AudioMixer>().setBackend(std::move(opened.backend));
+}
+
+int runWindowed(ww::Engine& engine, const AppOptions& o) {
+    std::optional<Display> d = openDisplay(engine, false);
+    if (!d) return 1;
+    installSound(engine);
+    engine.setPresenter(d->renderer.get());
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    for (long n = 0; !g_stop && (!o.frames || n < *o.frames); ++n) {
+        if (!d->window->pollEvents(engine.input())) break;
+        const auto now = Clock::now();
+        engine.frame(std::chrono::duration<double>(now - last).count());
+        last = now;
+    }
+    int code = 0;
+    if (o.screenshot && !saveScreenshot(engine, *d, *o.screenshot)) code = 1;
+    engine.setPresenter(nullptr);
+    engine.service<ww::AudioMixer>().setBackend(nullptr);
+    return code;
+}
+
+int runHeadlessWithScreenshot(ww::Engine& engine, const AppOptions& o) {
+    std::optional<Display> d = openDisplay(engine, true);
+    if (!d) return 1;
+    const int code = runHeadless(engine, o);
+    return saveScreenshot(engine, *d, *o.screenshot) ? code : 1;
+}
+
 }  // namespace
 
 std::string defaultDataDir() {
@@ -81,6 +175,7 @@ int run(const AppOptions& o) {
     const std::filesystem::path dir = prepareDataDir(o);
     ww::Log::openFile((dir / "wrenchworks.log").string());
     if (!loadSettings(o)) return 2;
+    if (!loadLevels(o)) return 2;
     seedRandom(o);
     installPreferences(dir);
     if (o.headless) {
@@ -98,9 +193,16 @@ int run(const AppOptions& o) {
         ww::Engine engine;
         scenes::registerGameScenes(engine);
         engine.loadSceneNow(scenes::kFirstScene);
-        code = runHeadless(engine, o);
+        if (!o.headless) {
+            code = runWindowed(engine, o);
+        } else if (o.screenshot) {
+            code = runHeadlessWithScreenshot(engine, o);
+        } else {
+            code = runHeadless(engine, o);
+        }
     }
     ww::Prefs::uninstall();
+    LevelData::uninstall();
     ww::Log::closeFile();
     return code;
 }

@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     cli.name("wrenchworks");
 
     long frames = 0;
-    std::string dataDir, settings;
+    std::string dataDir, settings, screenshot, levels;
     cli.add_flag("--headless", o.headless, "Run without a window or sound (tests, bots)");
     auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::PositiveNumber);
     auto* dataOpt = cli.add_option("--data-dir", dataDir,
@@ -20,6 +20,9 @@ int main(int argc, char** argv) {
                                        app::defaultDataDir() + ")");
     auto* settingsOpt =
         cli.add_option("--settings", settings, "Settings file (TOML)")->check(CLI::ExistingFile);
+    auto* levelsOpt = cli.add_option("--levels", levels, "Level data replacing the built-in levels (TOML)")
+                          ->check(CLI::ExistingFile);
+    auto* shotOpt = cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame to FILE");
     auto* seedOpt = cli.add_option("--seed", o.seed, "Seed every random choice, for a reproducible run");
 
     try {
@@ -35,6 +38,8 @@ int main(int argc, char** argv) {
     if (framesOpt->count() > 0) o.frames = frames;
     if (dataOpt->count() > 0) o.dataDir = dataDir;
     if (settingsOpt->count() > 0) o.settingsFile = settings;
+    if (levelsOpt->count() > 0) o.levelsFile = levels;
+    if (shotOpt->count() > 0) o.screenshot = screenshot;
     o.seedGiven = seedOpt->count() > 0;
     return app::run(o);
 }

@@ -115,10 +115,26 @@ TEST_F(ExecutableTest, BadSettingsFileIsRefusedWithLineAndKey) {
     EXPECT_NE(r.output.find("app_key"), std::string::npos) << r.output;
 }
 
+TEST_F(ExecutableTest, BrokenLevelFileIsRefusedBeforeAnythingStarts) {
+    std::ifstream builtIn(std::string(WW_SOURCE_DIR) + "/data/levels.toml");
+    std::string text((std::istreambuf_iterator<char>(builtIn)), {});
+    const std::string good = "tasksFlow = [1, 7]";
+    ASSERT_NE(text.find(good), std::string::npos);
+    text.replace(text.find(good), good.size(), "tasksFlow = [1, 9]");
+    const fs::path file = dir / "levels.toml";
+    std::ofstream(file) << text;
+
+    RunResult r = runGame("--headless --frames 10 --levels " + file.string() + " " + dataDir());
+
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.output.find("level 0"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("tasksFlow"), std::string::npos) << r.output;
+}
+
 TEST_F(ExecutableTest, HelpListsTheOptions) {
     RunResult r = runGame("--help");
     EXPECT_EQ(r.status, 0);
-    for (const char* opt : {"--headless", "--frames", "--data-dir", "--settings", "--seed"})
+    for (const char* opt : {"--headless", "--frames", "--data-dir", "--settings", "--seed", "--levels", "--screenshot"})
         EXPECT_NE(r.output.find(opt), std::string::npos) << opt;
 }
 

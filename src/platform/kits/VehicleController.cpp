@@ -71,7 +71,7 @@ VehicleController::VehicleController(const VehicleController& other)
       driverInput(other.driverInput),
       maxEngineForce(other.maxEngineForce),
       maxReverseForce(other.maxReverseForce),
-      maxBrakeForce(other.maxBrakeForce),
+      maxBrake(other.maxBrake),
       rollingBrakeForce(other.rollingBrakeForce),
       maxSpeedKmh(other.maxSpeedKmh),
       maxReverseKmh(other.maxReverseKmh),
@@ -173,18 +173,18 @@ void VehicleController::everyPhysicsStep() {
     float engineForce = 0.0f;
     float brakeForce = 0.0f;
     if (!driverInput) {
-        brakeForce = maxBrakeForce;
+        brakeForce = maxBrake;
     } else if (throttle > 0.0f && brake > 0.0f) {
-        brakeForce = std::max(throttle, brake) * maxBrakeForce;
+        brakeForce = std::max(throttle, brake) * maxBrake;
     } else if (throttle > 0.0f) {
         if (speed < -kStoppedKmh) {
-            brakeForce = throttle * maxBrakeForce;
+            brakeForce = throttle * maxBrake;
         } else if (speed < maxSpeedKmh) {
             engineForce = throttle * maxEngineForce;
         }
     } else if (brake > 0.0f) {
         if (speed > kStoppedKmh) {
-            brakeForce = brake * maxBrakeForce;
+            brakeForce = brake * maxBrake;
         } else if (speed > -maxReverseKmh) {
             engineForce = -brake * maxReverseForce;
         }

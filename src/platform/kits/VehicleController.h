@@ -41,7 +41,7 @@ public:
     // Drive (rear wheels) and brakes (all wheels).
     float maxEngineForce = 2500.0f;   // N per rear wheel at full throttle
     float maxReverseForce = 1200.0f;  // N per rear wheel in reverse
-    float maxBrakeForce = 2000.0f;    // N per wheel at full brake
+    float maxBrake = 2000.0f;    // N per wheel at full brake
     float rollingBrakeForce = 120.0f; // N per wheel while coasting
     float maxSpeedKmh = 90.0f;        // no drive beyond this, forward
     float maxReverseKmh = 20.0f;      // nor beyond this, backwards

@@ -31,14 +31,16 @@ void Collider::onDisable() {
 Rigidbody* Collider::attachedRigidbody() const {
     for (const SceneObject* o = &object(); o; o = o->parentObject()) {
         if (Rigidbody* rb = o->getComponent<Rigidbody>())
-            if (Access::slot(*rb)) return rb;
+            if (rb->isActiveAndEnabled()) return rb;
     }
     return nullptr;
 }
 
 Bounds Collider::bounds() const {
     const Pose pose = worldPose(transform());
-    if (!slot_) return {pose.position, glm::vec3(0.0f)};
+    // Not the physics slot: a component created before its collider on the
+    // same object reads the bounds while the collider waits for its onEnable.
+    if (!isActiveAndEnabled()) return {pose.position, glm::vec3(0.0f)};
     bool bad = false;
     const ScaledShape s = scaleShape(shape(), pose.scale, bad);
     const glm::mat3 r = glm::mat3_cast(pose.rotation);

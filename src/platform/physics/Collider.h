@@ -20,6 +20,11 @@
 //     A collider that stops running while inside a trigger leaves it without
 //     an exit report; running again inside, it enters anew.
 //
+// A child collider may move within its body (the body's shape follows at
+// the next step). Which body a collider belongs to is settled when it or a
+// body above it starts running; re-parenting a running collider under
+// another body takes effect the next time it is enabled.
+//
 // Sizes are in metres in the object's local space; the object's lossy
 // (world) scale is applied. Shape fields may be changed at any time; the
 // change takes effect at the next physics step. A size that is not a
@@ -68,11 +73,12 @@ public:
 
     bool isTrigger = false;
 
-    // The running Rigidbody this collider moves with: the nearest one on its
-    // object or above it; nullptr for a static collider.
+    // The Rigidbody this collider moves with: the nearest enabled one on an
+    // active object, its own or above it; nullptr for a static collider.
     Rigidbody* attachedRigidbody() const;
     // The world-space box around the collider as its transform places it now;
-    // empty (zero extents at the object's position) while it is not running.
+    // empty (zero extents at the object's position) while the collider is
+    // disabled or its object inactive.
     Bounds bounds() const;
     // The shape description the physics world builds from.
     virtual Shape shape() const = 0;

@@ -121,7 +121,6 @@ struct ColliderSlot {
 struct BodySlot {
     std::uint64_t id = 0;
     Rigidbody* rigidbody = nullptr;  // valid while the slot exists
-    bool pending = true;
     std::unique_ptr<MotionState> motion;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;  // null when one member is the shape
@@ -151,12 +150,11 @@ struct PhysicsWorld::Impl {
     using BodySlot = physics_detail::BodySlot;
     using ColliderSlot = physics_detail::ColliderSlot;
 
-    explicit Impl(Engine& engine);
+    Impl();
     ~Impl();
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
 
-    Engine& engine;
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
@@ -206,8 +204,6 @@ struct PhysicsWorld::Impl {
 private:
     BodySlot* nearestBody(const SceneObject& object) const;
     void createBody(BodySlot& b);
-    void claimSubtree(BodySlot& b);
-    void requeueSubtree(const SceneObject& root, const BodySlot* stopAt);
     void assign(ColliderSlot& c);
     void detach(ColliderSlot& c);
     void takeOutOfWorld(BodySlot& b);
@@ -232,6 +228,8 @@ struct FilteredRayCallback : btCollisionWorld::ClosestRayResultCallback {
 
     const PhysicsWorld::Impl& world;
     const btCollisionObject* ignoreObject = nullptr;  // a whole body or one standalone collider
+    // Bullet's default ray cast already passes through a convex shape it
+    // starts in; testing it here keeps that true whichever cast Bullet uses.
     bool skipInside = true;
     const Collider* hitCollider = nullptr;
 };

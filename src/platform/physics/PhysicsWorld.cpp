@@ -41,10 +41,15 @@ namespace {
 // What a round trip through Transform's matrices can change in a pose that
 // nobody moved; anything larger is the game moving it.
 constexpr float kPositionSlack = 1e-5f;
-constexpr float kRotationSlack = 1e-6f;
+constexpr float kRotationSlack = 2e-6f;  // per quaternion component: a few microradians
 
 bool closeRotation(const glm::quat& a, const glm::quat& b) {
-    return 1.0f - std::fabs(glm::dot(a, b)) <= kRotationSlack;
+    const glm::vec4 d(a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w);
+    const glm::vec4 s(a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w);  // q and -q are one rotation
+    const auto small = [](const glm::vec4& v) {
+        return glm::all(glm::lessThanEqual(glm::abs(v), glm::vec4(kRotationSlack)));
+    };
+    return small(d) || small(s);
 }
 
 bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -132,7 +137,7 @@ btScalar FilteredRayCallback::addSingleResult(btCollisionWorld::LocalRayResult& 
 
 // ---------------------------------------------------------------------------
 
-PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
+PhysicsWorld::Impl::Impl() {
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     // Static colliders sleep; their boxes are refreshed when the game moves them.
     world.setForceUpdateAllAabbs(false);
@@ -268,7 +273,6 @@ void PhysicsWorld::Impl::createBody(BodySlot& b) {
     b.body->setAngularVelocity(toBt(Access::angularVelocity(rb)));
     b.kinematic = Access::kinematic(rb);
     b.lastPose = pose;
-    b.pending = false;
     b.shapeDirty = true;
 }
 
@@ -626,6 +630,7 @@ void PhysicsWorld::Impl::syncBeforeStep() {
             b.compound->updateChildTransform(
                 static_cast<int>(k), btTransform(toBt(rel.rotation), toBt(rel.position + rel.rotation * s.center)));
             m.relativePose = rel;
+            if (!b.kinematic) b.body->activate(true);  // its box in the broadphase changed
         }
         if (b.shapeDirty) rebuildBody(b);
         applyParameters(b);
@@ -834,7 +839,7 @@ bool PhysicsWorld::Impl::raycast(const glm::vec3& origin, const glm::vec3& direc
 
 // ---------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
+PhysicsWorld::PhysicsWorld(Engine&) : impl_(std::make_unique<Impl>()) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 

@@ -13,7 +13,9 @@
 // The body's frame is its object's world pose: the centre of mass is the
 // object's origin. Units: metres, seconds, kilograms, newtons.
 // Fields may be changed at any time; they reach the simulation at the next
-// physics step. The calls below act at once.
+// physics step. The calls below act at once. A body that stops running
+// (disabled, object deactivated) leaves the simulation; running again it
+// starts at rest from its object's pose.
 
 #include "platform/core/Component.h"
 

@@ -66,6 +66,21 @@ TEST_F(VehicleControllerTest, HoldingUpDrivesForwardOnFourWheelsThroughATallGate
               body);
 }
 
+// Wheel rays look through triggers: a flat pad under the car neither holds
+// the wheels up nor lets the chassis sink, and (rays not being colliders) it
+// never sees the car, which is why checkpoints are tall.
+TEST_F(VehicleControllerTest, AFlatTriggerPadUnderTheWheelsIsDrivenThrough) {
+    auto& pad = trigger("Pad", {0.0f, 0.1f, 14.0f}, {6.0f, 0.2f, 14.0f});
+    seconds(1.0);
+    const float onFloor = where().y;
+    hold(ww::Key::Up, 2.5);  // now over the pad (z 7 .. 21)
+    ASSERT_GT(where().z, 9.0f);
+    ASSERT_LT(where().z, 19.0f);
+    EXPECT_EQ(controller->wheelsOnGround(), 4);
+    EXPECT_NEAR(where().y, onFloor, 0.03f);  // neither lifted onto the pad nor sunk
+    EXPECT_EQ(pad.enters(), 0);
+}
+
 TEST_F(VehicleControllerTest, SteeringTurnsTheCarTheWayAsked) {
     struct Case {
         ww::Key key;

@@ -75,6 +75,22 @@ TEST_F(ColliderTest, BoundsFollowShapeCentreScaleAndRotation) {
     }
 }
 
+// The mechanic's controller reads its collider's bounds when it is created,
+// which may be before the collider's own hooks have run.
+TEST_F(ColliderTest, BoundsAreReadyForAComponentCreatedBeforeTheCollider) {
+    struct Reader : ww::Component {
+        float half = -1.0f;
+        void onCreate() override { half = object().getComponent<ww::Collider>()->bounds().extents.y; }
+    };
+    engine.registerScene("Garage", [](ww::Scene& s) {
+        auto& o = s.create("Mechanic");
+        o.addComponent<Reader>();
+        o.addComponent<ww::CapsuleCollider>().height = 1.8f;
+    });
+    engine.loadSceneNow("Garage");
+    EXPECT_NEAR(engine.find("Mechanic")->getComponent<Reader>()->half, 0.9f, 1e-5f);
+}
+
 TEST_F(ColliderTest, AttachedRigidbodyIsTheNearestRunningBodyAbove) {
     auto& car = object("Car", {});
     auto& carBody = car.addComponent<ww::Rigidbody>();
@@ -116,6 +132,22 @@ TEST_F(ColliderTest, ChildCollidersFormTheBodysShape) {
     ASSERT_TRUE(ww::Physics::raycast({1.0f, 5.0f, 0.0f}, {0, -1, 0}, 10.0f, &hit));
     EXPECT_EQ(&hit.collider->object(), &right);
     EXPECT_NEAR(hit.point.y, 1.0f, 0.02f);
+}
+
+TEST_F(ColliderTest, AChildColliderMovedWithinItsBodyMovesTheBodysShape) {
+    auto& lift = object("Lift", {0.0f, 0.0f, 0.0f});
+    lift.addComponent<ww::Rigidbody>().setKinematic(true);
+    lift.addComponent<ww::BoxCollider>();
+    auto& arm = object("Arm", {3.0f, 0.0f, 0.0f}, &lift);
+    arm.addComponent<ww::BoxCollider>();
+    steps(1);
+    EXPECT_TRUE(ww::Physics::raycast({3, 5, 0}, {0, -1, 0}, 10.0f));
+    arm.transform().setLocalPosition({-3.0f, 0.0f, 0.0f});
+    steps(1);
+    EXPECT_FALSE(ww::Physics::raycast({3, 5, 0}, {0, -1, 0}, 10.0f));
+    ww::RaycastHit hit;
+    ASSERT_TRUE(ww::Physics::raycast({-3, 5, 0}, {0, -1, 0}, 10.0f, &hit));
+    EXPECT_EQ(&hit.collider->object(), &arm);
 }
 
 TEST_F(ColliderTest, FieldsChangedAtRunTimeTakeEffectAtTheNextStep) {

@@ -74,6 +74,46 @@ TEST_F(PhysicsWorldTest, TriggerReportsEnterAndExitWithTheOverlappingCollidersTa
     }
 }
 
+// Of a body made of several colliders, the report names the one inside.
+TEST_F(PhysicsWorldTest, TriggerNamesTheColliderOfTheBodyThatTouchesIt) {
+    auto& gate = trigger("Gate", {0.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 2.0f});
+    auto& root = object("Truck", {0.0f, 0.0f, -6.0f});
+    mover(root);
+    auto& cab = object("Cab", {0.0f, 0.0f, -2.0f}, &root);  // first in the body's shape
+    cab.setTag("Untagged");
+    cab.addComponent<ww::BoxCollider>();
+    auto& bumper = object("Bumper", {0.0f, 0.0f, 2.0f}, &root);
+    bumper.setTag("Player");
+    bumper.addComponent<ww::BoxCollider>();
+    steps(1);
+    root.transform().setPosition({0.0f, 0.0f, -2.0f});  // the bumper reaches the gate, the cab not
+    steps(2);
+    ASSERT_EQ(gate.reports.size(), 1u);
+    EXPECT_EQ(gate.reports[0].name, "Bumper");
+    EXPECT_EQ(gate.reports[0].tag, "Player");
+
+    root.transform().setPosition({0.0f, 0.0f, 2.0f});  // now only the cab is inside
+    steps(2);
+    ASSERT_EQ(gate.reports.size(), 3u);
+    EXPECT_FALSE(gate.reports[1].enter);
+    EXPECT_EQ(gate.reports[1].name, "Bumper");
+    EXPECT_TRUE(gate.reports[2].enter);
+    EXPECT_EQ(gate.reports[2].name, "Cab");
+}
+
+// Only real overlap counts, not the contact margin around the volume.
+TEST_F(PhysicsWorldTest, ABodyJustOutsideATriggerIsNotInIt) {
+    auto& gate = trigger("Gate", {0.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 2.0f});
+    auto& o = object("Ball", {1.51f, 0.0f, 0.0f});  // a centimetre from the gate's face
+    mover(o);
+    o.addComponent<ww::SphereCollider>().radius = 0.5f;
+    steps(5);
+    EXPECT_EQ(gate.enters(), 0);
+    o.transform().setPosition({1.49f, 0.0f, 0.0f});  // a centimetre in
+    steps(2);
+    EXPECT_EQ(gate.enters(), 1);
+}
+
 TEST_F(PhysicsWorldTest, StaticCollidersOtherTriggersAndTheTriggersOwnBodyAreNeverReported) {
     auto& gate = trigger("Gate", {0.0f, 0.0f, 0.0f}, {4.0f, 4.0f, 4.0f});
     staticBox("Wall", {1.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
