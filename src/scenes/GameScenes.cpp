@@ -1,10 +1,14 @@
 #include "scenes/GameScenes.h"
 
 #include "platform/core/Engine.h"
+#include "scenes/GamePlayScene.h"
 #include "scenes/SplashScene.h"
 
 namespace scenes {
 
-void registerGameScenes(ww::Engine& engine) { engine.registerScene(kFirstScene, buildSplashScene); }
+void registerGameScenes(ww::Engine& engine) {
+    engine.registerScene(kFirstScene, buildSplashScene);
+    engine.registerScene(kGamePlayScene, buildGamePlayScene);
+}
 
 }  // namespace scenes

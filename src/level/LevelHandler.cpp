@@ -1,0 +1,393 @@
+#include "level/LevelHandler.h"
+
+#include "level/LevelModel.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneObject.h"
+#include "platform/kits/OrbitCamera.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/render/MeshRenderer.h"
+#include "player/PlayerControl.h"
+#include "state/MyGameConstants.h"
+#include "state/MyPlayerPrefs.h"
+#include "ui/uiHandler.h"
+
+namespace {
+
+// Task codes, shared by the whole game (the same number names the tool).
+enum TaskCode : std::int32_t {
+    kWheel = 1,
+    kPaint = 2,
+    kDent = 3,
+    kSticker = 4,
+    kEngine = 5,
+    kLight = 6,
+    kTestDrive = 7,
+};
+
+// A reference the scene builder should have set: switches the object, or
+// says which one is missing.
+void setActive(const ww::Ref<ww::SceneObject>& object, bool active, const char* field) {
+    if (object)
+        object->setActive(active);
+    else
+        ww::Log::error("LevelHandler: ", field, " is not set in the scene");
+}
+
+// Side picked by the alternating spawns: -1 none yet (random), 0 takes the
+// other side 1, anything else takes 0.
+int alternateSide(int lastSide, int sides) {
+    if (lastSide == -1) return ww::Random::range(0, sides);
+    return lastSide == 0 ? 1 : 0;
+}
+
+}  // namespace
+
+std::span<const ww::Operation> LevelHandler::operations() const {
+    static constexpr ww::Operation ops[] = {
+        ww::op<&LevelHandler::setTexture>("setTexture"),
+        ww::op<&LevelHandler::taskHandler>("taskHandler"),
+        ww::op<&LevelHandler::spawnWheelPosition>("spawnWheelPosition"),
+        ww::op<&LevelHandler::spawnPaintPosition>("spawnPaintPosition"),
+        ww::op<&LevelHandler::spawnDentingPosition>("spawnDentingPosition"),
+        ww::op<&LevelHandler::spawnStickeringPosition>("spawnStickeringPosition"),
+        ww::op<&LevelHandler::spawnEngineReapiringPosition>("spawnEngineReapiringPosition"),
+        ww::op<&LevelHandler::spawnLightRepairingPosition>("spawnLightRepairingPosition"),
+        ww::op<&LevelHandler::spawnDrivingPosition>("spawnDrivingPosition"),
+        ww::op<&LevelHandler::rePositionToRepair>("rePositionToRepair"),
+        ww::op<&LevelHandler::removeDent>("removeDent"),
+        ww::op<&LevelHandler::showSticker>("showSticker"),
+        ww::op<&LevelHandler::showLight>("showLight"),
+        ww::op<&LevelHandler::taskCompleted>("taskCompleted"),
+        ww::op<&LevelHandler::AllowTestDrive>("AllowTestDrive"),
+    };
+    return ops;
+}
+
+// --- Set-up -------------------------------------------------------------------
+
+void LevelHandler::onCreate() {
+    LH = this;
+
+    // Any non-zero choice plays the female mechanic, not only 1.
+    const bool female = ww::Prefs::getInt("CharaterSelect", 0) != 0;
+    myPlayer = female ? myPlayerFemale : myPlayerMale;
+    if (!myPlayer) {
+        ww::Log::error("LevelHandler: ", female ? "myPlayerFemale" : "myPlayerMale",
+                       " is not set in the scene; the level is not started");
+        return;
+    }
+    if (auto* control = myPlayer->getComponent<PlayerControl>()) {
+        if (female)
+            control->SetTexturefemale();
+        else
+            control->SetTexture();
+    } else {
+        ww::Log::error("LevelHandler: the mechanic '", myPlayer->name(), "' has no PlayerControl");
+    }
+    if (auto* orbit = mainCam ? mainCam->getComponent<ww::OrbitCamera>() : nullptr)
+        orbit->target = &myPlayer->transform();
+    else
+        ww::Log::error("LevelHandler: mainCam has no OrbitCamera to follow the mechanic");
+    myPlayer->setActive(true);
+
+    MyGameConstants::checkPointsPassed = 0;
+    MyGameConstants::toolInHand = 0;
+    stickeringDirection = -1;
+    completedTasks = 0;
+    currentLevel = MyGameConstants::currentLevel;
+    setLevel();
+
+    ww::SceneObject* levelObject =
+        currentLevel >= 0 ? object().child(static_cast<std::size_t>(currentLevel)) : nullptr;
+    currentLevelModel = levelObject ? levelObject->getComponent<LevelModel>() : nullptr;
+    if (!currentLevelModel || currentLevelModel->tasksFlow.empty()) {
+        ww::Log::error("LevelHandler: level ", currentLevel,
+                       " has no level object with a task list; the level is not started");
+        return;
+    }
+    totalTasks = static_cast<std::int32_t>(currentLevelModel->tasksFlow.size());
+    taskFlowArr = currentLevelModel->tasksFlow;
+    if (uiHandlerScript)
+        uiHandlerScript->showCheckBox(totalTasks);
+    else
+        ww::Log::error("LevelHandler: uiHandlerScript is not set in the scene");
+
+    objText = currentLevelModel->objText;
+    carNumber = currentLevelModel->carNumber - 1;
+    isDamaged = currentLevelModel->isDamaged;
+    isTestDrive = currentLevelModel->isTestDrive;
+    requiresPainting = currentLevelModel->requiresPaint;
+    setCar();
+    taskHandler();
+}
+
+void LevelHandler::setLevel() {
+    for (int i = 0; i < totalLevels; ++i)
+        if (ww::SceneObject* level = object().child(static_cast<std::size_t>(i)))
+            level->setActive(i == currentLevel);
+}
+
+void LevelHandler::setCar() {
+    if (isDamaged) {
+        carCondition = 0;
+        if (carMaterial) carMaterial->setMainTexture(stainedTexture);
+    } else {
+        carCondition = 2;
+        if (carMaterial) carMaterial->setMainTexture(requiresPainting ? stainedTexture : coloredTexture);
+    }
+    if (!carMaterial) ww::Log::error("LevelHandler: carMaterial is not set in the scene");
+    if (ww::SceneObject* variant = carPart(static_cast<std::size_t>(carCondition))) variant->setActive(true);
+    if (ww::SceneObject* shown = car()) shown->setActive(true);
+}
+
+ww::SceneObject* LevelHandler::car() const {
+    if (!Cars) {
+        ww::Log::error("LevelHandler: Cars is not set in the scene");
+        return nullptr;
+    }
+    return carNumber >= 0 ? Cars->child(static_cast<std::size_t>(carNumber)) : nullptr;
+}
+
+ww::SceneObject* LevelHandler::carPart(std::size_t index) const {
+    ww::SceneObject* garageCar = car();
+    return garageCar ? garageCar->child(index) : nullptr;
+}
+
+void LevelHandler::setTexture() {
+    if (paintmatNumber < 0 || static_cast<std::size_t>(paintmatNumber) >= CarPaintMaterials.size() ||
+        !CarPaintMaterials[static_cast<std::size_t>(paintmatNumber)]) {
+        ww::Log::error("LevelHandler: paint ", paintmatNumber, " has no material in CarPaintMaterials (",
+                       CarPaintMaterials.size(), " materials); the car keeps its look");
+        return;
+    }
+    const ww::MaterialPtr& paint = CarPaintMaterials[static_cast<std::size_t>(paintmatNumber)];
+    auto paintPart = [&](ww::SceneObject* holder, std::size_t part) {
+        ww::SceneObject* piece = holder ? holder->child(part) : nullptr;
+        auto* renderer = piece ? piece->getComponent<ww::MeshRenderer>() : nullptr;
+        if (renderer)
+            renderer->material = paint;
+        else if (piece)
+            ww::Log::error("LevelHandler: car part '", piece->name(), "' has no MeshRenderer");
+    };
+    auto paintVariants = [&](std::size_t part) {
+        for (std::size_t c = 0; c < 3; ++c) paintPart(carPart(c), part);
+    };
+    // Every condition variant takes the paint, whichever is shown, so a later
+    // dent change keeps the colour; car 1 has three more painted parts.
+    paintVariants(2);
+    if (carNumber == 1)
+        for (std::size_t part : {1u, 5u, 6u}) paintVariants(part);
+    for (std::size_t part : {0u, 3u, 4u}) paintVariants(part);
+    if (carNumber < 0 || static_cast<std::size_t>(carNumber) >= carBodies.size() ||
+        !carBodies[static_cast<std::size_t>(carNumber)]) {
+        ww::Log::error("LevelHandler: carBodies has no body for car ", carNumber);
+        return;
+    }
+    for (std::size_t part : {0u, 2u, 3u, 4u})
+        paintPart(carBodies[static_cast<std::size_t>(carNumber)].get(), part);
+}
+
+// --- Task sequencing ------------------------------------------------------------
+
+void LevelHandler::taskHandler() {
+    if (!currentLevelModel || completedTasks < 0 ||
+        static_cast<std::size_t>(completedTasks) >= currentLevelModel->tasksFlow.size()) {
+        ww::Log::error("LevelHandler: no task ", completedTasks, " in level ", currentLevel);
+        return;
+    }
+    currenTaskNumber = currentLevelModel->tasksFlow[static_cast<std::size_t>(completedTasks)];
+    MyGameConstants::currentTask = currenTaskNumber;
+    switch (currenTaskNumber) {
+        case kWheel:
+            spawnWheelPosition();
+            break;
+        case kPaint:
+            spawnPaintPosition();
+            break;
+        case kDent:
+            spawnDentingPosition();
+            break;
+        case kSticker:
+            spawnStickeringPosition();
+            break;
+        case kEngine:
+            spawnEngineReapiringPosition();
+            break;
+        case kLight:
+            spawnLightRepairingPosition();
+            break;
+        case kTestDrive:
+            ISDriveModeOn = true;
+            setActive(pointShelf, false, "pointShelf");
+            spawnDrivingPosition();
+            break;
+        default:
+            ww::Log::error("LevelHandler: level ", currentLevel, " task ", completedTasks, " has code ",
+                           currenTaskNumber, ", which names no task");
+            return;
+    }
+    if (newPosition) newPosition->setActive(true);
+}
+
+ww::Transform* LevelHandler::containerFor(std::int32_t taskCode) const {
+    switch (taskCode) {
+        case kWheel:
+            return wheelPositions.get();
+        case kPaint:
+            return paintPositions.get();
+        case kDent:
+            return dentingPositions.get();
+        case kSticker:
+            return stickeringPositions.get();
+        case kEngine:
+            return engineRepairingPositions.get();
+        case kLight:
+            return lightRepairingPositions.get();
+        case kTestDrive:
+            return drivingPosition.get();
+        default:
+            return nullptr;
+    }
+}
+
+void LevelHandler::placeMarker(ww::Transform* container, int index) {
+    newPosition = nullptr;
+    const ww::Transform* spot = container ? container->child(static_cast<std::size_t>(index)) : nullptr;
+    if (!spot || !position) {
+        ww::Log::error("LevelHandler: no marker placed for task code ", currenTaskNumber, ": ",
+                       !position   ? "the marker template position is not set"
+                       : container ? "its position container has no such child"
+                                   : "its position container is not set");
+        return;
+    }
+    ww::SceneObject& marker = engine().instantiate(*position);
+    marker.transform().setPositionAndRotation(spot->localPosition(), spot->localRotation());
+    newPosition = &marker;
+}
+
+namespace {
+int randomChild(const ww::Transform* container) {
+    return container ? ww::Random::range(0, static_cast<int>(container->childCount())) : 0;
+}
+}  // namespace
+
+void LevelHandler::spawnWheelPosition() {
+    currentPosition = randomChild(wheelPositions.get());
+    placeMarker(wheelPositions.get(), currentPosition);
+}
+
+void LevelHandler::spawnPaintPosition() {
+    currentPosition = randomChild(paintPositions.get());
+    placeMarker(paintPositions.get(), currentPosition);
+}
+
+void LevelHandler::spawnDentingPosition() {
+    currentPosition = randomChild(dentingPositions.get());
+    placeMarker(dentingPositions.get(), currentPosition);
+}
+
+void LevelHandler::spawnStickeringPosition() {
+    const int sides = stickeringPositions ? static_cast<int>(stickeringPositions->childCount()) : 0;
+    currentPosition = stickeringDirection = alternateSide(stickeringDirection, sides);
+    placeMarker(stickeringPositions.get(), currentPosition);
+}
+
+void LevelHandler::spawnEngineReapiringPosition() {
+    currentPosition = randomChild(engineRepairingPositions.get());
+    placeMarker(engineRepairingPositions.get(), currentPosition);
+}
+
+void LevelHandler::spawnLightRepairingPosition() {
+    const int sides = lightRepairingPositions ? static_cast<int>(lightRepairingPositions->childCount()) : 0;
+    currentPosition = lightDirection = alternateSide(lightDirection, sides);
+    placeMarker(lightRepairingPositions.get(), currentPosition);
+}
+
+void LevelHandler::spawnDrivingPosition() {
+    currentPosition = randomChild(drivingPosition.get());
+    placeMarker(drivingPosition.get(), currentPosition);
+}
+
+void LevelHandler::rePositionToRepair() {
+    if (currenTaskNumber < kWheel || currenTaskNumber > kLight) return;
+    const ww::Transform* container = containerFor(currenTaskNumber);
+    const ww::Transform* spot =
+        container ? container->child(static_cast<std::size_t>(currentPosition)) : nullptr;
+    if (!spot || !myPlayer) return;
+    myPlayer->transform().setPositionAndRotation(spot->localPosition(), spot->localRotation());
+}
+
+void LevelHandler::everyFrame() {
+    if (rePosition) rePositionToRepair();
+    if (MyGameConstants::isPickingUp && pickingUpPosition && myPlayer)
+        myPlayer->transform().setPositionAndRotation(pickingUpPosition->localPosition(),
+                                                     pickingUpPosition->localRotation());
+}
+
+// --- The car's look ---------------------------------------------------------------
+
+void LevelHandler::removeDent() {
+    if (carCondition > 1) return;
+    if (ww::SceneObject* shown = carPart(static_cast<std::size_t>(carCondition))) shown->setActive(false);
+    ++carCondition;
+    if (ww::SceneObject* next = carPart(static_cast<std::size_t>(carCondition))) next->setActive(true);
+}
+
+void LevelHandler::showSticker() {
+    ww::SceneObject* side = carPart(stickeringDirection == 0 ? 3 : 4);
+    ww::SceneObject* sticker =
+        side && stickerNumber >= 0 ? side->child(static_cast<std::size_t>(stickerNumber)) : nullptr;
+    if (sticker) sticker->setActive(true);
+}
+
+void LevelHandler::showLight() {
+    ww::SceneObject* lights = carPart(5);
+    if (ww::SceneObject* light = lights ? lights->child(lightDirection == 1 ? 0 : 1) : nullptr)
+        light->setActive(true);
+}
+
+// --- Task completion -----------------------------------------------------------------
+
+void LevelHandler::taskCompleted() {
+    // A second report after the last task (the parking spot entered twice
+    // before it hides itself) would tick past the list and reopen the
+    // level-complete dialog.
+    if (completedTasks >= totalTasks) {
+        ww::Log::warn("LevelHandler: taskCompleted after the last task of level ", currentLevel, " (",
+                      completedTasks, " of ", totalTasks, " done) ignored");
+        return;
+    }
+    if (uiHandlerScript) uiHandlerScript->showTick(completedTasks);
+    ++completedTasks;
+    if (completedTasks == totalTasks) {
+        const std::int32_t unlocked = ww::Prefs::getInt(MyPlayerPrefs::levelsUnlocked, 0);
+        if (unlocked == MyGameConstants::currentLevel)
+            ww::Prefs::setInt(MyPlayerPrefs::levelsUnlocked, unlocked + 1);
+        if (uiHandlerScript) uiHandlerScript->showLevelCompleteDialogue();
+        return;
+    }
+    if (uiHandlerScript)
+        uiHandlerScript->showAlertBar("Task " + std::to_string(completedTasks) + " Completed");
+    taskHandler();
+}
+
+// --- Test drive --------------------------------------------------------------------------
+
+void LevelHandler::AllowTestDrive() {
+    if (uiHandlerScript) uiHandlerScript->checkPointAlert();
+    setActive(controls1, false, "controls1");
+    setActive(controls2, true, "controls2");
+    setActive(checkPoints, true, "checkPoints");
+    if (carNumber >= 0 && static_cast<std::size_t>(carNumber) < carBodies.size())
+        setActive(carBodies[static_cast<std::size_t>(carNumber)], true, "carBodies[carNumber]");
+    else
+        ww::Log::error("LevelHandler: carBodies has no body for car ", carNumber);
+    setActive(driveCar, true, "driveCar");
+    setActive(driveCam, true, "driveCam");
+    setActive(mainCam, false, "mainCam");
+    setActive(Cars, false, "Cars");
+    setActive(myPlayer, false, "myPlayer");
+    setActive(newPosition, false, "newPosition");
+}

@@ -1,0 +1,143 @@
+#include "platform/render/gl/GlRenderer.h"
+
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screenshot.h"
+#include "platform/render/gl/GlResourceCache.h"
+#include "platform/render/gl/GlScenePass.h"
+#include "platform/render/gl/GlUiPass.h"
+#include "platform/render/sdl/SdlWindow.h"
+#include "platform/ui/UIDrawList.h"
+
+#include <epoxy/gl.h>
+
+#include <cstring>
+#include <set>
+
+namespace ww {
+
+namespace {
+
+// What the player sees when the scene has no camera: dark, but plainly not
+// a hung black window.
+constexpr float kNoCameraGrey = 0.12f;
+
+const char* glErrorName(GLenum e) {
+    switch (e) {
+        case GL_INVALID_ENUM: return "GL_INVALID_ENUM";
+        case GL_INVALID_VALUE: return "GL_INVALID_VALUE";
+        case GL_INVALID_OPERATION: return "GL_INVALID_OPERATION";
+        case GL_INVALID_FRAMEBUFFER_OPERATION: return "GL_INVALID_FRAMEBUFFER_OPERATION";
+        case GL_OUT_OF_MEMORY: return "GL_OUT_OF_MEMORY";
+        default: return "unknown GL error";
+    }
+}
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    explicit Impl(SdlWindow& w) : window(w) {}
+
+    SdlWindow& window;
+    gl::ResourceCache cache;
+    gl::ScenePass scene;
+    gl::UiPass ui;
+    bool ok = false;
+    RenderSettings defaults;
+    UiSource uiSource;
+    UIDrawList uiList;
+    GlFrameStats stats;
+    std::set<GLenum> reportedErrors;
+
+    void checkErrors() {
+        for (int i = 0; i < 16; ++i) {  // bounded: a lost context may report forever
+            const GLenum e = glGetError();
+            if (e == GL_NO_ERROR) return;
+            if (reportedErrors.insert(e).second)
+                Log::error("Renderer: GL error ", glErrorName(e), " (0x", std::hex, e, std::dec,
+                           ") during a frame; further ones of this kind are not logged");
+        }
+    }
+};
+
+GlRenderer::GlRenderer(SdlWindow& window) : impl_(std::make_unique<Impl>(window)) {
+    window.makeCurrent();
+    impl_->ok = impl_->scene.init() && impl_->ui.init();
+    if (!impl_->ok) Log::error("Renderer: not usable on ", window.glRenderer(), "; frames are only cleared");
+    impl_->checkErrors();
+}
+
+GlRenderer::~GlRenderer() {
+    // GL objects die with the context, which must still be current here.
+    impl_->window.makeCurrent();
+}
+
+bool GlRenderer::ok() const { return impl_->ok; }
+
+void GlRenderer::setUiSource(UiSource source) { impl_->uiSource = std::move(source); }
+
+RenderSettings& GlRenderer::defaultSettings() { return impl_->defaults; }
+
+const GlFrameStats& GlRenderer::lastFrame() const { return impl_->stats; }
+
+void GlRenderer::present(Engine& engine) {
+    render(engine);
+    impl_->window.swap();
+}
+
+void GlRenderer::render(Engine& engine) {
+    Impl& m = *impl_;
+    m.stats = GlFrameStats{};
+    const glm::ivec2 drawable = m.window.drawableSize();
+    const glm::vec2 windowSize(m.window.windowSize());
+
+    Camera* camera = m.ok ? Camera::main() : nullptr;
+    m.stats.cameraFound = camera != nullptr;
+    if (camera) {
+        const SceneLighting* lighting = engine.findFirst<SceneLighting>();
+        m.scene.draw(engine, *camera, lighting ? lighting->settings : m.defaults, drawable, m.cache, m.stats);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, drawable.x, drawable.y);
+        glDepthMask(GL_TRUE);
+        glClearColor(kNoCameraGrey, kNoCameraGrey, kNoCameraGrey, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    if (m.ok && m.uiSource) {
+        m.uiList.quads.clear();
+        m.uiSource(engine, m.uiList);
+        m.ui.draw(m.uiList, windowSize, drawable, m.cache, m.stats);
+    }
+    m.cache.endFrame();
+    m.checkErrors();
+}
+
+std::vector<std::uint8_t> GlRenderer::readPixels(int& width, int& height) {
+    const glm::ivec2 size = impl_->window.drawableSize();
+    width = size.x;
+    height = size.y;
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(height));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    impl_->checkErrors();
+    std::vector<std::uint8_t> topDown(bottomUp.size());
+    for (int y = 0; y < height; ++y)
+        std::memcpy(topDown.data() + static_cast<std::size_t>(y) * row,
+                    bottomUp.data() + static_cast<std::size_t>(height - 1 - y) * row, row);
+    for (std::size_t i = 3; i < topDown.size(); i += 4) topDown[i] = 255;
+    return topDown;
+}
+
+bool GlRenderer::screenshot(const std::string& pngPath) {
+    int w = 0, h = 0;
+    const std::vector<std::uint8_t> pixels = readPixels(w, h);
+    if (!writePng(pngPath, w, h, pixels)) return false;
+    Log::info("Screenshot: ", w, "x", h, " written to ", pngPath);
+    return true;
+}
+
+}  // namespace ww

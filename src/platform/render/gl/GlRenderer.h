@@ -1,0 +1,96 @@
+#pragma once
+// The OpenGL 3.3 renderer of the game window, installed as the engine's
+// FramePresenter. Free of GL and SDL headers: the app includes it.
+//
+// Each frame it draws, from Camera::main():
+//   - every enabled MeshRenderer on an active object, at its object's world
+//     transform, with its material: colour × main texture × vertex colour;
+//     lit by one sun with a shadow map (percentage-closer filtered),
+//     hemispheric ambient, a highlight from `glossiness`, plus `emission`;
+//     `unlit` materials skip the lighting; `transparent` ones are blended
+//     after every opaque object, farthest first; single-sided materials cull
+//     back faces (the front face is the one Mesh.h defines);
+//   - a light distance fog towards the camera's clear colour, which also
+//     fills the sky;
+//   - then the UI draw list (window pixels, painter's order) on top.
+// Without a camera it clears to dark grey and draws only the UI.
+//
+// Lighting comes from the scene's SceneLighting component
+// (render/gl/RenderSettings.h), else from defaultSettings().
+//
+// GPU copies of meshes, textures and font atlases are made on first use and
+// freed once their source is gone; a texture whose `revision` changes is
+// uploaded again, so changing a shared material's texture shows on every
+// object that uses it in the next frame. Broken data (indices beyond the
+// vertices, a texture whose pixels do not match its size) is logged once and
+// skipped or drawn white. GL errors are checked once a frame; each distinct
+// one is logged once.
+
+#include "platform/core/Engine.h"
+#include "platform/render/gl/RenderSettings.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ww {
+
+class SdlWindow;
+struct UIDrawList;
+
+// What the last frame drew, for tests and benchmarks.
+struct GlFrameStats {
+    bool cameraFound = false;
+    int drawCalls = 0;           // 3D draws in the camera view (opaque + transparent)
+    int triangles = 0;           // triangles of those draws
+    int culled = 0;              // renderers outside the view
+    int shadowDrawCalls = 0;     // draws into the shadow map
+    int uiQuads = 0;             // UI quads drawn (empty or invisible ones skipped)
+    int uiBatches = 0;           // UI draw calls; consecutive quads sharing a texture share one
+};
+
+class GlRenderer : public FramePresenter {
+public:
+    // Fills `list` with this frame's UI; called once per frame after the 3D pass.
+    using UiSource = std::function<void(Engine&, UIDrawList&)>;
+
+    // `window`'s GL context must be current (as SdlWindow::create leaves it)
+    // and the window must outlive the renderer. Shader failures are logged;
+    // ok() then reads false and frames are only cleared.
+    explicit GlRenderer(SdlWindow& window);
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+    ~GlRenderer() override;
+
+    bool ok() const;
+
+    // FramePresenter: render(engine), then swap the window's buffers.
+    void present(Engine& engine) override;
+    // Draws the frame into the back buffer without showing it. A screenshot
+    // must be taken between this and the swap.
+    void render(Engine& engine);
+
+    void setUiSource(UiSource source);
+
+    // Lighting for scenes without a SceneLighting component.
+    RenderSettings& defaultSettings();
+
+    // The back buffer as drawn by the last render(), in drawable pixels:
+    // rows top to bottom, RGBA8 with alpha 255. Valid only before the swap
+    // (present() swaps; the app's --screenshot renders its last frame once
+    // more with render() and then saves it).
+    std::vector<std::uint8_t> readPixels(int& width, int& height);
+    // readPixels() written as a PNG at `pngPath`. False, with a log line
+    // naming the path and the reason, when the file cannot be written.
+    bool screenshot(const std::string& pngPath);
+
+    const GlFrameStats& lastFrame() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace ww

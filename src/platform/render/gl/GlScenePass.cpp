@@ -1,0 +1,669 @@
+#include "platform/render/gl/GlScenePass.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/gl/GlRenderer.h"
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace ww::gl {
+
+namespace {
+
+// Both stages are prefixed with the variant's #defines (TEXTURED, UNLIT,
+// SHADOWED, VERTEX_COLORS, GLOSSY, DOUBLE_SIDED).
+//
+// On a software rasteriser every varying and every per-pixel instruction
+// costs across the whole screen, so what changes slowly over a surface is
+// worked out per vertex: fog, the fading of shadows with distance, ambient
+// and sun diffuse light (exact on flat faces, which most of a garage is),
+// and the highlight of matte materials. Glossy materials (glossiness above
+// 0.5: paint, chrome) keep a per-pixel highlight, which a vertex cannot
+// sample. Only the shadow test and the texture are per pixel everywhere.
+// The fragment stage has no branches: a SIMD rasteriser runs both sides.
+const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+uniform vec3 uCameraPosition;
+uniform float uFogDensity;    // already scaled for exp2
+uniform vec3 uSunDirection;   // towards the sun
+uniform float uShininess;
+uniform float uSpecular;
+// x: sun diffuse factor; y: normal.y; z: share of the surface colour that
+// the fog leaves; w: highlight × diffuse factor. Double-sided materials also
+// get the back face's diffuse and highlight factors.
+out vec4 vLight;
+#ifdef DOUBLE_SIDED
+out vec2 vBack;
+#endif
+#ifdef GLOSSY
+out vec3 vNormal;
+out vec3 vHalf;
+#endif
+#ifdef TEXTURED
+out vec2 vUv;
+#endif
+#ifdef VERTEX_COLORS
+out vec4 vColor;
+#endif
+#ifdef SHADOWED
+uniform mat4 uLightViewProj;
+uniform float uNormalOffset;
+uniform vec2 uShadowFade;     // distance where shadows start fading, 1 / fading length
+out vec4 vShadow;             // xyz: shadow-map position; w: shadow weight after fading
+#endif
+
+float highlight(float x) {
+    // Schlick's stand-in for pow(x, shininess): one division, no exp/log.
+    x = max(x, 0.0);
+    return uSpecular * x / (uShininess - uShininess * x + x);
+}
+
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 n = uNormalMatrix * aNormal;
+    float len = length(n);
+    n = len > 1e-8 ? n / len : vec3(0.0, 1.0, 0.0);
+    vec3 toCamera = uCameraPosition - world.xyz;
+    float dist = length(toCamera);
+    float f = dist * uFogDensity;
+    float ndl = dot(n, uSunDirection);
+    vec3 h = normalize(uSunDirection + toCamera / max(dist, 1e-6));
+    float nh = dot(n, h);
+    vLight = vec4(max(ndl, 0.0), n.y, exp2(-f * f), highlight(nh) * max(ndl, 0.0));
+#ifdef DOUBLE_SIDED
+    vBack = vec2(max(-ndl, 0.0), highlight(-nh) * max(-ndl, 0.0));
+#endif
+#ifdef GLOSSY
+    vNormal = n;
+    vHalf = h;
+#endif
+#ifdef TEXTURED
+    vUv = aUv;
+#endif
+#ifdef VERTEX_COLORS
+    vColor = aColor;
+#endif
+#ifdef SHADOWED
+    // Looked up a little off the surface, along its normal: no shadow acne
+    // on lit faces, at any slope.
+    vShadow.xyz = (uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0)).xyz * 0.5 + 0.5;
+    vShadow.w = 1.0 - clamp((dist - uShadowFade.x) * uShadowFade.y, 0.0, 1.0);
+#endif
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kLitFragment = R"(
+in vec4 vLight;
+uniform vec4 uColor;          // straight alpha
+uniform vec3 uEmission;
+uniform vec3 uFogColor;
+uniform vec3 uSunColor;
+uniform vec3 uAmbientMid;     // ambient light on a vertical surface
+uniform vec3 uAmbientSlope;   // added per unit of normal.y: sky above, ground below
+#ifdef DOUBLE_SIDED
+in vec2 vBack;
+#endif
+#ifdef GLOSSY
+in vec3 vNormal;
+in vec3 vHalf;
+uniform vec3 uSunDirection;
+uniform float uShininess;
+uniform float uSpecular;
+#endif
+#ifdef TEXTURED
+in vec2 vUv;
+uniform sampler2D uTexture;   // premultiplied alpha
+#endif
+#ifdef VERTEX_COLORS
+in vec4 vColor;
+#endif
+#ifdef SHADOWED
+in vec4 vShadow;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+#endif
+out vec4 outColor;            // straight alpha; only the transparent pass blends
+
+void main() {
+    vec4 tint = uColor;
+#ifdef VERTEX_COLORS
+    tint *= vColor;
+#endif
+#ifdef TEXTURED
+    vec4 texel = texture(uTexture, vUv);
+    vec3 albedo = tint.rgb * (texel.rgb / max(texel.a, 1e-5));
+    float alpha = tint.a * texel.a;
+#else
+    vec3 albedo = tint.rgb;
+    float alpha = tint.a;
+#endif
+#ifdef UNLIT
+    vec3 color = albedo + uEmission;
+#else
+#ifdef DOUBLE_SIDED
+    float side = gl_FrontFacing ? 1.0 : -1.0;
+#else
+    const float side = 1.0;  // back faces are culled
+#endif
+    vec3 ambient = uAmbientMid + uAmbientSlope * (vLight.y * side);
+#ifdef GLOSSY
+    // A tight highlight falls off within a few hundredths of its peak: the
+    // interpolated vectors must be unit length again.
+    vec3 n = normalize(vNormal) * side;
+    float ndl = max(dot(n, uSunDirection), 0.0);
+    float x = max(dot(n, normalize(vHalf)), 0.0);
+    float spec = uSpecular * x / (uShininess - uShininess * x + x) * ndl;
+#elif defined(DOUBLE_SIDED)
+    float ndl = gl_FrontFacing ? vLight.x : vBack.x;
+    float spec = gl_FrontFacing ? vLight.w : vBack.y;
+#else
+    float ndl = vLight.x;
+    float spec = vLight.w;
+#endif
+#ifdef SHADOWED
+    // One bilinear compare: 2x2 texels of percentage-closer filtering. The
+    // border reads as lit, and so does anything beyond the map's far end.
+    float sun = 1.0 - uShadowStrength * vShadow.w *
+                          (1.0 - texture(uShadowMap, vec3(vShadow.xy, min(vShadow.z, 1.0))));
+#else
+    float sun = 1.0;
+#endif
+    vec3 color = albedo * (ambient + uSunColor * (ndl * sun)) + uSunColor * (spec * sun) + uEmission;
+#endif
+    outColor = vec4(mix(uFogColor, color, vLight.z), alpha);
+}
+)";
+
+const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uLightMvp;
+void main() { gl_Position = uLightMvp * vec4(aPosition, 1.0); }
+)";
+
+const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+// World-space box of a local box under `m` (centre and extents, Arvo's way).
+void transformBounds(const glm::mat4& m, glm::vec3 lo, glm::vec3 hi, glm::vec3& outLo, glm::vec3& outHi) {
+    const glm::vec3 c = glm::vec3(m * glm::vec4((lo + hi) * 0.5f, 1.0f));
+    const glm::vec3 e = (hi - lo) * 0.5f;
+    const glm::mat3 a = glm::mat3(m);
+    glm::vec3 ext(0.0f);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) ext[i] += std::fabs(a[j][i]) * e[j];
+    outLo = c - ext;
+    outHi = c + ext;
+}
+
+// The six clip planes of a view-projection (a·x + b·y + c·z + d ≥ 0 inside).
+std::array<glm::vec4, 6> frustumPlanes(const glm::mat4& m) {
+    const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+    const glm::vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    const glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+    const glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    return {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+}
+
+bool boxOutside(const std::array<glm::vec4, 6>& planes, glm::vec3 lo, glm::vec3 hi) {
+    for (const glm::vec4& p : planes) {
+        const glm::vec3 v(p.x >= 0.0f ? hi.x : lo.x, p.y >= 0.0f ? hi.y : lo.y, p.z >= 0.0f ? hi.z : lo.z);
+        if (p.x * v.x + p.y * v.y + p.z * v.z + p.w < 0.0f) return true;
+    }
+    return false;
+}
+
+bool finite(const glm::mat4& m) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            if (!std::isfinite(m[c][r])) return false;
+    return true;
+}
+
+const Material& defaultMaterial() {
+    static const Material m("default");
+    return m;
+}
+
+}  // namespace
+
+ScenePass::~ScenePass() {
+    for (ShadowMap* m : {&stillMap_, &frameMap_}) {
+        if (m->fbo) glDeleteFramebuffers(1, &m->fbo);
+        if (m->texture) glDeleteTextures(1, &m->texture);
+    }
+}
+
+bool ScenePass::init() {
+    if (!depth_.build("shadow", kDepthVertex, kDepthFragment)) return false;
+    depthMvp_ = depth_.uniform("uLightMvp");
+    // The two every lit scene uses now, so a broken driver shows at start-up;
+    // the others on first use.
+    const bool ok = compile(0) && compile(kShadowed);
+    glUseProgram(0);
+    return ok && ensureShadowMaps(RenderSettings{}.shadowMapSize);
+}
+
+bool ScenePass::compile(int key) {
+    Variant& v = variants_[key];
+    if (v.tried) return v.program.ok();
+    v.tried = true;
+    std::string defines = "#version 330 core\n";
+    if (key & kTextured) defines += "#define TEXTURED\n";
+    if (key & kUnlit) defines += "#define UNLIT\n";
+    if (key & kShadowed) defines += "#define SHADOWED\n";
+    if (key & kVertexColors) defines += "#define VERTEX_COLORS\n";
+    if (key & kGlossy) defines += "#define GLOSSY\n";
+    if (key & kDoubleSided) defines += "#define DOUBLE_SIDED\n";
+    const std::string vs = defines + kLitVertex, fs = defines + kLitFragment;
+    if (!v.program.build("lit variant " + std::to_string(key), vs.c_str(), fs.c_str())) return false;
+    const Program& p = v.program;
+    v.model = p.uniform("uModel");
+    v.normalMatrix = p.uniform("uNormalMatrix");
+    v.viewProj = p.uniform("uViewProj");
+    v.lightViewProj = p.uniform("uLightViewProj");
+    v.normalOffset = p.uniform("uNormalOffset");
+    v.color = p.uniform("uColor");
+    v.emission = p.uniform("uEmission");
+    v.shininess = p.uniform("uShininess");
+    v.specular = p.uniform("uSpecular");
+    v.sunDirection = p.uniform("uSunDirection");
+    v.sunColor = p.uniform("uSunColor");
+    v.ambientMid = p.uniform("uAmbientMid");
+    v.ambientSlope = p.uniform("uAmbientSlope");
+    v.cameraPosition = p.uniform("uCameraPosition");
+    v.fogColor = p.uniform("uFogColor");
+    v.fogDensity = p.uniform("uFogDensity");
+    v.shadowStrength = p.uniform("uShadowStrength");
+    v.shadowFade = p.uniform("uShadowFade");
+    p.use();
+    glUniform1i(p.uniform("uTexture"), 0);
+    glUniform1i(p.uniform("uShadowMap"), 1);
+    current_ = key;
+    return true;
+}
+
+ScenePass::Variant* ScenePass::use(int key) {
+    if (!compile(key)) {
+        // Logged when it failed to build; the plain lit program stands in.
+        if (key == 0 || !compile(0)) return nullptr;
+        key = 0;
+    }
+    Variant& v = variants_[key];
+    if (key != current_) {
+        v.program.use();
+        current_ = key;
+    }
+    if (v.frameStamp != frameCount_) {
+        v.frameStamp = frameCount_;
+        const FrameUniforms& f = frame_;
+        glUniformMatrix4fv(v.viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
+        glUniformMatrix4fv(v.lightViewProj, 1, GL_FALSE, glm::value_ptr(f.lightViewProj));
+        glUniform1f(v.normalOffset, f.normalOffset);
+        glUniform3fv(v.sunDirection, 1, glm::value_ptr(f.toSun));
+        glUniform3fv(v.sunColor, 1, glm::value_ptr(f.sun));
+        glUniform3fv(v.ambientMid, 1, glm::value_ptr(f.ambientMid));
+        glUniform3fv(v.ambientSlope, 1, glm::value_ptr(f.ambientSlope));
+        glUniform3fv(v.cameraPosition, 1, glm::value_ptr(f.eye));
+        glUniform3fv(v.fogColor, 1, glm::value_ptr(f.fog));
+        glUniform1f(v.fogDensity, f.fogDensity);
+        glUniform1f(v.shadowStrength, f.shadowStrength);
+        glUniform2fv(v.shadowFade, 1, glm::value_ptr(f.shadowFade));
+    }
+    return &v;
+}
+
+bool ScenePass::ensureShadowMaps(int size) {
+    size = std::clamp(size, 256, 4096);
+    if (size == shadowSize_) return true;
+    if (shadowSize_ < 0 && size == -shadowSize_) return false;  // failed at this size already
+    stillKey_ = 0;
+    if (makeShadowMap(stillMap_, size) && makeShadowMap(frameMap_, size)) {
+        shadowSize_ = size;
+        return true;
+    }
+    Log::error("Renderer: a ", size, "x", size, " shadow map is not usable here; shadows are off");
+    shadowSize_ = -size;
+    return false;
+}
+
+bool ScenePass::makeShadowMap(ShadowMap& map, int size) {
+    if (!map.texture) glGenTextures(1, &map.texture);
+    if (!map.fbo) glGenFramebuffers(1, &map.fbo);
+    glBindTexture(GL_TEXTURE_2D, map.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Outside the map nothing is known to shade: the border is the far plane.
+    const float border[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map.texture, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return status == GL_FRAMEBUFFER_COMPLETE;
+}
+
+void ScenePass::gather(Engine& engine, const glm::mat4& viewProj, const glm::mat4& view, ResourceCache& cache) {
+    items_.clear();
+    ++frameCount_;
+    const auto planes = frustumPlanes(viewProj);
+    for (MeshRenderer* r : engine.findAll<MeshRenderer>()) {
+        if (!r->mesh) continue;
+        const GpuMesh& gpu = cache.mesh(r->mesh);
+        if (gpu.indexCount == 0) continue;
+        const glm::mat4 model = r->object().transform().localToWorld();
+        if (!finite(model)) continue;  // a NaN pose would smear the whole frame
+        Item item;
+        item.mesh = &gpu;
+        item.material = r->material ? r->material.get() : &defaultMaterial();
+        item.texture = cache.texture(item.material->mainTexture());
+        item.model = model;
+        transformBounds(model, gpu.boundsMin, gpu.boundsMax, item.worldMin, item.worldMax);
+        item.viewDepth = (view * glm::vec4((item.worldMin + item.worldMax) * 0.5f, 1.0f)).z;
+        item.castsShadow = r->castShadows && !item.material->transparent;
+        item.visible = !boxOutside(planes, item.worldMin, item.worldMax);
+        item.source = r;
+        Track& track = tracks_[r];
+        item.still = track.seen == frameCount_ - 1 && track.mesh == &gpu && track.model == model;
+        track = Track{model, &gpu, frameCount_};
+        items_.push_back(item);
+    }
+    std::erase_if(tracks_, [this](const auto& entry) { return entry.second.seen != frameCount_; });
+}
+
+bool ScenePass::shadowMatrix(const Camera& camera, float aspect, const RenderSettings& s, glm::mat4& lightViewProj,
+                             float& texelWorld) {
+    glm::vec3 toLight = -s.sunDirection;
+    if (!(glm::length(toLight) > 1e-6f)) toLight = glm::vec3(0.0f, 1.0f, 0.0f);
+    toLight = glm::normalize(toLight);
+    const glm::vec3 up = std::fabs(toLight.y) > 0.99f ? glm::vec3(0.0f, 0.0f, 1.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
+    // Fixed orientation, origin at the world origin: moving the camera only
+    // shifts the box, which snaps to whole texels so shadow edges stand still.
+    const glm::mat4 lightView = glm::lookAtLH(glm::vec3(0.0f), -toLight, up);
+
+    // What needs shadows. A scene whose shadow-taking objects all fit within
+    // the shadow distance (a garage) is covered whole: the box then stays put
+    // however the camera moves, so still casters are drawn once. A larger
+    // one gets the visible part of the view up to the shadow distance.
+    glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    glm::vec3 visibleLo = lo, visibleHi = hi;
+    for (const Item& item : items_) {
+        if (item.material->unlit) continue;
+        glm::vec3 l, h;
+        transformBounds(lightView, item.worldMin, item.worldMax, l, h);
+        lo = glm::min(lo, l);
+        hi = glm::max(hi, h);
+        if (item.visible) {
+            visibleLo = glm::min(visibleLo, l);
+            visibleHi = glm::max(visibleHi, h);
+        }
+    }
+    if (!(visibleLo.x <= visibleHi.x)) return false;  // nothing in view takes a shadow
+    const float reach = std::max(s.shadowDistance, 1.0f);
+    if (hi.x - lo.x > reach || hi.y - lo.y > reach) {
+        const Transform& t = camera.transform();
+        const glm::vec3 eye = t.position(), forward = t.forward(), cameraUp = t.up(), right = t.right();
+        const float tanV = std::tan(glm::radians(camera.verticalFovFor(aspect)) * 0.5f), tanH = tanV * aspect;
+        const float farZ = std::max(std::min(camera.farPlane, s.shadowDistance), camera.nearPlane + 0.01f);
+        glm::vec3 viewLo(std::numeric_limits<float>::max()), viewHi(std::numeric_limits<float>::lowest());
+        for (float z : {camera.nearPlane, farZ})
+            for (float sx : {-1.0f, 1.0f})
+                for (float sy : {-1.0f, 1.0f}) {
+                    const glm::vec3 corner = eye + forward * z + right * (sx * z * tanH) + cameraUp * (sy * z * tanV);
+                    const glm::vec3 l = glm::vec3(lightView * glm::vec4(corner, 1.0f));
+                    viewLo = glm::min(viewLo, l);
+                    viewHi = glm::max(viewHi, l);
+                }
+        lo = glm::max(viewLo, visibleLo);
+        hi = glm::min(viewHi, visibleHi);
+        if (!(lo.x < hi.x && lo.y < hi.y && lo.z <= hi.z)) return false;
+    }
+
+    // A square whose side moves in 2 m steps, its corner on the texel grid:
+    // the map's texels stay put while the view turns and travels.
+    constexpr float kSideStep = 2.0f;
+    const float side = std::max(kSideStep, std::ceil(std::max(hi.x - lo.x, hi.y - lo.y) / kSideStep) * kSideStep);
+    const float texel = side / static_cast<float>(shadowSize_);
+    const glm::vec2 mid((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f);
+    const float x0 = std::floor((mid.x - side * 0.5f) / texel) * texel, x1 = x0 + side;
+    const float y0 = std::floor((mid.y - side * 0.5f) / texel) * texel, y1 = y0 + side;
+
+    // Depth range: the receivers, stretched towards the sun to every caster
+    // that can throw a shadow into the square.
+    float zNear = lo.z;
+    const float zFar = hi.z;
+    for (Item& item : items_) {
+        glm::vec3 l, h;
+        transformBounds(lightView, item.worldMin, item.worldMax, l, h);
+        const bool inSquare = h.x >= x0 && l.x <= x1 && h.y >= y0 && l.y <= y1;
+        // The shadow test is the dearest thing a pixel does: skip it where it
+        // cannot change the result, outside the map or on a flat face turned
+        // away from the sun (it gets no sunlight to take away).
+        item.receivesShadow = inSquare && !item.material->unlit &&
+                              !(item.mesh->flat && !item.material->doubleSided &&
+                                glm::dot(glm::inverseTranspose(glm::mat3(item.model)) * item.mesh->flatNormal,
+                                         toLight) <= 0.0f);
+        if (!item.castsShadow) continue;
+        if (!inSquare || l.z > zFar) {
+            item.castsShadow = false;
+            continue;
+        }
+        zNear = std::min(zNear, l.z);
+    }
+    texelWorld = texel;
+    lightViewProj = glm::orthoLH_NO(x0, x1, y0, y1, zNear - 0.5f, zFar + 0.5f) * lightView;
+    return finite(lightViewProj);
+}
+
+GLuint ScenePass::renderShadows(const glm::mat4& lightViewProj, GlFrameStats& stats) {
+    // FNV-1a over the sun's box and every still caster's identity and pose.
+    std::uint64_t key = 1469598103934665603ull;
+    const auto hash = [&key](const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) key = (key ^ bytes[i]) * 1099511628211ull;
+    };
+    hash(&lightViewProj, sizeof lightViewProj);
+    hash(&shadowSize_, sizeof shadowSize_);
+    bool moving = false;
+    for (const Item& item : items_) {
+        if (!item.castsShadow) continue;
+        if (!item.still) {
+            moving = true;
+            continue;
+        }
+        hash(&item.source, sizeof item.source);
+        hash(&item.mesh, sizeof item.mesh);
+        hash(&item.model, sizeof item.model);
+    }
+    if (key == 0) key = 1;
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    if (key != stillKey_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, stillMap_.fbo);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        drawCasters(lightViewProj, true, stats);
+        stillKey_ = key;
+    }
+    if (!moving) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return stillMap_.texture;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, stillMap_.fbo);
+    glBindTexture(GL_TEXTURE_2D, frameMap_.texture);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, shadowSize_, shadowSize_);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameMap_.fbo);
+    drawCasters(lightViewProj, false, stats);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return frameMap_.texture;
+}
+
+void ScenePass::drawCasters(const glm::mat4& lightViewProj, bool still, GlFrameStats& stats) {
+    // Both faces, pushed back a little: thin single-sided parts still cast.
+    glDisable(GL_CULL_FACE);
+    cullState_ = 0;
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    depth_.use();
+    current_ = -1;
+    for (const Item& item : items_) {
+        if (!item.castsShadow || item.still != still) continue;
+        const glm::mat4 mvp = lightViewProj * item.model;
+        glUniformMatrix4fv(depthMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
+        glBindVertexArray(item.mesh->vao);
+        glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats.shadowDrawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void ScenePass::drawItems(const std::vector<const Item*>& items, bool shadows,
+                          ResourceCache& cache, GlFrameStats& stats) {
+    GLuint boundTexture = 0;
+    for (const Item* item : items) {
+        const Material& m = *item->material;
+        const int cull = m.doubleSided ? 0 : 1;
+        if (cull != cullState_) {
+            if (cull)
+                glEnable(GL_CULL_FACE);
+            else
+                glDisable(GL_CULL_FACE);
+            cullState_ = cull;
+        }
+        const bool textured = item->texture != cache.white();
+        const float gloss = std::clamp(m.glossiness, 0.0f, 1.0f);
+        const int key = (textured ? kTextured : 0) | (item->mesh->vertexColors ? kVertexColors : 0) |
+                        (m.unlit ? kUnlit
+                                 : (shadows && item->receivesShadow ? kShadowed : 0) | (gloss > 0.5f ? kGlossy : 0) |
+                                       (m.doubleSided ? kDoubleSided : 0));
+        const Variant* variant = use(key);
+        if (!variant) continue;
+        const Variant& v = *variant;
+        if (textured && item->texture != boundTexture) {
+            glBindTexture(GL_TEXTURE_2D, item->texture);
+            boundTexture = item->texture;
+        }
+        const glm::vec4 c = m.color();
+        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item->model));
+        glUniformMatrix4fv(v.model, 1, GL_FALSE, glm::value_ptr(item->model));
+        glUniformMatrix3fv(v.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform4f(v.color, c.x, c.y, c.z, c.w);
+        glUniform3f(v.emission, m.emission.x, m.emission.y, m.emission.z);
+        glUniform1f(v.shininess, 8.0f + 120.0f * gloss * gloss);
+        glUniform1f(v.specular, 0.6f * gloss);
+        glBindVertexArray(item->mesh->vao);
+        glDrawElements(GL_TRIANGLES, item->mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+        stats.triangles += item->mesh->indexCount / 3;
+    }
+}
+
+void ScenePass::draw(Engine& engine, const Camera& camera, const RenderSettings& s, glm::ivec2 viewport,
+                     ResourceCache& cache, GlFrameStats& stats) {
+    const float aspect = static_cast<float>(viewport.x) / static_cast<float>(std::max(viewport.y, 1));
+    const glm::mat4 view = camera.view();
+    const glm::mat4 viewProj = camera.projection(aspect) * view;
+    const glm::vec4 sky = camera.clearColor;
+    cullState_ = -1;  // the UI pass of the last frame changed it
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, viewport.x, viewport.y);
+    glDepthMask(GL_TRUE);
+    glClearColor(sky.x, sky.y, sky.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!finite(viewProj)) return;  // a camera with a broken pose sees only sky
+
+    gather(engine, viewProj, view, cache);
+
+    bool shadows = s.shadows && s.shadowStrength > 0.0f && ensureShadowMaps(s.shadowMapSize);
+    float texelWorld = 0.0f;
+    glm::mat4 lightViewProj(1.0f);
+    if (shadows) shadows = shadowMatrix(camera, aspect, s, lightViewProj, texelWorld);
+    const GLuint shadowTexture = shadows ? renderShadows(lightViewProj, stats) : stillMap_.texture;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, viewport.x, viewport.y);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);  // Mesh.h: front faces appear clockwise under the left-handed projection
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+
+    current_ = -1;
+    glm::vec3 toSun = -s.sunDirection;
+    FrameUniforms& f = frame_;
+    f.viewProj = viewProj;
+    f.lightViewProj = lightViewProj;
+    f.normalOffset = 1.5f * texelWorld;
+    f.toSun = glm::length(toSun) > 1e-6f ? glm::normalize(toSun) : glm::vec3(0.0f, 1.0f, 0.0f);
+    f.sun = s.sunColor * std::max(s.sunIntensity, 0.0f);
+    f.ambientMid = (s.skyAmbient + s.groundAmbient) * 0.5f;
+    f.ambientSlope = (s.skyAmbient - s.groundAmbient) * 0.5f;
+    f.eye = camera.transform().position();
+    f.fog = s.fogUsesClearColor ? glm::vec3(sky) : s.fogColor;
+    // exp(-x²) = exp2(-(x·√log2(e))²)
+    f.fogDensity = std::max(s.fogDensity, 0.0f) * std::sqrt(1.4426950f);
+    f.shadowStrength = std::clamp(s.shadowStrength, 0.0f, 1.0f);
+    const float shadowEnd = std::min(camera.farPlane, s.shadowDistance);
+    f.shadowFade = glm::vec2(0.85f * shadowEnd, 1.0f / std::max(0.15f * shadowEnd, 1e-3f));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    glActiveTexture(GL_TEXTURE0);
+
+    opaque_.clear();
+    transparent_.clear();
+    for (const Item& item : items_) {
+        if (!item.visible) {
+            ++stats.culled;
+            continue;
+        }
+        (item.material->transparent ? transparent_ : opaque_).push_back(&item);
+    }
+    // Front to back lets the depth test skip hidden fragments, which is most
+    // of the cost on a software rasteriser.
+    std::sort(opaque_.begin(), opaque_.end(), [](const Item* a, const Item* b) { return a->viewDepth < b->viewDepth; });
+    std::sort(transparent_.begin(), transparent_.end(),
+              [](const Item* a, const Item* b) { return a->viewDepth > b->viewDepth; });
+
+    glDepthMask(GL_TRUE);
+    drawItems(opaque_, shadows, cache, stats);
+    if (!transparent_.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        drawItems(transparent_, shadows, cache, stats);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
+}  // namespace ww::gl

@@ -1,0 +1,54 @@
+#pragma once
+// Lighting of a scene as the GL renderer draws it: one directional sun with
+// a shadow map, a hemispheric ambient (sky above, ground below) and a light
+// distance fog. Plain values, free of GL: scene builders may include this.
+//
+// A scene sets its own by adding a SceneLighting component to any object;
+// the renderer uses the first live one, else GlRenderer::defaultSettings().
+// Colours are linear 0..1 RGB (the framebuffer is not sRGB).
+
+#include "platform/core/Component.h"
+
+#include <glm/glm.hpp>
+
+namespace ww {
+
+struct RenderSettings {
+    // Direction the sunlight travels, in world space (need not be unit
+    // length). The default comes from above, a little from the front-left.
+    glm::vec3 sunDirection{0.35f, -0.85f, 0.4f};
+    glm::vec3 sunColor{1.0f, 0.96f, 0.9f};
+    float sunIntensity = 0.8f;
+
+    // Ambient light on a surface facing straight up / straight down; between
+    // the two it blends with the normal's y.
+    glm::vec3 skyAmbient{0.42f, 0.45f, 0.52f};
+    glm::vec3 groundAmbient{0.25f, 0.23f, 0.21f};
+
+    // Exponential-squared fog: the share of fog at distance d (metres) is
+    // 1 - exp(-(d × fogDensity)²); 0 turns it off. Its colour is the
+    // camera's clear colour (the sky), so far things fade into it, unless
+    // fogUsesClearColor is off.
+    float fogDensity = 0.008f;
+    bool fogUsesClearColor = true;
+    glm::vec3 fogColor{0.7f, 0.75f, 0.8f};
+
+    // Shadows of the sun, for casters within shadowDistance metres of the
+    // camera (further, surfaces are lit as unshadowed). A larger map is
+    // sharper and slower; the size is clamped to 256..4096.
+    bool shadows = true;
+    int shadowMapSize = 1024;
+    float shadowDistance = 35.0f;
+    // 1: a shadowed surface gets ambient light only; 0: no visible shadow.
+    float shadowStrength = 1.0f;
+};
+
+// A scene's own lighting (see above).
+class SceneLighting : public Component {
+public:
+    SceneLighting() = default;
+    explicit SceneLighting(const RenderSettings& s) : settings(s) {}
+    RenderSettings settings;
+};
+
+}  // namespace ww

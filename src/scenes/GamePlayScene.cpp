@@ -1,0 +1,461 @@
+#include "scenes/GamePlayScene.h"
+
+#include "scenes/GamePlayHud.h"
+
+#include "art/ArtObjects.h"
+#include "art/CarArt.h"
+#include "art/CarMaterials.h"
+#include "art/Character.h"
+#include "art/GarageArt.h"
+#include "art/MarkerArt.h"
+#include "art/MechanicAnimations.h"
+#include "art/ToolArt.h"
+#include "level/LevelData.h"
+#include "level/LevelHandler.h"
+#include "level/LevelModel.h"
+#include "level/manageTask.h"
+#include "level/pickingUp.h"
+#include "level/shelfHandler.h"
+#include "level/switchHands.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/kits/Joystick.h"
+#include "platform/kits/OrbitCamera.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Text.h"
+#include "player/PlayerControl.h"
+#include "state/MyGameConstants.h"
+#include "ui/uiHandler.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace scenes {
+namespace {
+
+using glm::vec2;
+using glm::vec3;
+using glm::vec4;
+using ww::Engine;
+using ww::SceneObject;
+using ww::Transform;
+
+// The garage as art lays it out: the car spot in the middle, the door to the
+// yard on the +z side, the tool shelf against the back wall.
+const art::GarageLayout& layout() {
+    static const art::GarageLayout garage;
+    return garage;
+}
+// Where the mechanic stands when the level opens: beside the car, facing the door.
+constexpr glm::vec3 kMechanicStart{3.5f, 0.0f, -6.0f};
+// How far a working position stands off the car's side: clear of the body
+// collider with the mechanic's capsule (0.3 m radius) and some elbow room.
+constexpr float kWorkingGap = 0.75f;
+
+// The mechanic's capsule, origin at the feet.
+constexpr float kMechanicRadius = 0.3f;
+constexpr float kMechanicHeight = 1.8f;
+constexpr float kMechanicMass = 70.0f;  // kg
+
+// The yaw that turns +z toward `to`, seen from `from`, on the ground plane.
+glm::quat facing(vec3 from, vec3 to) {
+    const vec3 d = to - from;
+    return glm::angleAxis(std::atan2(d.x, d.z), vec3(0.0f, 1.0f, 0.0f));
+}
+
+// The first object of that name below `root`, depth first.
+SceneObject* findBelow(const SceneObject& root, std::string_view name) {
+    for (Transform* child : root.transform().children()) {
+        if (child->object().name() == name) return &child->object();
+        if (SceneObject* found = findBelow(child->object(), name)) return found;
+    }
+    return nullptr;
+}
+
+// --- What the builders hand to each other -------------------------------------
+
+struct Mechanic {
+    SceneObject* root = nullptr;
+    PlayerControl* control = nullptr;
+    SceneObject* stickeringTool = nullptr;
+};
+
+struct Built {
+    art::CarMaterials car;
+    SceneObject* cars = nullptr;
+    std::vector<SceneObject*> carBodies;
+    SceneObject* driveCar = nullptr;
+    SceneObject* driveCam = nullptr;
+    SceneObject* checkPoints = nullptr;
+    // wheel, paint, denting, stickering, engine, light, driving
+    std::array<Transform*, 7> positions{};
+    SceneObject* marker = nullptr;
+    manageTask* markerTask = nullptr;
+    shelfHandler* shelf = nullptr;
+    SceneObject* pointShelf = nullptr;
+    Transform* pickingUpPosition = nullptr;
+    SceneObject* mainCam = nullptr;
+    SceneObject* repairCam = nullptr;
+    Mechanic male, female;
+    Hud hud;
+    uiHandler* ui = nullptr;
+};
+
+// --- Garage ---------------------------------------------------------------------------
+
+void buildGarage(Engine& e) { art::buildGarage(e, nullptr, layout()); }
+
+// Every garage car, inactive; set-up shows the level's car. Their drivable
+// bodies wait, inactive, on the drive car for the test drive.
+void buildCars(Engine& e, Built& b) {
+    b.cars = &art::group(e, nullptr, "Cars", layout().carSpot);
+    for (int i = 0; i < art::kGarageCarCount; ++i) art::buildGarageCar(e, b.cars, i, b.car).setActive(false);
+    const vec3 yard = layout().doorCentre() + vec3(0.0f, 0.0f, 6.0f);
+    b.driveCar = &art::group(e, nullptr, "DriveCar", yard);
+    for (int i = 0; i < art::kGarageCarCount; ++i) {
+        SceneObject& body = art::buildDriveBody(e, b.driveCar, i, b.car);
+        body.setActive(false);
+        b.carBodies.push_back(&body);
+    }
+    b.driveCar->setActive(false);
+    b.driveCam = &art::group(e, nullptr, "DriveCamera", yard + vec3(0.0f, 2.5f, -6.0f));
+    b.driveCam->addComponent<ww::Camera>().depth = 2;
+    b.driveCam->setActive(false);
+    b.checkPoints = &art::group(e, nullptr, "CheckPoints", yard);
+    b.checkPoints->setActive(false);
+}
+
+// --- Working positions --------------------------------------------------------------
+
+// The extent of every garage car together: one set of working positions
+// serves them all.
+struct Footprint {
+    float halfWidth = 0.0f, front = 0.0f, rear = 0.0f;
+    float frontAxle = 0.0f, rearAxle = 0.0f;
+    float lightX = 0.0f, stickerZ = 0.0f;
+};
+
+Footprint garageFootprint() {
+    Footprint f;
+    for (int i = 0; i < art::kGarageCarCount; ++i) {
+        const art::CarDimensions d = art::carDimensions(i);
+        f.halfWidth = std::max(f.halfWidth, d.width / 2.0f);
+        f.front = std::max(f.front, d.frontZ);
+        f.rear = std::min(f.rear, d.rearZ);
+        f.frontAxle += d.wheelCentres[0].z / art::kGarageCarCount;
+        f.rearAxle += d.wheelCentres[2].z / art::kGarageCarCount;
+        f.lightX += std::abs(d.headlightCentres[0].x) / art::kGarageCarCount;
+        f.stickerZ += d.stickerCentres[0].z / art::kGarageCarCount;
+    }
+    return f;
+}
+
+// A container at the origin with one child per (spot, point looked at), both
+// given relative to the car spot.
+Transform& positionContainer(Engine& e, const char* name,
+                             std::initializer_list<std::pair<vec3, vec3>> spots) {
+    SceneObject& container = e.createObject(name);
+    int n = 0;
+    for (const auto& [relativeAt, relativeLookAt] : spots) {
+        const vec3 at = relativeAt + layout().carSpot, lookAt = relativeLookAt + layout().carSpot;
+        SceneObject& spot = e.createObject(std::string(name) + "_" + std::to_string(n++), &container);
+        spot.transform().setLocalPosition(at);
+        spot.transform().setLocalRotation(facing(at, lookAt));
+    }
+    return container.transform();
+}
+
+void buildPositions(Engine& e, Built& b) {
+    const Footprint f = garageFootprint();
+    const float side = f.halfWidth + kWorkingGap;
+    const float nose = f.front + kWorkingGap + 0.2f;  // bumpers stand out of the nose
+    const float tail = f.rear - kWorkingGap - 0.2f;
+    const vec3 leftFront{-side, 0.0f, f.frontAxle}, rightFront{side, 0.0f, f.frontAxle};
+    const vec3 leftRear{-side, 0.0f, f.rearAxle}, rightRear{side, 0.0f, f.rearAxle};
+    auto inward = [](vec3 p) { return vec3(0.0f, 0.0f, p.z); };
+    b.positions[0] = &positionContainer(e, "wheelPositions",
+                                        {{leftFront, inward(leftFront)},
+                                         {rightFront, inward(rightFront)},
+                                         {leftRear, inward(leftRear)},
+                                         {rightRear, inward(rightRear)}});
+    b.positions[1] = &positionContainer(e, "paintPositions",
+                                        {{{-side, 0.0f, 0.0f}, vec3(0.0f)},
+                                         {{side, 0.0f, 0.0f}, vec3(0.0f)},
+                                         {{0.0f, 0.0f, nose}, vec3(0.0f)},
+                                         {{0.0f, 0.0f, tail}, vec3(0.0f)}});
+    b.positions[2] =
+        &positionContainer(e, "dentingPositions",
+                           {{{-side, 0.0f, f.frontAxle + 0.6f}, vec3(0.0f, 0.0f, f.frontAxle + 0.6f)},
+                            {{side, 0.0f, f.frontAxle + 0.6f}, vec3(0.0f, 0.0f, f.frontAxle + 0.6f)},
+                            {{0.9f, 0.0f, nose}, vec3(0.9f, 0.0f, 0.0f)}});
+    // Child 0 beside the stickers of car child 3 (-x), child 1 beside those of car child 4 (+x).
+    b.positions[3] = &positionContainer(e, "stickeringPositions",
+                                        {{{-side, 0.0f, f.stickerZ}, vec3(0.0f, 0.0f, f.stickerZ)},
+                                         {{side, 0.0f, f.stickerZ}, vec3(0.0f, 0.0f, f.stickerZ)}});
+    b.positions[4] =
+        &positionContainer(e, "engineRepairingPositions",
+                           {{{0.0f, 0.0f, nose}, vec3(0.0f)},
+                            {{-side, 0.0f, f.frontAxle + 0.9f}, vec3(0.0f, 0.0f, f.frontAxle + 0.9f)}});
+    // Child 0 in front of light 1 (-x), child 1 in front of light 0 (+x).
+    b.positions[5] = &positionContainer(e, "lightRepairingPositions",
+                                        {{{-f.lightX, 0.0f, nose}, vec3(-f.lightX, 0.0f, 0.0f)},
+                                         {{f.lightX, 0.0f, nose}, vec3(f.lightX, 0.0f, 0.0f)}});
+    // By the driver's door on either side.
+    b.positions[6] = &positionContainer(
+        e, "drivingPosition",
+        {{{-side, 0.0f, 0.3f}, vec3(0.0f, 0.0f, 0.3f)}, {{side, 0.0f, 0.3f}, vec3(0.0f, 0.0f, 0.3f)}});
+}
+
+// --- Marker, shelf ---------------------------------------------------------------------
+
+void buildMarker(Engine& e, Built& b) {
+    b.marker = &e.createObject("TaskMarker");
+    auto& trigger = b.marker->addComponent<ww::BoxCollider>();
+    trigger.isTrigger = true;
+    trigger.center = {0.0f, 1.0f, 0.0f};
+    trigger.size = {1.2f, 2.0f, 1.2f};
+    b.markerTask = &b.marker->addComponent<manageTask>();
+    art::buildTaskMarkerVisual(e, b.marker);
+    b.marker->setActive(false);
+}
+
+void buildShelf(Engine& e, Built& b) {
+    const vec3 front = layout().shelfFront();
+    SceneObject& zone = art::group(e, nullptr, "ShelfTrigger", front, {0.0f, layout().shelfYaw, 0.0f});
+    auto& trigger = zone.addComponent<ww::BoxCollider>();
+    trigger.isTrigger = true;
+    trigger.center = {0.0f, 1.0f, 0.0f};
+    trigger.size = {3.0f, 2.0f, 1.6f};
+    b.shelf = &zone.addComponent<shelfHandler>();
+
+    // Where the mechanic stands while taking a tool: inside the trigger, facing the shelf.
+    SceneObject& pick = e.createObject("pickingUpPosition");
+    pick.transform().setLocalPosition(front);
+    pick.transform().setLocalRotation(facing(front, layout().shelfPosition));
+    b.pickingUpPosition = &pick.transform();
+
+    b.pointShelf = &art::buildShelfPointer(e, nullptr);
+    b.pointShelf->setName("pointShelf");
+    b.pointShelf->transform().setLocalPosition(layout().shelfPointerPosition());
+}
+
+// --- Mechanics -------------------------------------------------------------------------------
+
+ww::AnimatorControllerPtr mechanicController() {
+    // Immutable once built and shared by every mechanic of every level.
+    static const ww::AnimatorControllerPtr controller = art::makeMechanicController();
+    return controller;
+}
+
+// The six hand-held tools (task code - 1) under a hand's tool anchor, hidden.
+void holdTools(Engine& e, SceneObject& anchor) {
+    for (int tool = 0; tool < 6; ++tool) art::buildToolModel(e, &anchor, tool).setActive(false);
+}
+
+Mechanic buildMechanic(Engine& e, art::Gender gender) {
+    const bool female = gender == art::Gender::Female;
+    const art::MechanicMaterials materials = art::makeMechanicMaterials(gender);
+    Mechanic m;
+    m.root = &art::buildMechanic(e, nullptr, gender, materials);
+    m.root->transform().setLocalPosition(kMechanicStart);
+    m.root->setTag("MyPlayer");
+    auto& capsule = m.root->addComponent<ww::CapsuleCollider>();
+    capsule.radius = kMechanicRadius;
+    capsule.height = kMechanicHeight;
+    capsule.center = {0.0f, kMechanicHeight / 2.0f, 0.0f};
+    auto& body = m.root->addComponent<ww::Rigidbody>();
+    body.mass = kMechanicMass;
+    body.setFreezeRotation(true);
+    ww::Animator& animator = art::addMechanicAnimator(*m.root, mechanicController());
+
+    SceneObject* right = findBelow(*m.root, "RightHandTool");
+    SceneObject* left = findBelow(*m.root, "LeftHandTool");
+    auto& hands = m.root->addComponent<switchHands>();
+    if (right && left) {
+        holdTools(e, *right);
+        holdTools(e, *left);
+        left->setActive(false);
+        hands.rightHand = right;
+        hands.leftHand = left;
+        m.stickeringTool = right->child(3);
+    } else {
+        ww::Log::error("GamePlay: the mechanic model has no hand tool anchors");
+    }
+    m.root->addComponent<pickingUp>();
+    m.control = &m.root->addComponent<PlayerControl>();
+    m.control->anim = &animator;
+    (female ? m.control->charfemalemat : m.control->mechanicMat) = materials.outfit;
+    (female ? m.control->charfemaletextures : m.control->characterTexture)
+        .assign(materials.outfits.begin(), materials.outfits.end());
+    m.root->setActive(false);
+    return m;
+}
+
+void buildCameras(Engine& e, Built& b) {
+    b.mainCam = &e.createObject("MainCamera");
+    b.mainCam->transform().setLocalPosition(kMechanicStart + vec3(0.0f, 2.5f, -4.0f));
+    b.mainCam->addComponent<ww::Camera>();
+    auto& orbit = b.mainCam->addComponent<ww::OrbitCamera>();
+    orbit.distance = 4.5f;
+    orbit.pitch = 20.0f;
+
+    // Looks at the car from the front right corner, over the working area.
+    const vec3 at{5.5f, 4.2f, 6.5f};
+    b.repairCam = &e.createObject("RepairCamera");
+    b.repairCam->transform().setLocalPosition(at);
+    b.repairCam->transform().setLocalRotation(
+        glm::quatLookAtLH(glm::normalize(vec3(0.0f, 0.6f, 0.0f) - at), vec3(0.0f, 1.0f, 0.0f)));
+    b.repairCam->addComponent<ww::Camera>().depth = 1;
+    b.repairCam->setActive(false);
+}
+
+// --- The level controller and its references -----------------------------------------------
+
+uiHandler& buildUi(Engine& e, const Hud& hud) {
+    auto& ui = e.createObject("UIHandler").addComponent<uiHandler>();
+    ui.levelCompleteDialogue = hud.levelComplete;
+    ui.controls = {hud.drivingControls, hud.walkingControls, hud.repairControls};
+    for (SceneObject* row : hud.checklist) ui.checklist.emplace_back(row);
+    for (SceneObject* t : hud.ticks) ui.tick.emplace_back(t);
+    for (Transform* icons : hud.checkListIcons) ui.checkListImages.emplace_back(icons);
+    ui.objDialogueToShowLater = hud.objectivePanel;
+    ui.coinstext = hud.coinsText;
+    ui.WinRewardText = hud.winRewardText;
+    ui.hintBar = hud.hintBar;
+    ui.alertText = hud.alertText;
+    return ui;
+}
+
+void wireMechanic(const Built& b, const Mechanic& m, LevelHandler& level) {
+    PlayerControl& c = *m.control;
+    c.joyStickHandler = b.hud.joystick;
+    c.wheelRepairButton = b.hud.repairButtons[0];
+    c.paintingButton = b.hud.repairButtons[1];
+    c.hammerUseButton = b.hud.repairButtons[2];
+    c.stickeringButton = b.hud.repairButtons[3];
+    c.engineRepairingButton = b.hud.repairButtons[4];
+    c.lightRepairingButton = b.hud.repairButtons[5];
+    c.touchPad = b.hud.touchPad;
+    c.levelHandlerScript = &level;
+    c.camPosition = b.repairCam;
+    c.MainCam = b.mainCam;
+    c.stickeringTool = m.stickeringTool;
+    c.progressBar = b.hud.progressBar;
+}
+
+LevelHandler& buildLevelHandler(Engine& e, const Built& b, const LevelData& data) {
+    SceneObject& root = e.createObject("LevelHandler");
+    auto& level = root.addComponent<LevelHandler>();
+    for (const LevelDefinition& def : data.levels()) {
+        SceneObject& levelObject = e.createObject("Level" + std::to_string(def.index), &root);
+        auto& model = levelObject.addComponent<LevelModel>();
+        model.tasksFlow = def.tasksFlow;
+        model.time = def.time;
+        model.carNumber = def.carNumber;
+        model.objText = def.objText;
+        model.isDamaged = def.isDamaged;
+        model.requiresPaint = def.requiresPaint;
+        model.isTestDrive = def.isTestDrive;
+        levelObject.setActive(false);
+    }
+    level.totalLevels = static_cast<std::int32_t>(data.levels().size());
+    level.wheelPositions = b.positions[0];
+    level.paintPositions = b.positions[1];
+    level.dentingPositions = b.positions[2];
+    level.stickeringPositions = b.positions[3];
+    level.engineRepairingPositions = b.positions[4];
+    level.lightRepairingPositions = b.positions[5];
+    level.drivingPosition = b.positions[6];
+    level.position = b.marker;
+    level.myPlayerMale = b.male.root;
+    level.myPlayerFemale = b.female.root;
+    level.coloredTexture = b.car.coloredTexture;
+    level.stainedTexture = b.car.stainedTexture;
+    level.carMaterial = b.car.carMaterial;
+    level.Cars = b.cars;
+    level.lightDirection = -1;
+    level.driveCam = b.driveCam;
+    level.driveCar = b.driveCar;
+    for (SceneObject* body : b.carBodies) level.carBodies.emplace_back(body);
+    level.mainCam = b.mainCam;
+    level.checkPoints = b.checkPoints;
+    level.controls1 = b.hud.walkingControls;
+    level.controls2 = b.hud.drivingControls;
+    level.uiHandlerScript = b.ui;
+    level.pointShelf = b.pointShelf;
+    level.paintmatNumber = 0;
+    level.pickingUpPosition = b.pickingUpPosition;
+    level.CarPaintMaterials.assign(b.car.paints.begin(), b.car.paints.end());
+    return level;
+}
+
+// The installed level data, or the built-in data (installed on first use);
+// nullptr with a log line when the built-in data is refused.
+const LevelData* levelData() {
+    if (const LevelData* data = LevelData::installed()) return data;
+    LevelDataResult builtIn = LevelData::builtIn(garageCarCount());
+    if (!builtIn.ok()) {
+        ww::Log::error("The built-in level data is refused:\n", builtIn.error);
+        return nullptr;
+    }
+    LevelData::install(std::move(*builtIn.data));
+    return LevelData::installed();
+}
+
+}  // namespace
+
+int garageCarCount() { return art::kGarageCarCount; }
+
+void buildGamePlayScene(ww::Scene& scene) {
+    Engine& e = scene.engine();
+    const LevelData* data = levelData();
+    Built b;
+    b.car = art::makeCarMaterials();
+    buildGarage(e);
+    buildCars(e, b);
+    buildPositions(e, b);
+    buildMarker(e, b);
+    buildShelf(e, b);
+    buildCameras(e, b);
+    buildHud(e, b.hud);
+    b.male = buildMechanic(e, art::Gender::Male);
+    b.female = buildMechanic(e, art::Gender::Female);
+    b.ui = &buildUi(e, b.hud);
+    if (!data) {
+        ww::Log::error("GamePlay: no valid level data, so no level is started");
+        return;
+    }
+    // Created last: set-up runs when it is created and reaches into
+    // everything above, which is awake by then.
+    LevelHandler& level = buildLevelHandler(e, b, *data);
+    b.ui->levelHandlerScript = &level;
+    wireMechanic(b, b.male, level);
+    wireMechanic(b, b.female, level);
+
+    b.markerTask->levelHandlerScript = &level;
+    b.markerTask->hintBar = b.hud.hintBar;
+    b.markerTask->alertText = b.hud.alertText;
+    b.markerTask->pointShelf = b.pointShelf;
+
+    for (SceneObject* tool : b.hud.toolChoices) b.shelf->tools.emplace_back(tool);
+    b.shelf->pointShelf = b.pointShelf;
+    b.shelf->levelHandlerScript = &level;
+    b.shelf->hintBar = b.hud.hintBar;
+    b.shelf->alertText = b.hud.alertText;
+
+    if (MyGameConstants::currentLevel >= 0 && MyGameConstants::currentLevel < LevelData::kLevelCount)
+        b.hud.objectiveText->setText(data->level(MyGameConstants::currentLevel).objText);
+}
+
+}  // namespace scenes

@@ -1,0 +1,59 @@
+#include "scenes/UiBuild.h"
+
+#include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace scenes::ui {
+
+ww::SceneObject& canvas(ww::Engine& e, std::string name, int sortOrder) {
+    ww::SceneObject& o = e.createObject(std::move(name));
+    o.addComponent<ww::Canvas>().sortOrder = sortOrder;
+    return o;
+}
+
+ww::SceneObject& element(ww::Engine& e, ww::SceneObject& parent, std::string name, glm::vec2 anchor,
+                         glm::vec2 position, glm::vec2 size) {
+    ww::SceneObject& o = e.createObject(std::move(name), &parent);
+    o.addComponent<ww::RectTransform>().place(anchor, position, size).setPivot(anchor);
+    return o;
+}
+
+ww::SceneObject& fill(ww::Engine& e, ww::SceneObject& parent, std::string name, float margin) {
+    ww::SceneObject& o = e.createObject(std::move(name), &parent);
+    o.addComponent<ww::RectTransform>().stretch(margin);
+    return o;
+}
+
+ww::Image& image(ww::SceneObject& o, glm::vec4 colour, bool receivesPointers) {
+    auto& img = o.addComponent<ww::Image>();
+    img.color = colour;
+    img.raycastTarget = receivesPointers;
+    return img;
+}
+
+ww::Text& text(ww::Engine& e, ww::SceneObject& parent, std::string name, std::string content, float size,
+               ww::TextAlign align, glm::vec4 colour) {
+    ww::SceneObject& o = fill(e, parent, std::move(name), 6.0f);
+    auto& t = o.addComponent<ww::Text>();
+    t.setText(std::move(content));
+    t.fontSize = size;
+    t.alignment = align;
+    t.color = colour;
+    t.raycastTarget = false;
+    return t;
+}
+
+ww::SceneObject& button(ww::Engine& e, ww::SceneObject& parent, std::string name, std::string label,
+                        glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec4 colour) {
+    ww::SceneObject& o = element(e, parent, std::move(name), anchor, position, size);
+    image(o, colour, true);
+    o.addComponent<ww::Button>();
+    text(e, o, "Label", std::move(label), 20.0f, ww::TextAlign::middleCenter);
+    return o;
+}
+
+}  // namespace scenes::ui

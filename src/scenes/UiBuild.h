@@ -1,0 +1,35 @@
+#pragma once
+// Small builders for UI objects, shared by the scene builders: what an editor
+// would do when it drops a panel, a label or a button onto a canvas.
+// Anchors and positions are in the canvas's reference pixels, y down.
+
+#include <glm/glm.hpp>
+
+#include <string>
+
+namespace ww {
+class Button;
+class Canvas;
+class Engine;
+class Image;
+class SceneObject;
+class Text;
+enum class TextAlign;
+}  // namespace ww
+
+namespace scenes::ui {
+
+// A root object with a Canvas scaled from a 1280x720 reference.
+ww::SceneObject& canvas(ww::Engine& e, std::string name, int sortOrder = 0);
+// A child with a RectTransform placed at `anchor` (pivot on the anchor).
+ww::SceneObject& element(ww::Engine& e, ww::SceneObject& parent, std::string name, glm::vec2 anchor,
+                         glm::vec2 position, glm::vec2 size);
+// A child stretched over its parent, `margin` pixels in.
+ww::SceneObject& fill(ww::Engine& e, ww::SceneObject& parent, std::string name, float margin = 0.0f);
+ww::Image& image(ww::SceneObject& o, glm::vec4 colour, bool receivesPointers = false);
+ww::Text& text(ww::Engine& e, ww::SceneObject& parent, std::string name, std::string content, float size,
+               ww::TextAlign align, glm::vec4 colour = glm::vec4(1.0f));
+ww::SceneObject& button(ww::Engine& e, ww::SceneObject& parent, std::string name, std::string label,
+                        glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec4 colour);
+
+}  // namespace scenes::ui

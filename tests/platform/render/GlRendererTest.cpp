@@ -1,0 +1,424 @@
+// The 3D pass of the GL renderer, checked on real pixels in a small window
+// (Xvfb, or SDL's offscreen driver without a display).
+
+#include "platform/render/gl/GlRenderer.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/sdl/SdlWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#define STBI_ONLY_PNG
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace ww {
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+
+// A box whose faces follow Mesh.h: triangle (a, b, c) faces cross(b - a, c - a).
+MeshPtr boxMesh(glm::vec3 size) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "box";
+    const glm::vec3 h = size * 0.5f;
+    const glm::vec3 faces[6][3] = {
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+    };
+    for (const auto& f : faces) {
+        const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
+        const glm::vec3 n = f[0], u = f[1], v = f[2];
+        const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        const glm::vec3 corner[4] = {-u - v, u - v, u + v, -u + v};
+        for (int i = 0; i < 4; ++i) mesh->vertices.push_back({(n + corner[i]) * h, n, uv[i], glm::vec4(1.0f)});
+        for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) mesh->indices.push_back(base + k);
+    }
+    return mesh;
+}
+
+// One quad in the xy plane facing -z (towards a camera on the -z side).
+MeshPtr quadFacingMinusZ(float size) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "quad";
+    const float h = size * 0.5f;
+    const glm::vec3 n(0, 0, -1);
+    // cross(b - a, c - a) = cross(+y, +x) = -z
+    mesh->vertices = {{{-h, -h, 0}, n, {0, 1}, glm::vec4(1)}, {{-h, h, 0}, n, {0, 0}, glm::vec4(1)},
+                      {{h, h, 0}, n, {1, 0}, glm::vec4(1)},   {{h, -h, 0}, n, {1, 1}, glm::vec4(1)}};
+    mesh->indices = {0, 1, 2, 0, 2, 3};
+    return mesh;
+}
+
+MaterialPtr material(glm::vec4 color, TexturePtr texture = nullptr) {
+    return std::make_shared<Material>("test", color, std::move(texture));
+}
+
+class GlRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window_ = SdlWindow::create({.title = "GlRendererTest", .width = kWidth, .height = kHeight, .vsync = false});
+        if (!window_) GTEST_SKIP() << "no OpenGL 3.3 context can be created here";
+        renderer_ = std::make_unique<GlRenderer>(*window_);
+        ASSERT_TRUE(renderer_->ok());
+        // Fixed, simple lighting so expected colours can be reasoned about.
+        RenderSettings& s = renderer_->defaultSettings();
+        s.fogDensity = 0.0f;
+        Log::clearRecent();
+    }
+
+    // Drops every object: one engine exists at a time.
+    void newScene() {
+        engine_.reset();
+        engine_ = std::make_unique<Engine>();
+    }
+
+    Camera& addCamera(glm::vec3 position, glm::vec3 target) {
+        SceneObject& o = engine_->createObject("Camera");
+        o.transform().setPosition(position);
+        o.transform().setRotation(glm::quatLookAtLH(glm::normalize(target - position), glm::vec3(0, 1, 0)));
+        Camera& c = o.addComponent<Camera>();
+        c.clearColor = kSky;
+        return c;
+    }
+
+    MeshRenderer& add(MeshPtr mesh, MaterialPtr mat, glm::vec3 position) {
+        SceneObject& o = engine_->createObject(mesh ? mesh->name : "nothing");
+        o.transform().setPosition(position);
+        return o.addComponent<MeshRenderer>(std::move(mesh), std::move(mat));
+    }
+
+    void render() {
+        renderer_->render(*engine_);
+        pixels_ = renderer_->readPixels(w_, h_);
+    }
+
+    glm::ivec4 pixel(int x, int y) const {
+        if (x < 0 || y < 0 || x >= w_ || y >= h_) {
+            ADD_FAILURE() << "pixel " << x << "," << y << " is outside the " << w_ << "x" << h_ << " frame";
+            return glm::ivec4(-1);
+        }
+        const std::size_t i = (static_cast<std::size_t>(y) * w_ + x) * 4;
+        return {pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]};
+    }
+    glm::ivec4 centre() const { return pixel(w_ / 2, h_ / 2); }
+
+    // Where a world point lands in the read-back image (top-down rows).
+    glm::ivec2 project(const Camera& cam, glm::vec3 world) const {
+        const glm::vec4 clip = cam.projection(float(w_) / float(h_)) * cam.view() * glm::vec4(world, 1.0f);
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        return {int((ndc.x * 0.5f + 0.5f) * float(w_)), int((0.5f - ndc.y * 0.5f) * float(h_))};
+    }
+
+    static constexpr glm::vec4 kSky{0.2f, 0.4f, 0.8f, 1.0f};
+    static constexpr glm::ivec4 kSkyBytes{51, 102, 204, 255};
+
+    std::unique_ptr<Engine> engine_ = std::make_unique<Engine>();
+    std::unique_ptr<SdlWindow> window_;
+    std::unique_ptr<GlRenderer> renderer_;
+    std::vector<std::uint8_t> pixels_;
+    int w_ = 0, h_ = 0;
+};
+
+void expectNear(glm::ivec4 actual, glm::ivec4 expected, int tolerance) {
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(actual[c], expected[c], tolerance) << "channel " << c;
+}
+
+TEST_F(GlRendererTest, DrawsALitCubeAgainstTheSky) {
+    addCamera({0, 1.5f, -4}, {0, 0, 0});
+    add(boxMesh(glm::vec3(1.5f)), material({0.9f, 0.1f, 0.1f, 1}), {0, 0, 0});
+    render();
+
+    EXPECT_EQ(w_, kWidth);
+    EXPECT_EQ(h_, kHeight);
+    const glm::ivec4 c = centre();
+    EXPECT_GT(c.x, 110);
+    EXPECT_LT(c.y, 60);
+    EXPECT_LT(c.z, 60);
+    for (glm::ivec2 corner : {glm::ivec2(1, 1), glm::ivec2(w_ - 2, 1), glm::ivec2(1, h_ - 2), glm::ivec2(w_ - 2, h_ - 2)})
+        expectNear(pixel(corner.x, corner.y), kSkyBytes, 2);
+    EXPECT_TRUE(renderer_->lastFrame().cameraFound);
+    EXPECT_EQ(renderer_->lastFrame().drawCalls, 1);
+    EXPECT_FALSE(Log::contains("GL error"));
+}
+
+TEST_F(GlRendererTest, CullsBackFacesUnlessTheMaterialIsDoubleSided) {
+    struct Case {
+        const char* name;
+        float yawDegrees;  // 0: the quad's front faces the camera
+        bool doubleSided;
+        bool visible;
+    };
+    for (const Case& c : {Case{"front", 0, false, true}, Case{"back", 180, false, false},
+                          Case{"back, double-sided", 180, true, true}}) {
+        SCOPED_TRACE(c.name);
+        newScene();
+        addCamera({0, 0, -3}, {0, 0, 0});
+        auto mat = material({1, 1, 1, 1});
+        mat->unlit = true;
+        mat->doubleSided = c.doubleSided;
+        add(quadFacingMinusZ(2), mat, {0, 0, 0}).object().transform().setLocalEulerDegrees({0, c.yawDegrees, 0});
+        render();
+        if (c.visible)
+            expectNear(centre(), {255, 255, 255, 255}, 2);
+        else
+            expectNear(centre(), kSkyBytes, 2);
+    }
+}
+
+TEST_F(GlRendererTest, InactiveObjectsAndDisabledRenderersAreNotDrawn) {
+    addCamera({0, 0, -3}, {0, 0, 0});
+    auto mat = material({1, 1, 1, 1});
+    mat->unlit = true;
+    MeshRenderer& r = add(quadFacingMinusZ(2), mat, {0, 0, 0});
+    r.setEnabled(false);
+    render();
+    expectNear(centre(), kSkyBytes, 2);
+
+    r.setEnabled(true);
+    r.object().setActive(false);
+    render();
+    expectNear(centre(), kSkyBytes, 2);
+
+    r.object().setActive(true);
+    render();
+    expectNear(centre(), {255, 255, 255, 255}, 2);
+}
+
+TEST_F(GlRendererTest, ChangingASharedMaterialsTextureRepaintsEveryObjectUsingIt) {
+    Camera& cam = addCamera({0, 0, -5}, {0, 0, 0});
+    auto white = std::make_shared<Texture>("white", 4, 4, glm::u8vec4(255, 255, 255, 255));
+    auto shared = material({1, 1, 1, 1}, white);
+    shared->unlit = true;
+    add(quadFacingMinusZ(1.5f), shared, {-1.2f, 0, 0});
+    add(quadFacingMinusZ(1.5f), shared, {1.2f, 0, 0});
+
+    render();
+    const glm::ivec2 left = project(cam, {-1.2f, 0, 0}), right = project(cam, {1.2f, 0, 0});
+    expectNear(pixel(left.x, left.y), {255, 255, 255, 255}, 2);
+    expectNear(pixel(right.x, right.y), {255, 255, 255, 255}, 2);
+
+    shared->setMainTexture(std::make_shared<Texture>("blue", 4, 4, glm::u8vec4(0, 0, 255, 255)));
+    render();
+    expectNear(pixel(left.x, left.y), {0, 0, 255, 255}, 2);
+    expectNear(pixel(right.x, right.y), {0, 0, 255, 255}, 2);
+
+    // Repainting the pixels of the texture in use, with a new revision.
+    Texture& tex = *shared->mainTexture();
+    for (int y = 0; y < tex.height; ++y)
+        for (int x = 0; x < tex.width; ++x) tex.setPixel(x, y, {0, 255, 0, 255});
+    ++tex.revision;
+    render();
+    expectNear(pixel(left.x, left.y), {0, 255, 0, 255}, 2);
+    expectNear(pixel(right.x, right.y), {0, 255, 0, 255}, 2);
+}
+
+TEST_F(GlRendererTest, ABoxShadowsTheFloorUnderIt) {
+    RenderSettings& s = renderer_->defaultSettings();
+    s.sunDirection = {0.0f, -1.0f, 0.0f};
+    Camera& cam = addCamera({0, 6, -6}, {0, 0, 0});
+    add(boxMesh({20, 0.2f, 20}), material({0.5f, 0.5f, 0.5f, 1}), {0, -0.1f, 0});
+    add(boxMesh({1.5f, 1.5f, 1.5f}), material({0.8f, 0.8f, 0.8f, 1}), {0, 2, 0});
+    render();
+
+    const glm::ivec2 under = project(cam, {0, 0, 0}), open = project(cam, {3, 0, 0});
+    const glm::ivec4 shadowed = pixel(under.x, under.y), lit = pixel(open.x, open.y);
+    EXPECT_LT(shadowed.x + 40, lit.x) << "shadowed " << shadowed.x << " vs lit " << lit.x;
+    EXPECT_GT(shadowed.x, 20) << "ambient light still reaches the shadow";
+    EXPECT_GT(renderer_->lastFrame().shadowDrawCalls, 0);
+
+    // Without shadows the same spot is as bright as the open floor.
+    s.shadows = false;
+    render();
+    EXPECT_NEAR(pixel(under.x, under.y).x, pixel(open.x, open.y).x, 4);
+}
+
+TEST_F(GlRendererTest, StillShadowsAreReusedAndAMovedCasterMovesItsShadow) {
+    renderer_->defaultSettings().sunDirection = {0.0f, -1.0f, 0.0f};
+    Camera& cam = addCamera({0, 6, -6}, {0, 0, 0});
+    add(boxMesh({20, 0.2f, 20}), material({0.5f, 0.5f, 0.5f, 1}), {0, -0.1f, 0});
+    MeshRenderer& box = add(boxMesh({1.5f, 1.5f, 1.5f}), material({0.8f, 0.8f, 0.8f, 1}), {0, 2, 0});
+    for (int i = 0; i < 3; ++i) render();
+    EXPECT_EQ(renderer_->lastFrame().shadowDrawCalls, 0) << "nothing moved: the shadow map is reused";
+    const glm::ivec2 here = project(cam, {0, 0, 0}), there = project(cam, {3, 0, 0});
+    EXPECT_LT(pixel(here.x, here.y).x + 40, pixel(there.x, there.y).x);
+
+    box.object().transform().setPosition({3, 2, 0});
+    render();
+    EXPECT_EQ(renderer_->lastFrame().shadowDrawCalls, 2) << "the floor again, then the moved box";
+    EXPECT_LT(pixel(there.x, there.y).x + 40, pixel(here.x, here.y).x);
+
+    for (int i = 0; i < 2; ++i) render();
+    EXPECT_EQ(renderer_->lastFrame().shadowDrawCalls, 0);
+    EXPECT_LT(pixel(there.x, there.y).x + 40, pixel(here.x, here.y).x);
+    EXPECT_FALSE(Log::contains("GL error"));
+}
+
+TEST_F(GlRendererTest, TransparentObjectsBlendAfterOpaqueOnesWhateverTheirOrder) {
+    addCamera({0, 0, -5}, {0, 0, 0});
+    auto glass = material({1, 0, 0, 0.5f});
+    glass->unlit = true;
+    glass->transparent = true;
+    auto wall = material({1, 1, 1, 1});
+    wall->unlit = true;
+    add(quadFacingMinusZ(1), glass, {0, 0, 0});  // created first, nearer the camera
+    add(quadFacingMinusZ(4), wall, {0, 0, 1});
+    render();
+    expectNear(centre(), {255, 128, 128, 255}, 3);
+}
+
+TEST_F(GlRendererTest, MaterialResponseUnderNoLight) {
+    // With no sun and no ambient light, only what a material emits or shows
+    // unlit reaches the camera.
+    RenderSettings& s = renderer_->defaultSettings();
+    s.sunIntensity = 0.0f;
+    s.skyAmbient = s.groundAmbient = glm::vec3(0.0f);
+    struct Case {
+        const char* name;
+        bool unlit;
+        glm::vec3 emission;
+        glm::ivec4 expected;
+    };
+    for (const Case& c : {Case{"lit", false, glm::vec3(0), {0, 0, 0, 255}},
+                          Case{"unlit", true, glm::vec3(0), {204, 102, 51, 255}},
+                          Case{"emissive", false, glm::vec3(0, 0.6f, 0), {0, 153, 0, 255}}}) {
+        SCOPED_TRACE(c.name);
+        newScene();
+        addCamera({0, 0, -3}, {0, 0, 0});
+        auto m = material({0.8f, 0.4f, 0.2f, 1});
+        m->unlit = c.unlit;
+        m->emission = c.emission;
+        add(quadFacingMinusZ(2), m, {0, 0, 0});
+        render();
+        expectNear(centre(), c.expected, 3);
+    }
+}
+
+TEST_F(GlRendererTest, GlossierMaterialsShowAStrongerHighlight) {
+    // The sun shines from behind the camera straight onto a grey quad, so its
+    // centre reflects the highlight's peak: 0.6 × glossiness of the sunlight.
+    RenderSettings& s = renderer_->defaultSettings();
+    s.sunDirection = {0, 0, 1};
+    s.sunColor = glm::vec3(1.0f);
+    s.sunIntensity = 0.8f;
+    s.skyAmbient = s.groundAmbient = glm::vec3(0.0f);
+    struct Case {
+        float glossiness;
+        int low, high;  // expected red channel at the centre
+    };
+    // Matte: 0.5 × 0.8 of diffuse light only. Glossy (per-pixel highlight):
+    // plus 0.6 × 0.8. In between the highlight is taken per vertex and its
+    // peak between the corners comes out lower, but it still shows.
+    for (const Case& c : {Case{0.0f, 99, 105}, Case{0.3f, 112, 150}, Case{1.0f, 220, 228}}) {
+        SCOPED_TRACE(c.glossiness);
+        newScene();
+        addCamera({0, 0, -3}, {0, 0, 0});
+        auto m = material({0.5f, 0.5f, 0.5f, 1});
+        m->glossiness = c.glossiness;
+        add(quadFacingMinusZ(2), m, {0, 0, 0});
+        render();
+        EXPECT_GE(centre().x, c.low);
+        EXPECT_LE(centre().x, c.high);
+    }
+}
+
+TEST_F(GlRendererTest, FogFadesFarObjectsTowardsTheSky) {
+    renderer_->defaultSettings().fogDensity = 0.01f;
+    Camera& cam = addCamera({0, 0, 0}, {0, 0, 1});
+    auto black = material({0, 0, 0, 1});
+    black->unlit = true;
+    add(quadFacingMinusZ(1), black, {-0.6f, 0, 4});
+    add(quadFacingMinusZ(30), black, {15, 0, 120});
+    render();
+    const glm::ivec2 nearPx = project(cam, {-0.6f, 0, 4}), farPx = project(cam, {15, 0, 120});
+    const glm::ivec4 nearC = pixel(nearPx.x, nearPx.y), farC = pixel(farPx.x, farPx.y);
+    EXPECT_LT(nearC.z, 15);
+    EXPECT_GT(farC.z, 100);  // about 76% fog at 120 m
+    EXPECT_LT(farC.z, kSkyBytes.z);
+}
+
+TEST_F(GlRendererTest, BrokenSceneDataIsSkippedAndLoggedOnce) {
+    addCamera({0, 0, -3}, {0, 0, 0});
+    add(nullptr, material({1, 1, 1, 1}), {0, 0, 0});
+    add(std::make_shared<Mesh>(), material({1, 1, 1, 1}), {0, 0, 0});
+    auto badIndices = std::make_shared<Mesh>(*quadFacingMinusZ(1));
+    badIndices->name = "bad-indices";
+    badIndices->indices.push_back(99);
+    badIndices->indices.push_back(0);
+    badIndices->indices.push_back(1);
+    add(badIndices, material({1, 0, 0, 1}), {0, 0, 0});
+    auto badTexture = std::make_shared<Texture>();
+    badTexture->name = "bad-texture";
+    badTexture->width = 64;
+    badTexture->height = 64;  // and no pixels
+    auto unlitWhite = material({1, 1, 1, 1}, badTexture);
+    unlitWhite->unlit = true;
+    add(quadFacingMinusZ(2), unlitWhite, {0, 0, 0.5f});
+    // No material at all: drawn with the default white one.
+    add(quadFacingMinusZ(1), nullptr, {2, 0, 0.5f});
+
+    for (int i = 0; i < 3; ++i) render();
+    expectNear(centre(), {255, 255, 255, 255}, 2);  // the bad texture reads as white
+    EXPECT_EQ(renderer_->lastFrame().drawCalls, 2);
+    int indexLines = 0, textureLines = 0;
+    for (const std::string& line : Log::recent()) {
+        indexLines += line.find("bad-indices") != std::string::npos;
+        textureLines += line.find("bad-texture") != std::string::npos;
+    }
+    EXPECT_EQ(indexLines, 1);
+    EXPECT_EQ(textureLines, 1);
+    EXPECT_FALSE(Log::contains("GL error"));
+}
+
+TEST_F(GlRendererTest, ScreenshotWritesAPngOfTheWindow) {
+    addCamera({0, 1.5f, -4}, {0, 0, 0});
+    add(boxMesh(glm::vec3(1.5f)), material({0.9f, 0.1f, 0.1f, 1}), {0, 0, 0});
+    render();
+
+    char dirTemplate[] = "/tmp/ww-shot-XXXXXX";
+    ASSERT_NE(mkdtemp(dirTemplate), nullptr);
+    const std::filesystem::path dir = dirTemplate;
+    const std::string path = (dir / "frame.png").string();
+    ASSERT_TRUE(renderer_->screenshot(path));
+
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* png = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(w, kWidth);
+    EXPECT_EQ(h, kHeight);
+    // Same pixels as the read-back, top row first.
+    const auto at = [&](int x, int y) {
+        const stbi_uc* p = png + (static_cast<std::size_t>(y) * w + x) * 4;
+        return glm::ivec4(p[0], p[1], p[2], p[3]);
+    };
+    EXPECT_EQ(at(w / 2, h / 2), centre());
+    EXPECT_EQ(at(0, 0), pixel(0, 0));
+    stbi_image_free(png);
+
+    EXPECT_FALSE(renderer_->screenshot((dir / "missing" / "frame.png").string()));
+    EXPECT_TRUE(Log::contains("missing/frame.png"));
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace ww

@@ -1,0 +1,326 @@
+#include "scenes/GamePlayScene.h"
+
+#include "art/CarArt.h"
+#include "level/LevelData.h"
+#include "level/LevelHandler.h"
+#include "level/manageTask.h"
+#include "level/shelfHandler.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneObject.h"
+#include "platform/kits/OrbitCamera.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/prefs/MemoryPreferenceStore.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Text.h"
+#include "player/PlayerControl.h"
+#include "state/MyGameConstants.h"
+#include "state/MyPlayerPrefs.h"
+#include "ui/uiHandler.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+class GamePlayScene : public ::testing::Test {
+protected:
+    GamePlayScene() {
+        LevelData::uninstall();
+        engine.registerScene(scenes::kGamePlayScene, scenes::buildGamePlayScene);
+    }
+    ~GamePlayScene() override { LevelData::uninstall(); }
+
+    void load(int levelIndex, std::uint64_t seed = 1) {
+        ww::Prefs::install(std::make_unique<ww::MemoryPreferenceStore>());
+        MyGameConstants::resetForNewRun();
+        MyGameConstants::currentLevel = levelIndex;
+        ww::Random::seed(seed);
+        engine.loadSceneNow(scenes::kGamePlayScene);
+        level = LevelHandler::LH.get();
+        ASSERT_NE(level, nullptr);
+        ui = level->uiHandlerScript.get();
+        shelf = engine.findFirst<shelfHandler>();
+        ASSERT_NE(shelf, nullptr);
+    }
+
+    // Runs frames until `done` holds; false when it never does within 3 s.
+    bool runUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 180; ++i) {
+            if (done()) return true;
+            engine.frame(1.0 / 60.0);
+        }
+        return done();
+    }
+    void walkTo(const glm::vec3& where) { level->myPlayer->transform().setPosition(where); }
+    std::string where(const ww::SceneObject& marker) const {
+        const glm::vec3 p = level->myPlayer->transform().position(), m = marker.transform().position();
+        return "mechanic at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " +
+               std::to_string(p.z) + "), marker at (" + std::to_string(m.x) + ", " + std::to_string(m.y) +
+               ", " + std::to_string(m.z) + ")";
+    }
+    bool toolsOffered() const { return shelf->tools.front()->activeSelf(); }
+
+    ww::SceneObject& car() const { return *level->Cars->child(static_cast<std::size_t>(level->carNumber)); }
+    ww::SceneObject& carPart(int index) const { return *car().child(static_cast<std::size_t>(index)); }
+    int paintedParts(int condition) const {
+        const ww::MaterialPtr& paint =
+            level->CarPaintMaterials[static_cast<std::size_t>(level->paintmatNumber)];
+        int n = 0;
+        for (ww::Transform* part : carPart(condition).transform().children())
+            if (auto* r = part->object().getComponent<ww::MeshRenderer>(); r && r->material == paint) ++n;
+        return n;
+    }
+    int shownVariants() const {
+        int mask = 0;
+        for (int v = 0; v < 3; ++v) mask |= carPart(v).activeSelf() ? 1 << v : 0;
+        return mask;
+    }
+
+    void expectLook(int code) {
+        switch (code) {
+            case 2:
+                for (int c = 0; c < 3; ++c) EXPECT_EQ(paintedParts(c), level->carNumber == 1 ? 7 : 4) << c;
+                break;
+            case 3:
+                EXPECT_EQ(level->carCondition, 2);
+                EXPECT_EQ(shownVariants(), 0b100);
+                break;
+            case 4:
+                EXPECT_TRUE(carPart(level->stickeringDirection == 0 ? 3 : 4)
+                                .child(static_cast<std::size_t>(level->stickerNumber))
+                                ->activeSelf());
+                break;
+            case 6:
+                EXPECT_TRUE(carPart(5).child(level->lightDirection == 1 ? 0 : 1)->activeSelf());
+                break;
+            default:
+                break;
+        }
+    }
+
+    // What repair mode does to the car when the job finishes (the repair
+    // sequence itself belongs to the mechanic's controller); the look is
+    // checked before the next task begins, which may turn to the other side.
+    void finishRepair(int code) {
+        switch (code) {
+            case 2:
+                level->setTexture();
+                break;
+            case 3:
+                level->removeDent();
+                level->removeDent();
+                break;
+            case 4:
+                level->showSticker();
+                break;
+            case 6:
+                level->showLight();
+                break;
+            default:
+                break;
+        }
+        expectLook(code);
+        level->rePosition = false;
+        level->repairingModeOn = false;
+        level->taskCompleted();
+    }
+
+    ww::Engine engine;
+    LevelHandler* level = nullptr;
+    uiHandler* ui = nullptr;
+    shelfHandler* shelf = nullptr;
+};
+
+TEST_F(GamePlayScene, EveryLevelPlaysFromShelfToMarkersToLevelComplete) {
+    for (int i = 0; i < LevelData::kLevelCount; ++i) {
+        SCOPED_TRACE("level " + std::to_string(i));
+        load(i, static_cast<std::uint64_t>(i + 1));
+        ww::Prefs::setInt(MyPlayerPrefs::levelsUnlocked, i);
+        ww::Prefs::setInt(MyPlayerPrefs::Customerbill, 750);
+        const std::vector<std::int32_t> flow = level->taskFlowArr;
+        EXPECT_EQ(shownVariants(), level->isDamaged ? 0b001 : 0b100);
+        EXPECT_EQ(level->carMaterial->mainTexture(), level->isDamaged || level->requiresPainting
+                                                         ? level->stainedTexture
+                                                         : level->coloredTexture);
+
+        for (std::size_t k = 0; k < flow.size(); ++k) {
+            const int code = flow[k];
+            SCOPED_TRACE("task " + std::to_string(k) + ", code " + std::to_string(code));
+            walkTo(level->pickingUpPosition->position());
+            if (code == 7) {
+                ASSERT_TRUE(runUntil(
+                    [&] { return ui->alertText->text() == "You don't need a tool to drive the car."; }));
+                EXPECT_TRUE(ui->hintBar->activeSelf());
+                EXPECT_FALSE(toolsOffered());
+            } else {
+                ASSERT_TRUE(runUntil([&] { return toolsOffered(); }));
+                EXPECT_FALSE(level->pointShelf->activeSelf());
+                MyGameConstants::toolInHand = code;  // the shelf button's task code
+                level->stickerNumber = static_cast<std::int32_t>(k % 5);
+                level->paintmatNumber = i % 5;
+            }
+
+            ww::SceneObject* marker = level->newPosition.get();
+            ASSERT_NE(marker, nullptr);
+            walkTo(marker->transform().position());
+            if (code == 7) {
+                ASSERT_TRUE(runUntil([&] { return !level->myPlayer->activeSelf(); }));
+                EXPECT_FALSE(level->Cars->activeSelf());
+                EXPECT_TRUE(level->carBodies[static_cast<std::size_t>(level->carNumber)]->activeSelf());
+                EXPECT_TRUE(level->driveCar->activeSelf());
+            } else {
+                ASSERT_TRUE(runUntil([&] { return level->rePosition; })) << where(*marker);
+                EXPECT_FALSE(marker->activeSelf());
+                EXPECT_FALSE(toolsOffered());
+                EXPECT_TRUE(level->pointShelf->activeSelf());
+                EXPECT_TRUE(level->repairingModeOn);
+            }
+            finishRepair(code);
+            if (k + 1 < flow.size()) {
+                EXPECT_EQ(ui->alertText->text(), "Task " + std::to_string(k + 1) + " Completed");
+            }
+        }
+
+        for (std::size_t k = 0; k < flow.size(); ++k) EXPECT_TRUE(ui->tick[k]->activeSelf()) << k;
+        EXPECT_TRUE(ui->levelCompleteDialogue->activeSelf());
+        EXPECT_EQ(ww::Prefs::getInt(MyPlayerPrefs::levelsUnlocked, 0), i + 1);
+        EXPECT_EQ(ww::Prefs::getInt(MyPlayerPrefs::Total_coins, 0), 500 + 750);
+    }
+}
+
+TEST_F(GamePlayScene, EveryReferenceTheLevelReachesIsSet) {
+    load(7);
+    const LevelHandler& l = *level;
+    for (bool set : {bool(l.wheelPositions),
+                     bool(l.paintPositions),
+                     bool(l.dentingPositions),
+                     bool(l.stickeringPositions),
+                     bool(l.engineRepairingPositions),
+                     bool(l.lightRepairingPositions),
+                     bool(l.drivingPosition),
+                     bool(l.position),
+                     bool(l.myPlayerMale),
+                     bool(l.myPlayerFemale),
+                     bool(l.coloredTexture),
+                     bool(l.stainedTexture),
+                     bool(l.carMaterial),
+                     bool(l.Cars),
+                     bool(l.driveCam),
+                     bool(l.driveCar),
+                     bool(l.mainCam),
+                     bool(l.checkPoints),
+                     bool(l.controls1),
+                     bool(l.controls2),
+                     bool(l.uiHandlerScript),
+                     bool(l.pointShelf),
+                     bool(l.pickingUpPosition)})
+        EXPECT_TRUE(set);
+    EXPECT_EQ(l.totalLevels, 15);
+    EXPECT_EQ(l.carBodies.size(), static_cast<std::size_t>(scenes::garageCarCount()));
+    EXPECT_EQ(l.CarPaintMaterials.size(), 5u);
+
+    const auto* task = l.position->getComponent<manageTask>();
+    ASSERT_NE(task, nullptr);
+    EXPECT_FALSE(l.position->activeSelf());
+    EXPECT_TRUE(task->levelHandlerScript && task->hintBar && task->alertText && task->pointShelf);
+    EXPECT_TRUE(l.position->getComponent<ww::Collider>()->isTrigger);
+    EXPECT_TRUE(shelf->levelHandlerScript && shelf->hintBar && shelf->alertText && shelf->pointShelf);
+    EXPECT_EQ(shelf->tools.size(), 7u);
+    EXPECT_TRUE(ui->hintBar && ui->alertText && ui->levelCompleteDialogue && ui->coinstext &&
+                ui->WinRewardText && ui->objDialogueToShowLater && ui->levelHandlerScript);
+    EXPECT_GE(ui->checklist.size(), 10u);
+    EXPECT_EQ(ui->tick.size(), ui->checklist.size());
+
+    for (ww::SceneObject* mechanic : {l.myPlayerMale.get(), l.myPlayerFemale.get()}) {
+        SCOPED_TRACE(mechanic->name());
+        EXPECT_TRUE(mechanic->compareTag("MyPlayer"));
+        EXPECT_NE(mechanic->getComponent<ww::CapsuleCollider>(), nullptr);
+        ASSERT_NE(mechanic->getComponent<ww::Rigidbody>(), nullptr);
+        EXPECT_TRUE(mechanic->getComponent<ww::Rigidbody>()->freezeRotation());
+        const auto* c = mechanic->getComponent<PlayerControl>();
+        ASSERT_NE(c, nullptr);
+        EXPECT_TRUE(c->anim && c->joyStickHandler && c->touchPad && c->levelHandlerScript && c->camPosition &&
+                    c->MainCam && c->stickeringTool && c->progressBar && c->wheelRepairButton &&
+                    c->hammerUseButton && c->lightRepairingButton && c->engineRepairingButton &&
+                    c->paintingButton && c->stickeringButton);
+        EXPECT_EQ(c->characterTexture.size() + c->charfemaletextures.size(), 4u);
+    }
+    EXPECT_EQ(l.mainCam->getComponent<ww::OrbitCamera>()->target.get(), &l.myPlayerMale->transform());
+    EXPECT_FALSE(l.myPlayerFemale->activeSelf());
+}
+
+// The mechanic's capsule (0.3 m radius, 1.8 m tall) standing at `spot` overlaps the box.
+bool capsuleOverlaps(const glm::vec3& spot, const ww::Bounds& box) {
+    const glm::vec3 lo = spot + glm::vec3(-0.3f, 0.05f, -0.3f), hi = spot + glm::vec3(0.3f, 1.8f, 0.3f);
+    return glm::all(glm::lessThan(lo, box.max())) && glm::all(glm::greaterThan(hi, box.min()));
+}
+
+TEST_F(GamePlayScene, OnlyTheLevelsCarShowsAndWorkingPositionsStandClearOfEveryCar) {
+    load(1);
+    std::vector<ww::Collider*> solids;
+    for (ww::Collider* c : engine.findAll<ww::Collider>())
+        if (!c->isTrigger && !c->attachedRigidbody()) solids.push_back(c);
+    ASSERT_GT(solids.size(), 5u);
+    for (const glm::vec3& stand :
+         {level->pickingUpPosition->position(), level->myPlayer->transform().position()})
+        for (ww::Collider* solid : solids)
+            EXPECT_FALSE(capsuleOverlaps(stand, solid->bounds())) << solid->object().name();
+    ASSERT_EQ(level->Cars->transform().childCount(), static_cast<std::size_t>(scenes::garageCarCount()));
+    for (std::size_t c = 0; c < level->Cars->transform().childCount(); ++c)
+        EXPECT_EQ(level->Cars->child(c)->activeSelf(), static_cast<int>(c) == level->carNumber) << c;
+    EXPECT_EQ(level->stickeringPositions->childCount(), 2u);
+    EXPECT_EQ(level->lightRepairingPositions->childCount(), 2u);
+    // Stickering position 0 and light-repair position 0 are on the -x side.
+    EXPECT_LT(level->stickeringPositions->child(0)->localPosition().x, 0.0f);
+    EXPECT_GT(level->stickeringPositions->child(1)->localPosition().x, 0.0f);
+    EXPECT_LT(level->lightRepairingPositions->child(0)->localPosition().x, 0.0f);
+
+    for (ww::Transform* container :
+         {level->wheelPositions.get(), level->paintPositions.get(), level->dentingPositions.get(),
+          level->stickeringPositions.get(), level->engineRepairingPositions.get(),
+          level->lightRepairingPositions.get(), level->drivingPosition.get()}) {
+        EXPECT_EQ(container->position(), glm::vec3(0.0f));
+        EXPECT_GE(container->childCount(), 2u) << container->object().name();
+        for (ww::Transform* spot : container->children()) {
+            for (ww::Collider* solid : solids)
+                EXPECT_FALSE(capsuleOverlaps(spot->localPosition(), solid->bounds()))
+                    << spot->object().name() << " in " << solid->object().name();
+            for (int car = 0; car < scenes::garageCarCount(); ++car) {
+                const art::CarDimensions d = art::carDimensions(car);
+                const glm::vec3 onCar = spot->localPosition() - level->Cars->transform().position();
+                const glm::vec3 gap = glm::abs(onCar - d.colliderCenter) - d.colliderSize * 0.5f;
+                EXPECT_GT(std::max(gap.x, gap.z), 0.3f) << spot->object().name() << " inside car " << car;
+            }
+        }
+    }
+}
+
+TEST_F(GamePlayScene, InstalledLevelDataReplacesTheBuiltInLevels) {
+    LevelDataResult builtIn = LevelData::builtIn(scenes::garageCarCount());
+    ASSERT_TRUE(builtIn.ok());
+    std::string text;
+    for (int i = 0; i < LevelData::kLevelCount; ++i)
+        text += "[[level]]\nindex = " + std::to_string(i) +
+                "\ntasksFlow = [4, 7]\ncarNumber = 3\nisDamaged = false\nrequiresPaint = false\n"
+                "isTestDrive = true\ntime = 0\nobjText = \"\"\n";
+    LevelDataResult replaced = LevelData::parse(text, "custom.toml", scenes::garageCarCount());
+    ASSERT_TRUE(replaced.ok()) << replaced.error;
+    LevelData::install(std::move(*replaced.data));
+
+    load(0);
+
+    EXPECT_EQ(level->taskFlowArr, (std::vector<std::int32_t>{4, 7}));
+    EXPECT_EQ(level->carNumber, 2);
+    EXPECT_EQ(level->currenTaskNumber, 4);
+}
+
+}  // namespace
