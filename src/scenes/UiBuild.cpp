@@ -29,7 +29,12 @@ ww::SceneObject& fill(ww::Engine& e, ww::SceneObject& parent, std::string name, 
 }
 
 ww::Image& image(ww::SceneObject& o, glm::vec4 colour, bool receivesPointers) {
+    return image(o, nullptr, colour, receivesPointers);
+}
+
+ww::Image& image(ww::SceneObject& o, const ww::SpritePtr& sprite, glm::vec4 colour, bool receivesPointers) {
     auto& img = o.addComponent<ww::Image>();
+    img.sprite = sprite;
     img.color = colour;
     img.raycastTarget = receivesPointers;
     return img;
@@ -48,9 +53,10 @@ ww::Text& text(ww::Engine& e, ww::SceneObject& parent, std::string name, std::st
 }
 
 ww::SceneObject& button(ww::Engine& e, ww::SceneObject& parent, std::string name, std::string label,
-                        glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec4 colour) {
+                        glm::vec2 anchor, glm::vec2 position, glm::vec2 size, const ww::SpritePtr& sprite,
+                        glm::vec4 colour) {
     ww::SceneObject& o = element(e, parent, std::move(name), anchor, position, size);
-    image(o, colour, true);
+    image(o, sprite, colour, true);
     o.addComponent<ww::Button>();
     text(e, o, "Label", std::move(label), 20.0f, ww::TextAlign::middleCenter);
     return o;

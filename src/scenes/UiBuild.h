@@ -3,18 +3,17 @@
 // would do when it drops a panel, a label or a button onto a canvas.
 // Anchors and positions are in the canvas's reference pixels, y down.
 
+#include "platform/render/Texture.h"
+#include "platform/ui/Text.h"
+
 #include <glm/glm.hpp>
 
 #include <string>
 
 namespace ww {
-class Button;
-class Canvas;
 class Engine;
 class Image;
 class SceneObject;
-class Text;
-enum class TextAlign;
 }  // namespace ww
 
 namespace scenes::ui {
@@ -27,9 +26,14 @@ ww::SceneObject& element(ww::Engine& e, ww::SceneObject& parent, std::string nam
 // A child stretched over its parent, `margin` pixels in.
 ww::SceneObject& fill(ww::Engine& e, ww::SceneObject& parent, std::string name, float margin = 0.0f);
 ww::Image& image(ww::SceneObject& o, glm::vec4 colour, bool receivesPointers = false);
+ww::Image& image(ww::SceneObject& o, const ww::SpritePtr& sprite, glm::vec4 colour = glm::vec4(1.0f),
+                 bool receivesPointers = false);
+// A label stretched over `parent` (6 px in), white unless told otherwise.
 ww::Text& text(ww::Engine& e, ww::SceneObject& parent, std::string name, std::string content, float size,
-               ww::TextAlign align, glm::vec4 colour = glm::vec4(1.0f));
+               ww::TextAlign align = ww::TextAlign::middleCenter, glm::vec4 colour = glm::vec4(1.0f));
+// An image that takes pointers, a Button, and a 20 px label.
 ww::SceneObject& button(ww::Engine& e, ww::SceneObject& parent, std::string name, std::string label,
-                        glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec4 colour);
+                        glm::vec2 anchor, glm::vec2 position, glm::vec2 size, const ww::SpritePtr& sprite,
+                        glm::vec4 colour);
 
 }  // namespace scenes::ui
