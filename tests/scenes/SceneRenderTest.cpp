@@ -1,0 +1,227 @@
+// What the player sees: real frames of the game's scenes, rendered by the GL
+// renderer at 1280x720 (under Xvfb, or SDL's offscreen driver).
+
+#include "level/LevelHandler.h"
+#include "platform/core/Engine.h"
+#include "platform/prefs/MemoryPreferenceStore.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/gl/GlRenderer.h"
+#include "platform/render/sdl/SdlWindow.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UISystem.h"
+#include "scenes/GameScenes.h"
+#include "state/MyGameConstants.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace {
+
+struct Frame {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    glm::vec3 at(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+        return glm::vec3(rgba[i], rgba[i + 1], rgba[i + 2]) / 255.0f;
+    }
+    // Distinct colours after dropping the low bits: a blank or flat frame has few.
+    std::size_t distinctColours() const {
+        std::set<std::uint32_t> seen;
+        for (std::size_t i = 0; i < rgba.size(); i += 4)
+            seen.insert((rgba[i] >> 3) << 10 | (rgba[i + 1] >> 3) << 5 | (rgba[i + 2] >> 3));
+        return seen.size();
+    }
+};
+
+// Pixels that differ by more than `threshold` (0..1 per channel, any channel).
+std::vector<glm::ivec2> changedPixels(const Frame& a, const Frame& b, float threshold = 0.08f) {
+    std::vector<glm::ivec2> out;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const glm::vec3 d = glm::abs(a.at(x, y) - b.at(x, y));
+            if (std::max({d.x, d.y, d.z}) > threshold) out.emplace_back(x, y);
+        }
+    return out;
+}
+
+float hueDegrees(glm::vec3 c) {
+    const float mx = std::max({c.x, c.y, c.z}), mn = std::min({c.x, c.y, c.z});
+    if (mx - mn < 1e-4f) return 0.0f;
+    float h;
+    if (mx == c.x) {
+        h = std::fmod((c.y - c.z) / (mx - mn), 6.0f);
+    } else if (mx == c.y) {
+        h = (c.z - c.x) / (mx - mn) + 2.0f;
+    } else {
+        h = (c.x - c.y) / (mx - mn) + 4.0f;
+    }
+    h *= 60.0f;
+    return h < 0.0f ? h + 360.0f : h;
+}
+
+float hueDistance(float a, float b) {
+    const float d = std::fabs(a - b);
+    return std::min(d, 360.0f - d);
+}
+
+class SceneRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = ww::SdlWindow::create({"Wrenchworks test", 1280, 720, false, false, false});
+        if (!window) GTEST_SKIP() << "no GL context can be created here";
+        renderer = std::make_unique<ww::GlRenderer>(*window);
+        ASSERT_TRUE(renderer->ok());
+        renderer->setUiSource([](ww::Engine& e, ww::UIDrawList& list) {
+            list = e.service<ww::UISystem>().buildDrawList(e.input().windowSize());
+        });
+        ww::Prefs::install(std::make_unique<ww::MemoryPreferenceStore>());
+        MyGameConstants::resetForNewRun();
+        engine = std::make_unique<ww::Engine>();
+        engine->input().setWindowSize({1280.0f, 720.0f});
+        scenes::registerGameScenes(*engine);
+    }
+    void TearDown() override {
+        engine.reset();
+        renderer.reset();
+        window.reset();
+        ww::Prefs::uninstall();
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine->frame(1.0 / 60.0);
+    }
+    Frame shot(const char* name = nullptr) {
+        renderer->render(*engine);
+        // WW_TEST_SHOTS=DIR keeps the frames as PNGs, to look at what a check saw.
+        if (const char* dir = std::getenv("WW_TEST_SHOTS"); dir && name)
+            renderer->screenshot(std::string(dir) + "/" + name + ".png");
+        Frame f;
+        f.rgba = renderer->readPixels(f.width, f.height);
+        return f;
+    }
+    void loadLevel(int level) {
+        MyGameConstants::currentLevel = level;
+        engine->loadSceneNow("GamePlay");
+        frames(10);
+        ASSERT_NE(LevelHandler::LH, nullptr);
+    }
+    // A camera of the test's own, close to the level's car, at its front corner.
+    void lookAtCar() {
+        ww::SceneObject* car = LevelHandler::LH->Cars->child(static_cast<std::size_t>(LevelHandler::LH->carNumber));
+        ASSERT_NE(car, nullptr);
+        const glm::vec3 target = car->transform().position() + glm::vec3(0.0f, 0.7f, 0.0f);
+        const glm::vec3 eye = target + glm::vec3(3.2f, 1.2f, 3.4f);
+        auto& cam = engine->createObject("TestCamera");
+        cam.transform().setPosition(eye);
+        cam.transform().setRotation(glm::quatLookAtLH(glm::normalize(target - eye), glm::vec3(0, 1, 0)));
+        cam.addComponent<ww::Camera>().depth = 100;
+        frames(2);
+    }
+
+    std::unique_ptr<ww::SdlWindow> window;
+    std::unique_ptr<ww::GlRenderer> renderer;
+    std::unique_ptr<ww::Engine> engine;
+};
+
+TEST_F(SceneRenderTest, SplashShowsTheTitle) {
+    engine->loadSceneNow(scenes::kFirstScene);
+    frames(90);
+    Frame f = shot();
+    int orange = 0;
+    for (int y = 0; y < f.height; ++y)
+        for (int x = 0; x < f.width; ++x) {
+            const glm::vec3 c = f.at(x, y);
+            if (c.x > 0.8f && c.y > 0.45f && c.y < 0.75f && c.z < 0.3f) ++orange;
+        }
+    EXPECT_GT(orange, 5000);
+}
+
+TEST_F(SceneRenderTest, GarageAtLevelStartAndTheDriveViewAreRealPictures) {
+    loadLevel(0);
+    Frame garage = shot("garage");
+    EXPECT_GT(garage.distinctColours(), 400u);
+
+    LevelHandler::LH->AllowTestDrive();
+    frames(30);
+    Frame drive = shot("drive");
+    EXPECT_GT(drive.distinctColours(), 300u);
+    EXPECT_GT(changedPixels(garage, drive).size(), 1280u * 720u / 4);
+}
+
+TEST_F(SceneRenderTest, DentedCarAndRepairedCarDiffer) {
+    loadLevel(6);  // arrives dented
+    ASSERT_EQ(LevelHandler::LH->carCondition, 0);
+    lookAtCar();
+    Frame dented = shot("dented");
+
+    LevelHandler::LH->removeDent();
+    LevelHandler::LH->removeDent();
+    frames(2);
+    Frame repaired = shot("repaired");
+
+    EXPECT_EQ(LevelHandler::LH->carCondition, 2);
+    EXPECT_GT(changedPixels(dented, repaired).size(), 2000u);
+}
+
+TEST_F(SceneRenderTest, EveryPaintShowsItsColourOnTheBody) {
+    loadLevel(1);  // needs paint: the body starts stained
+    lookAtCar();
+    Frame before = shot();
+    LevelHandler& lh = *LevelHandler::LH;
+    ASSERT_EQ(lh.CarPaintMaterials.size(), 5u);
+    for (int k = 0; k < 5; ++k) {
+        lh.paintmatNumber = k;
+        lh.setTexture();
+        frames(1);
+        Frame after = shot();
+        const auto changed = changedPixels(before, after);
+        ASSERT_GT(changed.size(), 3000u) << "paint " << k;
+        glm::vec3 mean(0.0f);
+        for (auto p : changed) mean += after.at(p.x, p.y);
+        mean /= static_cast<float>(changed.size());
+        const glm::vec4 paint = lh.CarPaintMaterials[k]->color();
+        EXPECT_LT(hueDistance(hueDegrees(mean), hueDegrees(glm::vec3(paint))), 35.0f)
+            << "paint " << k << " mean " << mean.x << "," << mean.y << "," << mean.z;
+    }
+}
+
+TEST_F(SceneRenderTest, ObjectiveTextIsLegibleAt1280x720) {
+    loadLevel(4);
+    ww::SceneObject* panel = engine->findIncludingInactive("ObjectivePanel");
+    ASSERT_NE(panel, nullptr);
+    panel->setActive(true);
+    auto* tasks = panel->getComponentInChildren<ww::Text>();
+    ASSERT_NE(tasks, nullptr);
+    tasks->setText(" Wheel Repair\n Light Repair\n Engine Repair\n Stickering");
+    frames(1);
+    Frame f = shot();
+
+    // The panel's middle: strokes of the text against the panel. Legible text
+    // has a good share of ink with sharp, high-contrast edges.
+    const int x0 = 1280 / 2 - 200, x1 = 1280 / 2 + 200, y0 = 720 / 2 - 190, y1 = 720 / 2 - 40;
+    int ink = 0, edges = 0, total = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x, ++total) {
+            const float l = glm::dot(f.at(x, y), glm::vec3(0.3f, 0.59f, 0.11f));
+            const float r = glm::dot(f.at(x + 1, y), glm::vec3(0.3f, 0.59f, 0.11f));
+            if (l > 0.85f) ++ink;
+            if (std::fabs(l - r) > 0.5f) ++edges;
+        }
+    EXPECT_GT(ink, total / 50);
+    EXPECT_LT(ink, total / 2);
+    EXPECT_GT(edges, 400);
+}
+
+}  // namespace
