@@ -193,6 +193,17 @@ TEST_F(GlRendererWindowTest, LosingFocusLetsGoOfEverything) {
     EXPECT_FALSE(input_.pointer(Input::kMousePointer)->down);
 }
 
+TEST_F(GlRendererWindowTest, F11TogglesFullscreenAndStillReachesTheGame) {
+    ASSERT_FALSE(window_->fullscreen());
+    deliver({key(SDL_KEYDOWN, SDL_SCANCODE_F11)});
+    EXPECT_TRUE(window_->fullscreen());
+    EXPECT_TRUE(input_.keyDown(Key::F11));
+    SDL_Event repeat = key(SDL_KEYDOWN, SDL_SCANCODE_F11);
+    repeat.key.repeat = 1;  // a held key does not flicker the window
+    deliver({key(SDL_KEYUP, SDL_SCANCODE_F11), key(SDL_KEYDOWN, SDL_SCANCODE_F11), repeat});
+    EXPECT_FALSE(window_->fullscreen());
+}
+
 TEST_F(GlRendererWindowTest, ResizingReportsTheNewSizeAndQuitEndsTheLoop) {
     SDL_SetWindowSize(window_->sdlWindow(), 400, 300);
     SDL_Event quit{};

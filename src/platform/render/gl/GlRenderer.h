@@ -5,7 +5,7 @@
 // Each frame it draws, from Camera::main():
 //   - every enabled MeshRenderer on an active object, at its object's world
 //     transform, with its material: colour × main texture × vertex colour;
-//     lit by one sun with a shadow map (percentage-closer filtered),
+//     lit by one sun with a shadow map (2x2 percentage-closer filtered),
 //     hemispheric ambient, a highlight from `glossiness`, plus `emission`;
 //     `unlit` materials skip the lighting; `transparent` ones are blended
 //     after every opaque object, farthest first; single-sided materials cull
@@ -15,6 +15,13 @@
 //   - then the UI draw list (window pixels, painter's order) on top.
 // Without a camera it clears to dark grey and draws only the UI.
 //
+// Built to stay fast on a software rasteriser (Mesa's llvmpipe): shader
+// variants per material kind, so nothing unused runs per pixel; ambient,
+// sun diffuse, fog and the highlight of matte materials are lit per vertex
+// (exact on flat faces; glossiness above 0.5 gets a per-pixel highlight);
+// objects outside the view are culled and opaque ones drawn front to back;
+// the shadow map of casters that did not move is reused.
+//
 // Lighting comes from the scene's SceneLighting component
 // (render/gl/RenderSettings.h), else from defaultSettings().
 //
@@ -23,8 +30,8 @@
 // uploaded again, so changing a shared material's texture shows on every
 // object that uses it in the next frame. Broken data (indices beyond the
 // vertices, a texture whose pixels do not match its size) is logged once and
-// skipped or drawn white. GL errors are checked once a frame; each distinct
-// one is logged once.
+// skipped or drawn white. GL errors are checked once a frame (in every
+// build: it costs next to nothing); each distinct one is logged once.
 
 #include "platform/core/Engine.h"
 #include "platform/render/gl/RenderSettings.h"
@@ -46,7 +53,7 @@ struct GlFrameStats {
     int drawCalls = 0;           // 3D draws in the camera view (opaque + transparent)
     int triangles = 0;           // triangles of those draws
     int culled = 0;              // renderers outside the view
-    int shadowDrawCalls = 0;     // draws into the shadow map
+    int shadowDrawCalls = 0;     // draws into the shadow maps: 0 while no caster moved
     int uiQuads = 0;             // UI quads drawn (empty or invisible ones skipped)
     int uiBatches = 0;           // UI draw calls; consecutive quads sharing a texture share one
 };

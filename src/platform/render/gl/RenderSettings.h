@@ -15,7 +15,8 @@ namespace ww {
 
 struct RenderSettings {
     // Direction the sunlight travels, in world space (need not be unit
-    // length). The default comes from above, a little from the front-left.
+    // length). The default comes from high up, a little from the left and
+    // from behind a camera that looks along +z.
     glm::vec3 sunDirection{0.35f, -0.85f, 0.4f};
     glm::vec3 sunColor{1.0f, 0.96f, 0.9f};
     float sunIntensity = 0.8f;
@@ -28,14 +29,21 @@ struct RenderSettings {
     // Exponential-squared fog: the share of fog at distance d (metres) is
     // 1 - exp(-(d × fogDensity)²); 0 turns it off. Its colour is the
     // camera's clear colour (the sky), so far things fade into it, unless
-    // fogUsesClearColor is off.
+    // fogUsesClearColor is off. Like the diffuse light it is worked out per
+    // vertex: a ground tens of metres across reads best as a grid of cells
+    // a few metres wide.
     float fogDensity = 0.008f;
     bool fogUsesClearColor = true;
     glm::vec3 fogColor{0.7f, 0.75f, 0.8f};
 
-    // Shadows of the sun, for casters within shadowDistance metres of the
-    // camera (further, surfaces are lit as unshadowed). A larger map is
-    // sharper and slower; the size is clamped to 256..4096.
+    // Shadows of the sun. A scene whose objects all fit within
+    // shadowDistance metres (seen from the sun) is covered whole, so the map
+    // of still objects is drawn once and reused while only a few things move;
+    // a larger scene gets the view up to shadowDistance from the camera, and
+    // surfaces beyond it are lit as unshadowed. The map is shadowMapSize²
+    // texels (clamped to 256..4096): 1024 keeps texels of a 35 m garage near
+    // 3 cm; a larger map is sharper but each lookup costs more on a software
+    // rasteriser.
     bool shadows = true;
     int shadowMapSize = 1024;
     float shadowDistance = 35.0f;
