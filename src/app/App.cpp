@@ -28,6 +28,7 @@ namespace app {
 namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
+const auto g_processStart = std::chrono::steady_clock::now();
 
 void onSignal(int) { g_stop = 1; }
 
@@ -146,6 +147,10 @@ int runWindowed(ww::Engine& engine, const AppOptions& o) {
         const auto now = Clock::now();
         engine.frame(std::chrono::duration<double>(now - last).count());
         last = now;
+        if (n == 0) {
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - g_processStart).count();
+            ww::Log::info("First frame drawn ", static_cast<long>(ms), " ms after start");
+        }
     }
     int code = 0;
     if (o.screenshot && !saveScreenshot(engine, *d, *o.screenshot)) code = 1;
