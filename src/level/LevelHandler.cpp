@@ -61,6 +61,18 @@ std::span<const ww::Operation> LevelHandler::operations() const {
         ww::op<&LevelHandler::showLight>("showLight"),
         ww::op<&LevelHandler::taskCompleted>("taskCompleted"),
         ww::op<&LevelHandler::AllowTestDrive>("AllowTestDrive"),
+        ww::op<&LevelHandler::wheelRepairingButtonDown>("wheelRepairingButtonDown"),
+        ww::op<&LevelHandler::wheelRepairingButtonUp>("wheelRepairingButtonUp"),
+        ww::op<&LevelHandler::hammerusebuttondown>("hammerusebuttondown"),
+        ww::op<&LevelHandler::hammerusebuttonup>("hammerusebuttonup"),
+        ww::op<&LevelHandler::lightrepairingbuttondown>("lightrepairingbuttondown"),
+        ww::op<&LevelHandler::lightrepairingbuttonup>("lightrepairingbuttonup"),
+        ww::op<&LevelHandler::enginerepairingbuttondown>("enginerepairingbuttondown"),
+        ww::op<&LevelHandler::enginerepairingbuttonup>("enginerepairingbuttonup"),
+        ww::op<&LevelHandler::stickeringrepairingbuttondown>("stickeringrepairingbuttondown"),
+        ww::op<&LevelHandler::stickeringrepairingbuttonup>("stickeringrepairingbuttonup"),
+        ww::op<&LevelHandler::paintingbuttondown>("paintingbuttondown"),
+        ww::op<&LevelHandler::paintingbuttonup>("paintingbuttonup"),
     };
     return ops;
 }
@@ -390,4 +402,53 @@ void LevelHandler::AllowTestDrive() {
     setActive(Cars, false, "Cars");
     setActive(myPlayer, false, "myPlayer");
     setActive(newPosition, false, "newPosition");
+}
+
+// --- Tool-button relays ------------------------------------------------------------------
+
+PlayerControl* LevelHandler::playerControl(const char* relay) const {
+    PlayerControl* control = myPlayer ? myPlayer->getComponent<PlayerControl>() : nullptr;
+    if (!control) ww::Log::error("LevelHandler: ", relay, " has no mechanic's PlayerControl to reach");
+    return control;
+}
+
+void LevelHandler::wheelRepairingButtonDown() {
+    if (PlayerControl* control = playerControl("wheelRepairingButtonDown"))
+        control->wheelReparingButtonDown();
+}
+void LevelHandler::wheelRepairingButtonUp() {
+    if (PlayerControl* control = playerControl("wheelRepairingButtonUp")) control->wheelRepairingButtonUp();
+}
+void LevelHandler::hammerusebuttondown() {
+    if (PlayerControl* control = playerControl("hammerusebuttondown")) control->hammerUseButtonDown();
+}
+void LevelHandler::hammerusebuttonup() {
+    if (PlayerControl* control = playerControl("hammerusebuttonup")) control->hammerUseButtonUp();
+}
+void LevelHandler::lightrepairingbuttondown() {
+    if (PlayerControl* control = playerControl("lightrepairingbuttondown"))
+        control->lightRepairingButtonDown();
+}
+void LevelHandler::lightrepairingbuttonup() {
+    if (PlayerControl* control = playerControl("lightrepairingbuttonup")) control->lightRepairingButtonUp();
+}
+void LevelHandler::enginerepairingbuttondown() {
+    if (PlayerControl* control = playerControl("enginerepairingbuttondown"))
+        control->engineRepairingButtonDown();
+}
+void LevelHandler::enginerepairingbuttonup() {
+    if (PlayerControl* control = playerControl("enginerepairingbuttonup")) control->engineRepairingButtonUp();
+}
+void LevelHandler::stickeringrepairingbuttondown() {
+    if (PlayerControl* control = playerControl("stickeringrepairingbuttondown"))
+        control->stickeringButtonDown();
+}
+void LevelHandler::stickeringrepairingbuttonup() {
+    if (PlayerControl* control = playerControl("stickeringrepairingbuttonup")) control->stickeringButtonUp();
+}
+void LevelHandler::paintingbuttondown() {
+    if (PlayerControl* control = playerControl("paintingbuttondown")) control->paintingButtonDown();
+}
+void LevelHandler::paintingbuttonup() {
+    if (PlayerControl* control = playerControl("paintingbuttonup")) control->paintingButtonUp();
 }

@@ -29,6 +29,7 @@ class Transform;
 }  // namespace ww
 
 class LevelModel;
+class PlayerControl;
 class uiHandler;
 
 class LevelHandler : public ww::Component {
@@ -109,6 +110,22 @@ public:
     // The mechanic reached the driving marker: walking gives way to driving.
     void AllowTestDrive();
 
+    // Tool-button relays: each forwards to the same-row handler of the
+    // PlayerControl on myPlayer, so one button binding serves whichever
+    // mechanic plays.
+    void wheelRepairingButtonDown();
+    void wheelRepairingButtonUp();
+    void hammerusebuttondown();
+    void hammerusebuttonup();
+    void lightrepairingbuttondown();
+    void lightrepairingbuttonup();
+    void enginerepairingbuttondown();
+    void enginerepairingbuttonup();
+    void stickeringrepairingbuttondown();
+    void stickeringrepairingbuttonup();
+    void paintingbuttondown();
+    void paintingbuttonup();
+
     std::span<const ww::Operation> operations() const override;
 
 protected:
@@ -124,6 +141,8 @@ private:
     // Cars -> child carNumber, and its child `index`; nullptr (logged) when missing.
     ww::SceneObject* car() const;
     ww::SceneObject* carPart(std::size_t index) const;
+    // The PlayerControl on myPlayer, or nullptr (logged) for a relay.
+    PlayerControl* playerControl(const char* relay) const;
 
     ww::Ref<LevelModel> currentLevelModel;
 };

@@ -1,14 +1,38 @@
 #pragma once
-// The mechanic's controller, one on each mechanic (male and female). This
-// part holds the outfit (SetTexture / SetTexturefemale, called by level
-// set-up), hiding the joystick, and entering repair mode for the current
-// task (called by the task marker). Walking and the repair progress with
-// its finishing sequence build on the same fields.
+// The mechanic's controller, one on each mechanic (male and female).
+//
+// Walking: every frame the on-screen joystick becomes a digital direction
+// (h, v in -1, 0, +1, with a dead zone of 0.05); every physics step the
+// animator gets "H", "V", "Fly" and "Grounded", the body turns toward the
+// direction of travel seen from the main camera and is pushed, jumps or
+// flies. The walk itself is carried by the Walk state's root motion (see
+// art/MechanicAnimations.h); while flying the controller switches the
+// animator's root motion off, since root motion would overwrite the body's
+// horizontal velocity every step and cancel the flying force.
+//
+// Repair mode (entered by the task marker through goInRepairingMode): the
+// repair-view camera, the progress bar and the task's tool button replace
+// the walking controls. Holding the tool button fills the bar by
+// increaseAmount per second; the car's look changes at fixed fill levels;
+// a full bar starts the finishing sequence allowMoving, which plays the
+// tool's closing animation, gives the controls back and reports the task
+// completed to the level controller.
+//
+// Companions on the same object: the Rigidbody it moves, the Collider whose
+// bounds give the ground-ray length, switchHands (a finished paint job puts
+// the tool back in the right hand). The mechanic's origin is at its feet,
+// so the ground ray starts from the collider's centre (see IsGrounded).
+//
+// Also the orbit camera's target info (aiming, sprinting, flying).
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/kits/OrbitCamera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Texture.h"
+
+#include <glm/glm.hpp>
 
 #include <cstdint>
 #include <span>
@@ -16,25 +40,71 @@
 
 namespace ww {
 class Animator;
+class Image;
 class Joystick;
 class SceneObject;
+class Transform;
 }  // namespace ww
 
 class LevelHandler;
+class soundManagerGamePlay;
 
-class PlayerControl : public ww::Component {
+class PlayerControl : public ww::Component, public ww::OrbitTargetInfo {
 public:
-    float speed = 0.0f;
-    ww::Ref<ww::Animator> anim;
-    ww::Ref<ww::Joystick> joyStickHandler;
+    // --- Locomotion tuning -----------------------------------------------------
+    float walkSpeed = 0.15f;         // target of "Speed" and size of the push force
+    float runSpeed = 1.0f;           // divisor of sprintFactor
+    float sprintSpeed = 2.0f;        // dividend of sprintFactor
+    float flySpeed = 4.0f;           // scale of the flying force
+    float turnSmoothing = 3.0f;      // each physics step turns by this x step time of the remaining angle
+    float aimTurnSmoothing = 15.0f;  // kept for aiming, which the game never turns on
+    float speedDampTime = 0.1f;      // seconds, damping of "Speed" toward walkSpeed
+    float jumpHeight = 5.0f;         // upward velocity of a jump, m/s
+    float jumpCooldown = 1.0f;       // seconds before another jump may start
+    float timeToNextJump = 0.0f;     // remaining cool-down, seconds
+    float speed = 0.0f;              // walkSpeed while moving, else 0
+    glm::vec3 lastDirection{0.0f};   // target direction of the last turn applied
 
+    ww::Ref<ww::Animator> anim;
+    // Ids of the six locomotion parameters (Animator::hash), set on creation.
+    int speedFloat = 0, jumpBool = 0, hFloat = 0, vFloat = 0, flyBool = 0, groundedBool = 0;
+    ww::Ref<ww::Transform> cameraTransform;  // the main camera's, taken on creation
+
+    float h = 0.0f;  // -1, 0 or +1
+    float v = 0.0f;  // -1, 0 or +1
+    bool aim = false;
+    bool run = false;
+    bool sprint = false;
+    bool isMoving = false;
+    bool fly = false;
+    float distToGround = 0.0f;  // half the height of the own collider's bounds
+    float sprintFactor = 0.0f;  // sprintSpeed / runSpeed
+
+    ww::Ref<ww::Joystick> joyStickHandler;
+    bool leftHold = false, rightHold = false, forwardHold = false, backwardHold = false;
+
+    // --- Repair mode: per tool kind a working flag (button held), the value
+    // last written to its float parameter, and a mode flag -----------------------
+    bool isWheelRepairing = false;
+    float wheelRepairing = 0.0f;
     bool wheelRepairingMode = false;
+    bool isHammerUsing = false;
+    float dentingHammer = 0.0f;
     bool hammerUsingMode = false;
+    bool isPainting = false;
+    float painting = 0.0f;
     bool paintingMode = false;
+    bool isLightRepairing = false;
+    float lightRepairing = 0.0f;
     bool lightRepairingMode = false;
+    bool isEngineRepairing = false;
+    float engineRepairing = 0.0f;
     bool engineRepairingMode = false;
+    bool isStickering = false;
+    float stickering = 0.0f;
     bool stickeringMode = false;
 
+    ww::Ref<ww::Image> fillBar;  // the progress fill, 0..1
     ww::Ref<ww::SceneObject> wheelRepairButton;
     ww::Ref<ww::SceneObject> hammerUseButton;
     ww::Ref<ww::SceneObject> lightRepairingButton;
@@ -44,15 +114,39 @@ public:
     ww::Ref<ww::SceneObject> touchPad;
     std::int32_t currentTask = 0;
     ww::Ref<LevelHandler> levelHandlerScript;
+    bool once = false;                     // the halfway dent change of this repair is done
     ww::Ref<ww::SceneObject> camPosition;  // the repair-view camera
     ww::Ref<ww::SceneObject> MainCam;
     ww::Ref<ww::SceneObject> stickeringTool;
     ww::Ref<ww::SceneObject> progressBar;
+    // The tool sounds; while empty the repairs run silent.
+    ww::Ref<soundManagerGamePlay> soundHandler;
+    float increaseAmount = 0.0f;  // fill per second of holding; set by the scene
+    // Two paint-spray effects per garage car, by carNumber.
+    std::vector<ww::Ref<ww::SceneObject>> colorParticles;
+    std::vector<ww::Ref<ww::SceneObject>> colorParticles2;
+    std::int32_t carNumber = 0;  // the level's car, copied before the first frame
 
     std::vector<ww::TexturePtr> characterTexture;    // male outfits 0..3
     std::vector<ww::TexturePtr> charfemaletextures;  // female outfits 0..3
     ww::MaterialPtr mechanicMat;                     // shared by the male figure
     ww::MaterialPtr charfemalemat;                   // shared by the female figure
+
+    // --- Locomotion steps (public for the camera and tests) ----------------------
+    // A ray from the collider's centre straight down, distToGround + 0.1 long,
+    // ignoring the own collider: true while the feet are on something.
+    bool IsGrounded() const;
+    void MovementManagement(float horizontal, float vertical, bool running, bool sprinting);
+    void JumpManagement();
+    void FlyManagement(float horizontal, float vertical);
+    // Turns the body toward the camera-relative direction (returned).
+    glm::vec3 Rotating(float horizontal, float vertical);
+    // Standing still: settles upright facing the last direction of travel.
+    void Repositioning();
+
+    bool IsAiming() const override { return false; }
+    bool IsFlying() const override { return fly; }
+    bool isSprinting() const override { return sprint && !aim && isMoving; }
 
     // Dress the mechanic in MyGameConstants::textureNo (textureNofemale):
     // outfits 0..3 change the shared material's texture, any other number
@@ -73,5 +167,60 @@ public:
     void EngineRepairButtonShow();
     void lightRepairButtonShow();
 
+    // Tool-button press and release. A press works in any mode (the button
+    // is only visible in its own); a release stops the sound in any case but
+    // pauses the work only while its mode is on.
+    void wheelReparingButtonDown();
+    void wheelRepairingButtonUp();
+    void paintingButtonDown();
+    void paintingButtonUp();
+    void hammerUseButtonDown();
+    void hammerUseButtonUp();
+    void stickeringButtonDown();
+    void stickeringButtonUp();
+    void engineRepairingButtonDown();
+    void engineRepairingButtonUp();
+    void lightRepairingButtonDown();
+    void lightRepairingButtonUp();
+
+    // The finishing sequence of a full bar: closing animation, controls back
+    // after 3 s (plus the wheel's 1.55 s or the sticker's 0.5 s), then the
+    // task is reported completed and the main camera returns.
+    ww::Routine allowMoving();
+
     std::span<const ww::Operation> operations() const override;
+
+    // Fill amount of fillBar (0 when it is not set).
+    float fill() const;
+
+protected:
+    void onCreate() override;
+    void beforeFirstFrame() override;
+    void everyFrame() override;
+    void everyPhysicsStep() override;
+
+private:
+    enum class Tool { wheel, painting, denting, stickering, engine, light };
+    struct ToolKind;
+    static const ToolKind& kind(Tool tool);
+
+    void inputStep();
+    // Whether a "Jump" press waits for this physics step; takes it.
+    bool takeJumpPress();
+    void repairProgressStep();
+    void pressTool(Tool tool);
+    void releaseTool(Tool tool);
+    void toolSound(Tool tool, bool on);
+    void showSpray(bool shown);
+    void writeToolFloat(Tool tool, float value);
+    bool anyRepairMode() const;
+    void slerpBodyToward(const glm::quat& target);
+    void showControls();
+    void endRepair();
+
+    bool rootMotionOnFoot_ = false;  // the animator's root-motion setting while not flying
+    // "Jump" goes down for one frame, but a frame may run no physics step (or
+    // several): a press is kept until one step has taken it, and taken once.
+    bool jumpPending_ = false;
+    long jumpTakenFrame_ = -1;
 };

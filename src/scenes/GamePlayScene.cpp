@@ -1,7 +1,11 @@
 #include "scenes/GamePlayScene.h"
 
 #include "scenes/GamePlayHud.h"
+#include "scenes/GamePlayDrive.h"
+#include "scenes/GamePlayTools.h"
+#include "scenes/SoundScene.h"
 
+#include "ads/AdManager.h"
 #include "art/ArtObjects.h"
 #include "art/CarArt.h"
 #include "art/CarMaterials.h"
@@ -9,6 +13,7 @@
 #include "art/GarageArt.h"
 #include "art/MarkerArt.h"
 #include "art/MechanicAnimations.h"
+#include "art/MeshBuilder.h"
 #include "art/ToolArt.h"
 #include "level/LevelData.h"
 #include "level/LevelHandler.h"
@@ -27,9 +32,12 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "player/PlayerControl.h"
 #include "state/MyGameConstants.h"
+#include "ui/soundManagerGamePlay.h"
 #include "ui/uiHandler.h"
 
 #include <glm/glm.hpp>
@@ -67,6 +75,8 @@ constexpr float kWorkingGap = 0.75f;
 constexpr float kMechanicRadius = 0.3f;
 constexpr float kMechanicHeight = 1.8f;
 constexpr float kMechanicMass = 70.0f;  // kg
+// Repair progress per second of holding a tool button: 4 s to a full bar.
+constexpr float kRepairFillPerSecond = 0.25f;
 
 // The yaw that turns +z toward `to`, seen from `from`, on the ground plane.
 glm::quat facing(vec3 from, vec3 to) {
@@ -352,6 +362,66 @@ void wireMechanic(const Built& b, const Mechanic& m, LevelHandler& level) {
     c.MainCam = b.mainCam;
     c.stickeringTool = m.stickeringTool;
     c.progressBar = b.hud.progressBar;
+    SceneObject* fill = b.hud.progressBar ? findBelow(*b.hud.progressBar, "Fill") : nullptr;
+    c.fillBar = fill ? fill->getComponent<ww::Image>() : nullptr;
+    if (!c.fillBar) ww::Log::error("GamePlay: the progress bar has no Fill image");
+    // Four seconds of holding fill the bar.
+    c.increaseAmount = kRepairFillPerSecond;
+    const std::vector<soundManagerGamePlay*> sounds = Engine::current().findAll<soundManagerGamePlay>(true);
+    c.soundHandler = sounds.empty() ? nullptr : sounds.front();
+}
+
+// Paint spray for each garage car, on the mechanic so that it comes from the
+// gun wherever the painting position is: a jet toward the panel and a mist
+// where it lands, at the height of that car's side panels. Hidden until the
+// paint button is held.
+void addPaintSprays(Engine& e, const Mechanic& m) {
+    const ww::MeshPtr jet = art::share(
+        art::transformed(art::frustum(0.03f, 0.16f, 0.45f, 12), art::rotationDegrees({90.0f, 0.0f, 0.0f})),
+        "PaintJet");
+    const ww::MeshPtr mist = art::share(
+        art::transformed(art::sphere(0.3f, 12, 6), art::scaling({1.0f, 1.0f, 0.35f})), "PaintMist");
+    const ww::MaterialPtr jetMaterial = art::makeMaterial("PaintJet", {0.92f, 0.92f, 0.96f, 0.45f});
+    const ww::MaterialPtr mistMaterial = art::makeMaterial("PaintMist", {0.95f, 0.95f, 1.0f, 0.3f});
+    for (const ww::MaterialPtr& material : {jetMaterial, mistMaterial}) {
+        material->transparent = true;
+        material->unlit = true;
+    }
+    PlayerControl& c = *m.control;
+    for (int car = 0; car < art::kGarageCarCount; ++car) {
+        const float panel = std::clamp(art::carDimensions(car).height * 0.55f, 0.5f, 1.1f);
+        const std::string n = std::to_string(car);
+        SceneObject& spray =
+            art::meshObject(e, m.root, "PaintJet" + n, jet, jetMaterial, {0.0f, panel, 0.52f});
+        SceneObject& cloud =
+            art::meshObject(e, m.root, "PaintMist" + n, mist, mistMaterial, {0.0f, panel, kWorkingGap});
+        spray.setActive(false);
+        cloud.setActive(false);
+        c.colorParticles.emplace_back(spray);
+        c.colorParticles2.emplace_back(cloud);
+    }
+}
+
+// Each repair button's press and release reach whichever mechanic plays
+// through the level controller's relays (buttons by task code - 1).
+void bindRepairButtons(const Hud& hud, LevelHandler& level) {
+    static constexpr std::array<std::pair<const char*, const char*>, 6> relays{{
+        {"wheelRepairingButtonDown", "wheelRepairingButtonUp"},
+        {"paintingbuttondown", "paintingbuttonup"},
+        {"hammerusebuttondown", "hammerusebuttonup"},
+        {"stickeringrepairingbuttondown", "stickeringrepairingbuttonup"},
+        {"enginerepairingbuttondown", "enginerepairingbuttonup"},
+        {"lightrepairingbuttondown", "lightrepairingbuttonup"},
+    }};
+    for (std::size_t i = 0; i < relays.size(); ++i) {
+        auto* button = hud.repairButtons[i] ? hud.repairButtons[i]->getComponent<ww::Button>() : nullptr;
+        if (!button) {
+            ww::Log::error("GamePlay: repair button ", i + 1, " has no Button");
+            continue;
+        }
+        button->onPress.push_back(ww::UIBinding::to(level, relays[i].first));
+        button->onRelease.push_back(ww::UIBinding::to(level, relays[i].second));
+    }
 }
 
 LevelHandler& buildLevelHandler(Engine& e, const Built& b, const LevelData& data) {
@@ -420,6 +490,10 @@ int garageCarCount() { return art::kGarageCarCount; }
 void buildGamePlayScene(ww::Scene& scene) {
     Engine& e = scene.engine();
     const LevelData* data = levelData();
+    // First, so that the facade registers with the advertising service before
+    // tool handling takes over the rewarded-video events; once a facade
+    // survives from an earlier scene, this copy removes itself.
+    e.createObject(AdManager::kObjectName).addComponent<AdManager>();
     Built b;
     b.car = art::makeCarMaterials();
     buildGarage(e);
@@ -429,6 +503,8 @@ void buildGamePlayScene(ww::Scene& scene) {
     buildShelf(e, b);
     buildCameras(e, b);
     buildHud(e, b.hud);
+    // Before the mechanics are wired: they and the test drive look it up.
+    soundManagerGamePlay& sound = buildSoundManager(e);
     b.male = buildMechanic(e, art::Gender::Male);
     b.female = buildMechanic(e, art::Gender::Female);
     b.ui = &buildUi(e, b.hud);
@@ -442,6 +518,17 @@ void buildGamePlayScene(ww::Scene& scene) {
     b.ui->levelHandlerScript = &level;
     wireMechanic(b, b.male, level);
     wireMechanic(b, b.female, level);
+    addPaintSprays(e, b.male);
+    addPaintSprays(e, b.female);
+    bindRepairButtons(b.hud, level);
+    buildTestDrive(e, layout(), b.car,
+                   {.driveCar = b.driveCar,
+                    .driveCam = b.driveCam,
+                    .checkPoints = b.checkPoints,
+                    .drivingControls = b.hud.drivingControls,
+                    .level = &level,
+                    .ui = b.ui,
+                    .sound = &sound});
 
     b.markerTask->levelHandlerScript = &level;
     b.markerTask->hintBar = b.hud.hintBar;
@@ -453,6 +540,22 @@ void buildGamePlayScene(ww::Scene& scene) {
     b.shelf->levelHandlerScript = &level;
     b.shelf->hintBar = b.hud.hintBar;
     b.shelf->alertText = b.hud.alertText;
+
+    // The tool models the shelf hands out are those of the right hand, which
+    // holds the tool once the pick-up is over.
+    const auto handTools = [](const Mechanic& m) {
+        std::array<SceneObject*, 6> tools{};
+        if (SceneObject* hand = findBelow(*m.root, "RightHandTool"))
+            for (std::size_t i = 0; i < tools.size(); ++i) tools[i] = hand->child(i);
+        return tools;
+    };
+    buildToolHandling(e, {.canvas = b.hud.canvas,
+                          .shelfButtons = b.hud.toolChoices,
+                          .maleTools = handTools(b.male),
+                          .femaleTools = handTools(b.female),
+                          .level = &level,
+                          .sound = &sound,
+                          .car = &b.car});
 
     if (MyGameConstants::currentLevel >= 0 && MyGameConstants::currentLevel < LevelData::kLevelCount)
         b.hud.objectiveText->setText(data->level(MyGameConstants::currentLevel).objText);

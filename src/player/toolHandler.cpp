@@ -1,0 +1,225 @@
+#include "player/toolHandler.h"
+
+#include "ads/AdManager.h"
+#include "level/LevelHandler.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/services/Ads.h"
+#include "platform/ui/Text.h"
+#include "state/MyGameConstants.h"
+#include "state/MyPlayerPrefs.h"
+#include "ui/soundManagerGamePlay.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kItems = 5;  // stickers, and paints, in their dialogs
+const std::string kStickerUnlock = "Stickersunlock";
+const std::string kPaintUnlock = "paintsunlock";
+
+void setActive(const ww::Ref<ww::SceneObject>& object, bool active, const char* field) {
+    if (object)
+        object->setActive(active);
+    else
+        ww::Log::error("toolHandler: ", field, " is not set in the scene");
+}
+
+// Element `index` of a list of scene objects, or nullptr with a log line.
+ww::SceneObject* at(const std::vector<ww::Ref<ww::SceneObject>>& list, int index, const char* field) {
+    if (index < 0 || index >= static_cast<int>(list.size())) {
+        ww::Log::error("toolHandler: ", field, " has no element ", index, " (it has ", list.size(), ")");
+        return nullptr;
+    }
+    ww::SceneObject* o = list[static_cast<std::size_t>(index)].get();
+    if (!o) ww::Log::error("toolHandler: ", field, "[", index, "] is not set in the scene");
+    return o;
+}
+
+const char* flag(bool b) { return b ? "True" : "False"; }
+
+}  // namespace
+
+std::span<const ww::Operation> toolHandler::operations() const {
+    static constexpr ww::Operation ops[] = {
+        ww::op<&toolHandler::showWheelTool>("showWheelTool"),
+        ww::op<&toolHandler::showPaintTool>("showPaintTool"),
+        ww::op<&toolHandler::showDentingTool>("showDentingTool"),
+        ww::op<&toolHandler::showStickeringTool>("showStickeringTool"),
+        ww::op<&toolHandler::showEngineTool>("showEngineTool"),
+        ww::op<&toolHandler::showLightTool>("showLightTool"),
+        ww::op<&toolHandler::hideAllTools>("hideAllTools"),
+        ww::op<&toolHandler::playAnim>("playAnim"),
+        ww::op<&toolHandler::showStickerDialogue>("showStickerDialogue"),
+        ww::op<&toolHandler::sticker>("sticker"),
+        ww::op<&toolHandler::watchVideoButtonClickedSticker>("watchVideoButtonClickedSticker"),
+        ww::op<&toolHandler::showPaintDialogue>("showPaintDialogue"),
+        ww::op<&toolHandler::Paint>("Paint"),
+        ww::op<&toolHandler::watchVideoButtonClickedpaints>("watchVideoButtonClickedpaints"),
+        ww::op<&toolHandler::ShowRewardedVideo>("ShowRewardedVideo"),
+        ww::op<&toolHandler::TextShow>("TextShow"),
+        ww::op<&toolHandler::HideText>("HideText"),
+        ww::op<&toolHandler::rewardedVideoCompleteSticker>("rewardedVideoCompleteSticker"),
+        ww::op<&toolHandler::rewardedVideoCompletepaints>("rewardedVideoCompletepaints"),
+    };
+    return ops;
+}
+
+// --- Start ------------------------------------------------------------------------
+
+void toolHandler::onCreate() {
+    const bool female = ww::Prefs::getInt("CharaterSelect", 0) != 0;
+    const auto& chosen = female ? FemaleTools : maleTools;
+    if (tools.size() < chosen.size()) tools.resize(chosen.size());
+    std::copy(chosen.begin(), chosen.end(), tools.begin());
+
+    if (textfield) {
+        textfield->setText(kNoVideoText);
+        textfield->setEnabled(false);
+    } else {
+        ww::Log::error("toolHandler: textfield is not set in the scene");
+    }
+}
+
+void toolHandler::beforeFirstFrame() {
+    // The scene builds both mechanics and the level controller picks one at
+    // set-up; a scene that leaves `player` empty means that one.
+    if (!player && LevelHandler::LH) player = LevelHandler::LH->myPlayer;
+
+    ww::Ads::initialize(AdManager::appKey(),
+                        ww::AdType::interstitial | ww::AdType::banner | ww::AdType::rewardedVideo, true);
+    ww::Ads::setRewardedVideoCallbacks(this);
+
+    for (int i = 0; i < kItems; ++i) {
+        if (ww::Prefs::getInt(MyPlayerPrefs::key(kStickerUnlock, i), 0) == 1)
+            if (ww::SceneObject* lock = at(stickers, i, "stickers")) lock->setActive(false);
+    }
+    for (int i = 0; i < kItems; ++i) {
+        if (ww::Prefs::getInt(MyPlayerPrefs::key(kPaintUnlock, i), 0) == 1)
+            if (ww::SceneObject* lock = at(paints, i, "paints")) lock->setActive(false);
+    }
+}
+
+// --- Tools ------------------------------------------------------------------------
+
+void toolHandler::clickSound() {
+    if (soundHandler)
+        soundHandler->playButtonClickedSound();
+    else
+        ww::Log::error("toolHandler: soundHandler is not set in the scene");
+}
+
+void toolHandler::takeTool(int code) {
+    clickSound();
+    playAnim();
+    MyGameConstants::toolInHand = code;
+    hideAllTools();
+    if (ww::SceneObject* tool = at(tools, code - 1, "tools")) tool->setActive(true);
+}
+
+void toolHandler::showWheelTool() { takeTool(1); }
+void toolHandler::showPaintTool() { takeTool(2); }
+void toolHandler::showDentingTool() { takeTool(3); }
+void toolHandler::showStickeringTool() { takeTool(4); }
+void toolHandler::showEngineTool() { takeTool(5); }
+void toolHandler::showLightTool() { takeTool(6); }
+
+void toolHandler::hideAllTools() {
+    for (const auto& tool : tools)
+        if (tool) tool->setActive(false);
+}
+
+void toolHandler::playAnim() {
+    ww::Animator* animator = player ? player->getComponent<ww::Animator>() : nullptr;
+    if (animator)
+        animator->setBool("PickUp", true);
+    else
+        ww::Log::error("toolHandler: ", player ? "the player has no Animator" : "player is not set",
+                       ", so no pick-up plays");
+}
+
+// --- Sticker and paint choice -----------------------------------------------------------
+
+void toolHandler::showStickerDialogue() {
+    clickSound();
+    setActive(stickerDialog, true, "stickerDialog");
+}
+
+void toolHandler::sticker(int number) {
+    if (levelHandlerScript)
+        levelHandlerScript->stickerNumber = number;
+    else
+        ww::Log::error("toolHandler: levelHandlerScript is not set, so sticker ", number, " is not chosen");
+    setActive(stickerDialog, false, "stickerDialog");
+    showStickeringTool();
+}
+
+void toolHandler::watchVideoButtonClickedSticker(int index) {
+    MyGameConstants::stickers = index;
+    ShowRewardedVideo();
+}
+
+void toolHandler::showPaintDialogue() {
+    clickSound();
+    setActive(PaintsDialog, true, "PaintsDialog");
+}
+
+void toolHandler::Paint(int paintnumber) {
+    if (levelHandlerScript)
+        levelHandlerScript->paintmatNumber = paintnumber;
+    else
+        ww::Log::error("toolHandler: levelHandlerScript is not set, so paint ", paintnumber,
+                       " is not chosen");
+    setActive(PaintsDialog, false, "PaintsDialog");
+}
+
+void toolHandler::watchVideoButtonClickedpaints(int index) {
+    MyGameConstants::paints = index;
+    ShowRewardedVideo();
+}
+
+// --- Rewarded video ------------------------------------------------------------------------
+
+void toolHandler::ShowRewardedVideo() {
+    if (ww::Ads::isLoaded(ww::AdType::rewardedVideo))
+        ww::Ads::show(ww::AdType::rewardedVideo);
+    else
+        TextShow();
+}
+
+void toolHandler::TextShow() {
+    if (textfield) textfield->setEnabled(true);
+    invokeLater("HideText", 2.0);
+}
+
+void toolHandler::HideText() {
+    if (textfield) textfield->setEnabled(false);
+}
+
+void toolHandler::rewardedVideoCompletepaints() {
+    const int index = MyGameConstants::paints;
+    ww::Prefs::setInt(MyPlayerPrefs::key(kPaintUnlock, index), 1);
+    if (ww::SceneObject* lock = at(paints, index, "paints")) lock->setActive(false);
+}
+
+void toolHandler::rewardedVideoCompleteSticker() {
+    const int index = MyGameConstants::stickers;
+    ww::Prefs::setInt(MyPlayerPrefs::key(kStickerUnlock, index), 1);
+    if (ww::SceneObject* lock = at(stickers, index, "stickers")) lock->setActive(false);
+}
+
+void toolHandler::onRewardedVideoFinished(double, std::string) {
+    // Whichever dialog asked, a finished video pays out both pending items.
+    rewardedVideoCompletepaints();
+    rewardedVideoCompleteSticker();
+}
+
+void toolHandler::onRewardedVideoLoaded(bool video) { ww::Log::info("Video loaded", flag(video)); }
+void toolHandler::onRewardedVideoFailedToLoad() { ww::Log::info("Video failed"); }
+void toolHandler::onRewardedVideoShowFailed() { ww::Log::info("Rewarded Video Shown Failed."); }
+void toolHandler::onRewardedVideoShown() { ww::Log::info("Video shown"); }
+void toolHandler::onRewardedVideoClosed(bool video) { ww::Log::info("Video closed", flag(video)); }
+void toolHandler::onRewardedVideoExpired() { ww::Log::info("Rewarded Video Expired"); }
+void toolHandler::onRewardedVideoClicked() { ww::Log::info("Rewarded Video Clicked."); }

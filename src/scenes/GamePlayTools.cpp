@@ -1,0 +1,132 @@
+#include "scenes/GamePlayTools.h"
+
+#include "scenes/UiBuild.h"
+
+#include "art/CarMaterials.h"
+#include "art/TextureArt.h"
+#include "art/UiSprites.h"
+#include "level/LevelHandler.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "player/toolHandler.h"
+#include "ui/soundManagerGamePlay.h"
+
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <string>
+
+namespace scenes {
+namespace {
+
+using glm::vec2;
+using glm::vec4;
+using ww::Engine;
+using ww::SceneObject;
+
+constexpr int kItems = 5;
+const vec4 kButton{0.16f, 0.32f, 0.55f, 1.0f};
+const vec4 kVideoButton{0.85f, 0.45f, 0.1f, 1.0f};
+
+void bind(SceneObject& button, toolHandler& target, const char* operation, ww::OpArg arg = {}) {
+    if (auto* b = button.getComponent<ww::Button>())
+        b->onClick.push_back(ww::UIBinding::to(target, operation, arg));
+    else
+        ww::Log::error("GamePlay: '", button.name(), "' has no Button for ", operation);
+}
+
+struct Dialog {
+    SceneObject* panel = nullptr;
+    std::vector<SceneObject*> locks;
+};
+
+// A panel of five item buttons, each under a lock with a watch-video button.
+// `item(i, button)` dresses item i.
+template <class Dress>
+Dialog itemDialog(Engine& e, SceneObject& canvas, toolHandler& tools, const char* name, const char* title,
+                  const char* itemName, const char* choose, const char* watch, Dress item) {
+    const art::UiSprites& sprites = art::uiSprites();
+    Dialog d;
+    d.panel = &ui::element(e, canvas, name, {0.5f, 0.5f}, vec2(0.0f), {760.0f, 300.0f});
+    ui::image(*d.panel, sprites.panel, vec4(1.0f), true);
+    ui::text(e, *d.panel, "Title", title, 30.0f, ww::TextAlign::upperCenter).bold = true;
+    for (int i = 0; i < kItems; ++i) {
+        SceneObject& button =
+            ui::element(e, *d.panel, itemName + std::to_string(i), {0.5f, 0.5f},
+                        {-300.0f + 150.0f * static_cast<float>(i), 10.0f}, {120.0f, 120.0f});
+        item(i, button);
+        button.addComponent<ww::Button>();
+        bind(button, tools, choose, ww::OpArg::integer(i));
+
+        // Over the item: it takes the pointer, so a locked item cannot be chosen.
+        SceneObject& lock = ui::fill(e, button, "Lock");
+        ui::image(lock, vec4(0.0f, 0.0f, 0.0f, 0.55f), true);
+        ui::image(ui::element(e, lock, "Padlock", {0.5f, 0.5f}, {0.0f, -12.0f}, {56.0f, 56.0f}),
+                  sprites.lock);
+        SceneObject& video = ui::button(e, lock, "WatchVideo", "Watch video", {0.5f, 1.0f}, {0.0f, 52.0f},
+                                        {130.0f, 40.0f}, sprites.pillButton, kVideoButton);
+        video.getComponentInChildren<ww::Text>()->fontSize = 16.0f;
+        bind(video, tools, watch, ww::OpArg::integer(i));
+        d.locks.push_back(&lock);
+    }
+    d.panel->setActive(false);
+    return d;
+}
+
+void bindShelf(const ToolShelfParts& p, toolHandler& tools) {
+    static constexpr const char* kOperations[] = {"showWheelTool",       "showPaintTool",  "showDentingTool",
+                                                  "showStickerDialogue", "showEngineTool", "showLightTool",
+                                                  "showPaintDialogue"};
+    if (p.shelfButtons.size() != std::size(kOperations))
+        ww::Log::error("GamePlay: the shelf has ", p.shelfButtons.size(), " tool choices, expected ",
+                       std::size(kOperations));
+    for (std::size_t i = 0; i < p.shelfButtons.size() && i < std::size(kOperations); ++i)
+        if (p.shelfButtons[i]) bind(*p.shelfButtons[i], tools, kOperations[i]);
+}
+
+}  // namespace
+
+toolHandler& buildToolHandling(Engine& e, const ToolShelfParts& p) {
+    auto& tools = e.createObject("ToolHandler").addComponent<toolHandler>();
+    for (SceneObject* t : p.maleTools) tools.maleTools.emplace_back(t);
+    for (SceneObject* t : p.femaleTools) tools.FemaleTools.emplace_back(t);
+    tools.soundHandler = p.sound;
+    tools.levelHandlerScript = p.level;
+    bindShelf(p, tools);
+    if (!p.canvas) {
+        ww::Log::error("GamePlay: no HUD canvas, so the sticker and paint dialogs are not built");
+        return tools;
+    }
+
+    const Dialog stickers =
+        itemDialog(e, p.canvas->object(), tools, "StickerDialog", "Choose a sticker", "Sticker", "sticker",
+                   "watchVideoButtonClickedSticker", [](int i, SceneObject& button) {
+                       auto sprite = std::make_shared<ww::Sprite>();
+                       sprite->name = std::string(art::stickerName(i));
+                       sprite->texture = art::stickerTexture(i);
+                       ui::image(button, sprite, vec4(1.0f), true);
+                   });
+    const Dialog paints = itemDialog(
+        e, p.canvas->object(), tools, "PaintsDialog", "Choose a colour", "Paint", "Paint",
+        "watchVideoButtonClickedpaints", [&p](int i, SceneObject& button) {
+            const auto& material = p.car ? p.car->paints[static_cast<std::size_t>(i)] : nullptr;
+            ui::image(button, art::uiSprites().roundButton, material ? material->color() : kButton, true);
+        });
+    tools.stickerDialog = stickers.panel;
+    tools.PaintsDialog = paints.panel;
+    for (SceneObject* lock : stickers.locks) tools.stickers.emplace_back(lock);
+    for (SceneObject* lock : paints.locks) tools.paints.emplace_back(lock);
+
+    SceneObject& message = ui::element(e, p.canvas->object(), "VideoNotAvailable", {0.5f, 0.0f},
+                                       {0.0f, 160.0f}, {600.0f, 50.0f});
+    tools.textfield = &ui::text(e, message, "Text", toolHandler::kNoVideoText, 30.0f,
+                                ww::TextAlign::middleCenter, {1.0f, 0.85f, 0.2f, 1.0f});
+    return tools;
+}
+
+}  // namespace scenes
