@@ -26,7 +26,7 @@ Engine::Engine(EngineConfig config) : config_(config), scheduler_(std::make_uniq
 }
 
 Engine::~Engine() {
-    for (auto& [type, s] : services_) s->beforeSceneUnload();
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->beforeSceneUnload();
     // Roots first, so children see their parents go.
     for (std::size_t i = objects_.size(); i-- > 0;) {
         if (!objects_[i]->transform().parent()) destroyNow(*objects_[i]);
@@ -168,7 +168,7 @@ void Engine::loadSceneNow(std::string_view name) {
 }
 
 void Engine::applySceneLoad(const std::string& name) {
-    for (auto& [type, s] : services_) s->beforeSceneUnload();
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->beforeSceneUnload();
     // Everything not kept ends with the scene.
     std::erase_if(kept_, [](SceneObject* o) { return o->destroyRequested_; });
     for (std::size_t i = 0; i < objects_.size(); ++i)
@@ -184,7 +184,7 @@ void Engine::applySceneLoad(const std::string& name) {
     builders_.at(name)(scene);
     building_ = false;
     awakenObjects(first);
-    for (auto& [type, s] : services_) s->afterSceneLoad();
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->afterSceneLoad();
 }
 
 void Engine::awakenObjects(std::size_t firstIndex) {
@@ -244,7 +244,7 @@ void Engine::frame(double realDelta) {
     gameDelta_ = realDelta * timeScale_;
     gameTime_ += gameDelta_;
 
-    for (auto& [type, s] : services_) s->afterInput();
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->afterInput();
     startNewComponents();
     runPhysics();
     everyFrame();

@@ -147,6 +147,28 @@ TEST_F(EngineTest, UnknownSceneIsRefusedAndCurrentStays) {
     EXPECT_TRUE(ww::Log::contains("Scene 'Nowhere' does not exist"));
 }
 
+struct LateService : ww::EngineService {
+    explicit LateService(ww::Engine&) {}
+};
+struct SpawningService : ww::EngineService {
+    explicit SpawningService(ww::Engine& e) : engine(e) {}
+    void afterInput() override {
+        // A first button click that plays a sound creates the mixer in here.
+        engine.service<LateService>();
+        ++calls;
+    }
+    ww::Engine& engine;
+    int calls = 0;
+};
+
+TEST_F(EngineTest, ServiceCreatedInsideAServiceHookIsSafe) {
+    auto& spawner = engine.service<SpawningService>();
+    engine.frame(0.02);
+    engine.frame(0.02);
+    EXPECT_EQ(spawner.calls, 2);
+    EXPECT_NE(engine.findService<LateService>(), nullptr);
+}
+
 struct Base : ww::Component {};
 struct Derived : Base {};
 
