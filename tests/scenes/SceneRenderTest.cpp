@@ -148,6 +148,20 @@ TEST_F(SceneRenderTest, SplashShowsTheTitle) {
     EXPECT_GT(orange, 5000);
 }
 
+TEST_F(SceneRenderTest, MainMenuShowsTheGarageBehindItsButtons) {
+    engine->loadSceneNow("MainMenu");
+    frames(120);
+    Frame f = shot("menu");
+    EXPECT_GT(f.distinctColours(), 400u);
+    int green = 0;  // the Play button
+    for (int y = f.height / 2; y < f.height; ++y)
+        for (int x = f.width / 3; x < 2 * f.width / 3; ++x) {
+            const glm::vec3 c = f.at(x, y);
+            if (c.y > 0.4f && c.y > c.x * 1.6f && c.y > c.z * 1.6f) ++green;
+        }
+    EXPECT_GT(green, 5000);
+}
+
 TEST_F(SceneRenderTest, GarageAtLevelStartAndTheDriveViewAreRealPictures) {
     loadLevel(0);
     Frame garage = shot("garage");
