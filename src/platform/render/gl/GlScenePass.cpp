@@ -169,13 +169,13 @@ void main() {
     vec3 n = normalize(vNormal) * side;
     float ndl = max(dot(n, uSunDirection), 0.0);
     float x = max(dot(n, normalize(vHalf)), 0.0);
-    float spec = uSpecular * x / (uShininess - uShininess * x + x) * ndl;
+    float shine = uSpecular * x / (uShininess - uShininess * x + x) * ndl;
 #elif defined(DOUBLE_SIDED)
     float ndl = gl_FrontFacing ? vLight.x : vBack.x;
-    float spec = gl_FrontFacing ? vLight.w : vBack.y;
+    float shine = gl_FrontFacing ? vLight.w : vBack.y;
 #else
     float ndl = vLight.x;
-    float spec = vLight.w;
+    float shine = vLight.w;
 #endif
 #ifdef SHADOWED
     // One bilinear compare: 2x2 texels of percentage-closer filtering. The
@@ -185,7 +185,7 @@ void main() {
 #else
     float sun = 1.0;
 #endif
-    vec3 color = albedo * (ambient + uSunColor * (ndl * sun)) + uSunColor * (spec * sun) + uEmission;
+    vec3 color = albedo * (ambient + uSunColor * (ndl * sun)) + uSunColor * (shine * sun) + uEmission;
 #endif
     outColor = vec4(mix(uFogColor, color, vLight.z), alpha);
 }
