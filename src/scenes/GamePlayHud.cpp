@@ -4,6 +4,8 @@
 
 #include "art/Palette.h"
 #include "art/UiSprites.h"
+#include "platform/anim/Animation.h"
+#include "platform/anim/PropertyClip.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/kits/Joystick.h"
@@ -15,6 +17,7 @@
 
 #include <glm/glm.hpp>
 
+#include <memory>
 #include <string>
 
 namespace scenes {
@@ -143,6 +146,149 @@ void buildDialogs(Engine& e, SceneObject& canvas, Hud& hud) {
     hud.objectivePanel->setActive(false);
 }
 
+
+// --- The level's flow: timer, menu buttons, dialogs, loading -----------------------
+
+const vec4 kShade{0.0f, 0.0f, 0.0f, 0.55f};
+const vec4 kTimerFill{0.98f, 0.62f, 0.12f, 1.0f};
+constexpr float kDialogSlide = 760.0f;  // reference pixels: far enough to leave a 720-high screen
+
+// A full-screen dialog: child 0 a shade that keeps pointers off the game,
+// child 1 the panel. Inactive.
+SceneObject& modalDialog(Engine& e, SceneObject& canvas, const char* name, const char* title, vec2 size,
+                         SceneObject*& panel) {
+    SceneObject& dialog = ui::fill(e, canvas, name);
+    ui::image(ui::fill(e, dialog, "Shade"), kShade, true);
+    panel = &ui::element(e, dialog, "Panel", {0.5f, 0.5f}, vec2(0.0f), size);
+    ui::image(*panel, art::uiSprites().panel, vec4(1.0f), true);
+    SceneObject& heading = ui::element(e, *panel, "Title", {0.5f, 0.0f}, {0.0f, 18.0f}, {size.x - 40.0f, 56.0f});
+    ui::text(e, heading, "Text", title, 36.0f).bold = true;
+    dialog.setActive(false);
+    return dialog;
+}
+
+SceneObject& dialogButton(Engine& e, SceneObject& panel, const char* name, const char* label, vec2 anchor,
+                          vec2 position) {
+    return ui::button(e, panel, name, label, anchor, position, {170.0f, 60.0f}, art::uiSprites().pillButton,
+                      kButton);
+}
+
+void buildTimer(Engine& e, SceneObject& canvas, Hud& hud) {
+    const art::UiSprites& sprites = art::uiSprites();
+    SceneObject& bar = ui::element(e, canvas, "TimerBar", {0.5f, 0.0f}, {0.0f, 16.0f}, {360.0f, 36.0f});
+    ui::image(bar, sprites.progressBackground);
+    SceneObject& fill = ui::fill(e, bar, "Fill", 4.0f);
+    hud.timerBar = &ui::image(fill, sprites.progressFill, kTimerFill);
+    hud.timerBar->type = ww::Image::Type::filled;
+    // Until the first second ticks off, the bar says what it counts.
+    hud.timeText = &ui::text(e, bar, "Time_comp", "Time", 22.0f);
+    hud.timeText->bold = true;
+}
+
+void buildMenuButtons(Engine& e, SceneObject& canvas, Hud& hud) {
+    const art::UiSprites& sprites = art::uiSprites();
+    hud.menuButtons = &ui::fill(e, canvas, "MenuButtons");
+    hud.pauseButton = &ui::button(e, *hud.menuButtons, "PauseButton", "", {1.0f, 0.0f}, {-20.0f, 16.0f},
+                                  {72.0f, 72.0f}, sprites.roundButton, kButton);
+    ui::image(ui::fill(e, *hud.pauseButton, "Glyph", 16.0f), sprites.pause);
+    hud.storeButton = &ui::button(e, *hud.menuButtons, "StoreButton", "Store", {1.0f, 0.0f}, {-104.0f, 24.0f},
+                                  {120.0f, 56.0f}, sprites.pillButton, kButton);
+    hud.holdObjectivesButton = &ui::button(e, *hud.menuButtons, "ObjectivesButton", "Hold: jobs", {1.0f, 0.0f},
+                                           {-236.0f, 24.0f}, {140.0f, 56.0f}, sprites.pillButton, kButton);
+    // Shown with the other controls once the objective dialog is confirmed.
+    hud.menuButtons->setActive(false);
+}
+
+ww::PropertyClipPtr slideClip(const char* name, float seconds, float toY) {
+    auto clip = std::make_shared<ww::PropertyClip>(name, seconds, false);
+    clip->addKey("", ww::PropertyClip::Property::LocalPosition, 0.0f, glm::vec3(0.0f));
+    clip->addKey("", ww::PropertyClip::Property::LocalPosition, seconds, {0.0f, toY, 0.0f});
+    return clip;
+}
+
+void buildObjectiveDialog(Engine& e, SceneObject& canvas, Hud& hud) {
+    SceneObject* panel = nullptr;
+    hud.objectiveDialogue = &modalDialog(e, canvas, "ObjectiveDialogue", "Today's Job", {620.0f, 540.0f}, panel);
+    SceneObject& greeting = ui::element(e, *panel, "Greeting", {0.5f, 0.0f}, {0.0f, 78.0f}, {560.0f, 56.0f});
+    hud.greetingText = &ui::text(e, greeting, "objText", "", 26.0f);
+    SceneObject& tasks = ui::element(e, *panel, "Tasks", {0.5f, 0.0f}, {0.0f, 140.0f}, {560.0f, 300.0f});
+    hud.taskListText = &ui::text(e, tasks, "obj2Text", "", 23.0f, ww::TextAlign::upperCenter);
+    hud.objectiveOk = &dialogButton(e, *panel, "OkButton", "OK", {0.5f, 1.0f}, {0.0f, -22.0f});
+    // Slides down off the screen; the dialog is deactivated once it is gone.
+    panel->addComponent<ww::Animation>().addClip(slideClip("DailogueGoingDown", 1.0f, kDialogSlide));
+}
+
+void buildPauseDialog(Engine& e, SceneObject& canvas, Hud& hud) {
+    SceneObject* panel = nullptr;
+    hud.pauseDialogue = &modalDialog(e, canvas, "PauseDialogue", "Paused", {460.0f, 400.0f}, panel);
+    hud.resumeButton = &dialogButton(e, *panel, "ResumeButton", "Resume", {0.5f, 0.5f}, {0.0f, -50.0f});
+    hud.pauseRestartButton = &dialogButton(e, *panel, "RestartButton", "Restart", {0.5f, 0.5f}, {0.0f, 30.0f});
+    hud.pauseHomeButton = &dialogButton(e, *panel, "HomeButton", "Home", {0.5f, 0.5f}, {0.0f, 110.0f});
+
+    // The count back into play: one number at a time, by its Text component.
+    hud.resumeTextParent =
+        &ui::element(e, canvas, "ResumeCountdown", {0.5f, 0.5f}, vec2(0.0f), {240.0f, 240.0f});
+    for (const char* step : {"3", "2", "1"}) {
+        ww::Text& number = ui::text(e, *hud.resumeTextParent, step, step, 150.0f);
+        number.bold = true;
+        number.setEnabled(false);
+        hud.resumeTexts.push_back(&number.object());
+    }
+    hud.resumeTextParent->setActive(false);
+}
+
+void buildLevelEndButtons(Engine& e, SceneObject& canvas, Hud& hud) {
+    SceneObject* panel = nullptr;
+    hud.levelFail = &modalDialog(e, canvas, "LevelFailDialogue", "Time's Up!", {560.0f, 360.0f}, panel);
+    SceneObject& message = ui::element(e, *panel, "Message", {0.5f, 0.5f}, {0.0f, -10.0f}, {480.0f, 90.0f});
+    ui::text(e, message, "Text", "The customer could not wait any longer.", 26.0f);
+    hud.failRestartButton = &dialogButton(e, *panel, "RestartButton", "Restart", {0.5f, 1.0f}, {-100.0f, -22.0f});
+    hud.failHomeButton = &dialogButton(e, *panel, "HomeButton", "Home", {0.5f, 1.0f}, {100.0f, -22.0f});
+
+    SceneObject& complete = *hud.levelComplete;
+    hud.completeHomeButton = &dialogButton(e, complete, "HomeButton", "Home", {0.5f, 1.0f}, {-180.0f, -20.0f});
+    hud.completeRestartButton = &dialogButton(e, complete, "RestartButton", "Restart", {0.5f, 1.0f}, {0.0f, -20.0f});
+    hud.completeNextButton = &dialogButton(e, complete, "NextButton", "Next", {0.5f, 1.0f}, {180.0f, -20.0f});
+}
+
+void buildStoreDialog(Engine& e, SceneObject& canvas, Hud& hud) {
+    const art::UiSprites& sprites = art::uiSprites();
+    hud.storeDialogue = &ui::element(e, canvas, "StoreDialogue", {0.5f, 0.5f}, vec2(0.0f), {540.0f, 340.0f});
+    ui::image(*hud.storeDialogue, sprites.panel, vec4(1.0f), true);
+    SceneObject& heading =
+        ui::element(e, *hud.storeDialogue, "Title", {0.5f, 0.0f}, {0.0f, 18.0f}, {460.0f, 56.0f});
+    ui::text(e, heading, "Text", "Garage Store", 34.0f).bold = true;
+    SceneObject& body = ui::element(e, *hud.storeDialogue, "Body", {0.5f, 0.5f}, {0.0f, 20.0f}, {480.0f, 180.0f});
+    ui::text(e, body, "Text",
+             "New tools are sold in the main menu's tool shop.\nStickers and paints unlock at the shelf.", 24.0f);
+    hud.storeCloseButton = &ui::button(e, *hud.storeDialogue, "CloseButton", "", {1.0f, 0.0f}, {-12.0f, 12.0f},
+                                       {56.0f, 56.0f}, sprites.roundButton, kButton);
+    ui::image(ui::fill(e, *hud.storeCloseButton, "Glyph", 12.0f), sprites.close);
+    // The first clip is the default: each opening puts the panel back where
+    // the closing clip left it.
+    auto& animation = hud.storeDialogue->addComponent<ww::Animation>();
+    auto open = std::make_shared<ww::PropertyClip>("storeDialogueOpen", 0.25f, false);
+    open->addKey("", ww::PropertyClip::Property::LocalPosition, 0.0f, glm::vec3(0.0f));
+    open->addKey("", ww::PropertyClip::Property::LocalScale, 0.0f, glm::vec3(0.85f));
+    open->addKey("", ww::PropertyClip::Property::LocalScale, 0.25f, glm::vec3(1.0f));
+    animation.addClip(open);
+    animation.addClip(slideClip("storeDialogueGone", 0.8f, -kDialogSlide));
+    animation.playAutomatically = true;
+    hud.storeDialogue->setActive(false);
+}
+
+// Over the game until the level is ready: the garage darkens as the fade
+// comes in. It takes no pointers, as the controls stay usable until the
+// objective dialog opens.
+void buildLoading(Engine& e, SceneObject& canvas, Hud& hud) {
+    hud.loading = &ui::fill(e, canvas, "Loading");
+    glm::vec4 clear = art::palette::black;
+    clear.w = 0.0f;
+    hud.loadingFade = &ui::image(ui::fill(e, *hud.loading, "Fade"), clear);
+    SceneObject& label = ui::element(e, *hud.loading, "Label", {0.5f, 0.5f}, {0.0f, 60.0f}, {400.0f, 60.0f});
+    ui::text(e, label, "Text", "Loading...", 30.0f).bold = true;
+}
+
 }  // namespace
 
 void buildHud(Engine& e, Hud& hud) {
@@ -150,7 +296,15 @@ void buildHud(Engine& e, Hud& hud) {
     hud.canvas = &canvasObject.addComponent<ww::Canvas>();
     buildChecklist(e, canvasObject, hud);
     buildControls(e, canvasObject, hud);
+    // Over the game and its controls, under every dialog and message.
+    buildLoading(e, canvasObject, hud);
     buildDialogs(e, canvasObject, hud);
+    buildTimer(e, canvasObject, hud);
+    buildMenuButtons(e, canvasObject, hud);
+    buildLevelEndButtons(e, canvasObject, hud);
+    buildObjectiveDialog(e, canvasObject, hud);
+    buildPauseDialog(e, canvasObject, hud);
+    buildStoreDialog(e, canvasObject, hud);
 }
 
 }  // namespace scenes

@@ -2,7 +2,8 @@
 // The gameplay scene's heads-up display, built for the scene builder: the
 // hint bar, the check list with its ticks and task icons, the control
 // groups with the joystick, the repair progress bar and tool buttons, the
-// shelf's tool choices and the level-complete dialog.
+// shelf's tool choices, the loading overlay, the objective, pause, level
+// end and store dialogs with their buttons, and the level timer.
 
 #include <array>
 #include <vector>
@@ -10,6 +11,7 @@
 namespace ww {
 class Canvas;
 class Engine;
+class Image;
 class Joystick;
 class SceneObject;
 class Text;
@@ -38,6 +40,36 @@ struct Hud {
     ww::Text* winRewardText = nullptr;
     ww::SceneObject* objectivePanel = nullptr;
     ww::Text* objectiveText = nullptr;
+
+    // The level's flow on screen: loading overlay, objective dialog, timer,
+    // pause with its counted resume, level end and the store.
+    ww::SceneObject* loading = nullptr;
+    ww::Image* loadingFade = nullptr;          // alpha fades in while loading
+    ww::SceneObject* objectiveDialogue = nullptr;  // child 0 shade, child 1 the panel that slides away
+    ww::Text* greetingText = nullptr;
+    ww::Text* taskListText = nullptr;
+    ww::SceneObject* objectiveOk = nullptr;
+    ww::Image* timerBar = nullptr;
+    ww::Text* timeText = nullptr;
+    // controls[3]: pause, store and hold-to-view, hidden with the other controls.
+    ww::SceneObject* menuButtons = nullptr;
+    ww::SceneObject* pauseButton = nullptr;
+    ww::SceneObject* storeButton = nullptr;
+    ww::SceneObject* holdObjectivesButton = nullptr;
+    ww::SceneObject* pauseDialogue = nullptr;
+    ww::SceneObject* resumeButton = nullptr;
+    ww::SceneObject* pauseRestartButton = nullptr;
+    ww::SceneObject* pauseHomeButton = nullptr;
+    ww::SceneObject* resumeTextParent = nullptr;
+    std::vector<ww::SceneObject*> resumeTexts;  // "3", "2", "1", their Text components off
+    ww::SceneObject* levelFail = nullptr;
+    ww::SceneObject* failRestartButton = nullptr;
+    ww::SceneObject* failHomeButton = nullptr;
+    ww::SceneObject* completeNextButton = nullptr;
+    ww::SceneObject* completeRestartButton = nullptr;
+    ww::SceneObject* completeHomeButton = nullptr;
+    ww::SceneObject* storeDialogue = nullptr;
+    ww::SceneObject* storeCloseButton = nullptr;
 };
 
 // Builds the canvas "HUD" and everything on it; dialogs, rows, ticks and

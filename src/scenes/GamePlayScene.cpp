@@ -332,18 +332,69 @@ void buildCameras(Engine& e, Built& b) {
 
 // --- The level controller and its references -----------------------------------------------
 
-uiHandler& buildUi(Engine& e, const Hud& hud) {
+// The dialog and menu buttons of the heads-up display, each bound by name.
+void bindInterfaceButtons(const Hud& hud, uiHandler& ui) {
+    const std::pair<SceneObject*, const char*> clicks[] = {
+        {hud.objectiveOk, "okButtonClicked"},
+        {hud.pauseButton, "showPauseDialogue"},
+        {hud.resumeButton, "resumeButtonClicked"},
+        {hud.pauseRestartButton, "restartButtonClicked"},
+        {hud.pauseHomeButton, "homeButtonClicked"},
+        {hud.failRestartButton, "restartButtonClicked"},
+        {hud.failHomeButton, "homeButtonClicked"},
+        {hud.completeNextButton, "nextButtonClicked"},
+        {hud.completeRestartButton, "restartButtonClicked"},
+        {hud.completeHomeButton, "homeButtonClicked"},
+        {hud.storeButton, "storeButtonUp"},
+        {hud.storeCloseButton, "crossClicked2"},
+    };
+    for (const auto& [object, operation] : clicks) {
+        auto* button = object ? object->getComponent<ww::Button>() : nullptr;
+        if (button)
+            button->onClick.push_back(ww::UIBinding::to(ui, operation));
+        else
+            ww::Log::error("GamePlay: the button for ", operation, " is missing");
+    }
+    // Held, not clicked: the objectives show while the pointer stays down.
+    if (auto* hold = hud.holdObjectivesButton ? hud.holdObjectivesButton->getComponent<ww::Button>() : nullptr) {
+        hold->onPress.push_back(ww::UIBinding::to(ui, "obj2DialogueButtonDown"));
+        hold->onRelease.push_back(ww::UIBinding::to(ui, "obj2DialogueButtonUp"));
+    } else {
+        ww::Log::error("GamePlay: the hold-to-view objectives button is missing");
+    }
+}
+
+// The time limit when the bill names none of the three customers.
+constexpr float kSceneTimeLimit = 300.0f;
+
+uiHandler& buildUi(Engine& e, const Hud& hud, soundManagerGamePlay& sound) {
     auto& ui = e.createObject("UIHandler").addComponent<uiHandler>();
+    ui.ObjectiveDialogue = hud.objectiveDialogue;
+    ui.PauseDialogue = hud.pauseDialogue;
+    ui.levelFailDialogue = hud.levelFail;
     ui.levelCompleteDialogue = hud.levelComplete;
-    ui.controls = {hud.drivingControls, hud.walkingControls, hud.repairControls};
+    // No health-pack group: nothing in a level uses health packs.
+    ui.controls = {hud.drivingControls, hud.walkingControls, hud.repairControls, hud.menuButtons};
+    ui.resumeTextParent = hud.resumeTextParent;
+    for (SceneObject* step : hud.resumeTexts) ui.resumeText.emplace_back(step);
+    ui.loading = hud.loading;
+    ui.objText = hud.greetingText;
+    ui.obj2Text = hud.taskListText;
     for (SceneObject* row : hud.checklist) ui.checklist.emplace_back(row);
     for (SceneObject* t : hud.ticks) ui.tick.emplace_back(t);
-    for (Transform* icons : hud.checkListIcons) ui.checkListImages.emplace_back(icons);
     ui.objDialogueToShowLater = hud.objectivePanel;
+    ui.soundHandler = &sound;
+    ui.storeDialogue = hud.storeDialogue;
     ui.coinstext = hud.coinsText;
     ui.WinRewardText = hud.winRewardText;
+    ui.timerBar = hud.timerBar;
+    ui.Time_comp = hud.timeText;
+    ui.totaltime = kSceneTimeLimit;
+    ui.alphaImage = hud.loadingFade;
     ui.hintBar = hud.hintBar;
     ui.alertText = hud.alertText;
+    for (Transform* icons : hud.checkListIcons) ui.checkListImages.emplace_back(icons);
+    bindInterfaceButtons(hud, ui);
     return ui;
 }
 
@@ -507,7 +558,7 @@ void buildGamePlayScene(ww::Scene& scene) {
     soundManagerGamePlay& sound = buildSoundManager(e);
     b.male = buildMechanic(e, art::Gender::Male);
     b.female = buildMechanic(e, art::Gender::Female);
-    b.ui = &buildUi(e, b.hud);
+    b.ui = &buildUi(e, b.hud, sound);
     if (!data) {
         ww::Log::error("GamePlay: no valid level data, so no level is started");
         return;

@@ -1,13 +1,39 @@
 #include "ui/uiHandler.h"
 
+#include "ads/AdManager.h"
+#include "level/LevelHandler.h"
+#include "platform/anim/Animation.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "state/MyGameConstants.h"
 #include "state/MyPlayerPrefs.h"
+#include "ui/soundManagerGamePlay.h"
+
+#include <charconv>
+#include <string_view>
 
 namespace {
+
+constexpr const char* kGamePlayScene = "GamePlay";
+constexpr const char* kMainMenuScene = "MainMenu";
+
+// Loading fade: the overlay goes once the image's alpha reaches this.
+constexpr float kLoadedAlpha = 0.75f;
+constexpr float kLoadingAlphaStep = 0.008f;
+constexpr double kLoadingStepSeconds = 0.1;
+constexpr double kObjectiveDelaySeconds = 1.5;
+// Closing clips run this long before their dialog is deactivated.
+constexpr double kDialogCloseSeconds = 1.5;
+constexpr double kAdDelaySeconds = 0.3;
+constexpr double kTimeScaleCheckSeconds = 1.5;
+constexpr int kHealthPackControl = 14;
 
 void setActive(const ww::Ref<ww::SceneObject>& object, bool active, const char* field) {
     if (object)
@@ -15,6 +41,31 @@ void setActive(const ww::Ref<ww::SceneObject>& object, bool active, const char* 
     else
         ww::Log::error("uiHandler: ", field, " is not set in the scene");
 }
+
+// `text` with every "newLine" replaced by a line feed; the spaces round it stay.
+std::string withLineBreaks(std::string text) {
+    constexpr std::string_view marker = "newLine";
+    for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1))
+        text.replace(at, marker.size(), "\n");
+    return text;
+}
+
+// Shortest decimal form that reads back as the same float: 299, 0, 12.5.
+std::string shortestDecimal(float value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+void playClip(ww::SceneObject* object, std::string_view clip, const char* what) {
+    ww::Animation* animation = object ? object->getComponent<ww::Animation>() : nullptr;
+    if (animation)
+        animation->play(clip);
+    else
+        ww::Log::error("uiHandler: ", what, " has no Animation to play '", clip, "'");
+}
+
+AdManager* adFacade() { return AdManager::find(); }
 
 }  // namespace
 
@@ -25,13 +76,201 @@ std::span<const ww::Operation> uiHandler::operations() const {
         ww::op<&uiHandler::showCheckBar>("showCheckBar"),
         ww::op<&uiHandler::checkPointAlert>("checkPointAlert"),
         ww::op<&uiHandler::hideBar>("hideBar"),
+        ww::op<&uiHandler::showControls>("showControls"),
         ww::op<&uiHandler::hideControls>("hideControls"),
+        ww::op<&uiHandler::showLoading>("showLoading"),
+        ww::op<&uiHandler::showObjective>("showObjective"),
+        ww::op<&uiHandler::setImages>("setImages"),
+        ww::op<&uiHandler::okButtonClicked>("okButtonClicked"),
         ww::op<&uiHandler::showLevelCompleteDialogue>("showLevelCompleteDialogue"),
+        ww::op<&uiHandler::showLevelFailDialogue>("showLevelFailDialogue"),
+        ww::op<&uiHandler::showPauseDialogue>("showPauseDialogue"),
+        ww::op<&uiHandler::resumeButtonClicked>("resumeButtonClicked"),
+        ww::op<&uiHandler::restartButtonClicked>("restartButtonClicked"),
+        ww::op<&uiHandler::homeButtonClicked>("homeButtonClicked"),
+        ww::op<&uiHandler::nextButtonClicked>("nextButtonClicked"),
+        ww::op<&uiHandler::obj2DialogueButtonDown>("obj2DialogueButtonDown"),
+        ww::op<&uiHandler::obj2DialogueButtonUp>("obj2DialogueButtonUp"),
+        ww::op<&uiHandler::storeButtonUp>("storeButtonUp"),
+        ww::op<&uiHandler::crossClicked2>("crossClicked2"),
+        ww::op<&uiHandler::hideStoreDialogue>("hideStoreDialogue"),
+        ww::op<&uiHandler::HealthPackButton>("HealthPackButton"),
+        ww::op<&uiHandler::startTimeScaleRoutine>("timeScale"),
     };
     return ops;
 }
 
+soundManagerGamePlay* uiHandler::sound() {
+    if (soundManagerGamePlay* s = soundHandler.get()) return s;
+    if (!reportedNoSound_) {
+        reportedNoSound_ = true;
+        ww::Log::error("uiHandler: soundHandler is not set in the scene, so the interface is silent");
+    }
+    return nullptr;
+}
+
+LevelHandler* uiHandler::level(const char* why) const {
+    if (LevelHandler* l = levelHandlerScript.get()) return l;
+    ww::Log::error("uiHandler: levelHandlerScript is not set in the scene (", why, ")");
+    return nullptr;
+}
+
+// --- Level start --------------------------------------------------------------------
+
 void uiHandler::onCreate() { currentLevel = MyGameConstants::currentLevel; }
+
+void uiHandler::beforeFirstFrame() {
+    if (timerBar)
+        timerBar->setFillAmount(1.0f);
+    else
+        ww::Log::error("uiHandler: timerBar is not set in the scene");
+    increaseAmount = kLoadingAlphaStep;
+    engine().setTimeScale(1.0f);
+    currentText = ww::Random::range(0, kGreetingCount);
+    showLoading();
+    setTimeLimitFromBill();
+}
+
+// A dearer customer gives less time; any other bill keeps the scene's limit.
+void uiHandler::setTimeLimitFromBill() {
+    switch (ww::Prefs::getInt(MyPlayerPrefs::Customerbill, 0)) {
+        case 500: totaltime = 300.0f; break;
+        case 750: totaltime = 200.0f; break;
+        case 1000: totaltime = 170.0f; break;
+        default: break;
+    }
+    timepassed = totaltime;
+    if (totaltime <= 0.0f)
+        ww::Log::warn("uiHandler: the time limit is ", totaltime, " s, so the level fails as soon as it starts");
+}
+
+void uiHandler::showLoading() {
+    setActive(loading, true, "loading");
+    startRoutine(loadingImage());
+}
+
+ww::Routine uiHandler::loadingImage() {
+    if (!alphaImage) ww::Log::error("uiHandler: alphaImage is not set in the scene; the fade runs unseen");
+    glm::vec4 colour = alphaImage ? alphaImage->color : temp;
+    colour.w = 0.0f;
+    temp = colour;
+    if (alphaImage) alphaImage->color = colour;
+    while (temp.w < kLoadedAlpha) {
+        colour = alphaImage ? alphaImage->color : temp;
+        colour.w += increaseAmount;
+        temp = colour;
+        if (alphaImage) alphaImage->color = colour;
+        co_await ww::waitSeconds(kLoadingStepSeconds);
+    }
+    setActive(loading, false, "loading");
+    invokeLater("showObjective", kObjectiveDelaySeconds);
+}
+
+// --- Objective dialog --------------------------------------------------------------
+
+void uiHandler::showObjective() {
+    if (objectiveDialogueShown) return;
+    objectiveDialogueShown = true;
+    hideControls();
+    if (auto* s = sound()) s->dialogueBoxSound();
+    if (currentLevel >= 0 && currentLevel < kLevelCount) {
+        std::string& tasks = levelTexts[static_cast<std::size_t>(currentLevel)];
+        tasks = withLineBreaks(std::move(tasks));
+        if (obj2Text) obj2Text->setText(tasks);
+    } else {
+        ww::Log::error("uiHandler: level ", currentLevel, " has no task list (levels 0 to ", kLevelCount - 1,
+                       ")");
+    }
+    if (currentText >= 0 && currentText < kGreetingCount) {
+        if (objText) objText->setText(levelObjectives[static_cast<std::size_t>(currentText)]);
+    } else {
+        ww::Log::error("uiHandler: there is no greeting ", currentText);
+    }
+    if (!objText || !obj2Text) ww::Log::error("uiHandler: objText or obj2Text is not set in the scene");
+    setImages();
+    setActive(ObjectiveDialogue, true, "ObjectiveDialogue");
+}
+
+void uiHandler::setImages() {
+    LevelHandler* l = level("task icons");
+    if (!l) return;
+    taskFlows = l->taskFlowArr;
+    for (std::int32_t i = 0; i < l->totalTasks; ++i) {
+        const auto row = static_cast<std::size_t>(i);
+        if (row >= taskFlows.size() || row >= checkListImages.size() || !checkListImages[row]) {
+            ww::Log::error("uiHandler: no task code or icon row for task ", i, " (", taskFlows.size(),
+                           " codes, ", checkListImages.size(), " rows)");
+            continue;
+        }
+        const std::int32_t code = taskFlows[row];
+        if (code < 1 || code > 7) continue;  // not a job with an icon: the row stays blank
+        if (ww::Transform* icon = checkListImages[row]->child(static_cast<std::size_t>(code - 1)))
+            icon->object().setActive(true);
+    }
+}
+
+void uiHandler::okButtonClicked() {
+    if (auto* s = sound()) {
+        s->playButtonClickedSound();
+        s->dialogueBoxSound();
+        s->playGp(true);
+    }
+    buttonPressed = true;
+    engine().setTimeScale(1.0f);
+    playClip(ObjectiveDialogue ? ObjectiveDialogue->child(1) : nullptr, "DailogueGoingDown",
+             "ObjectiveDialogue's child 1");
+    startRoutine(hideIt());
+    startTimer = true;
+    showControls();
+}
+
+ww::Routine uiHandler::hideIt() {
+    co_await ww::waitSeconds(kDialogCloseSeconds);
+    setActive(ObjectiveDialogue, false, "ObjectiveDialogue");
+}
+
+// --- Countdown ---------------------------------------------------------------------
+
+void uiHandler::everyFrame() {
+    if (!startTimer) return;
+    if (timepassed <= 0.0f) {
+        // Time is up: the timer stops here, so the seconds never run below 0.
+        startTimer = false;
+        showLevelFailDialogue();
+        return;
+    }
+    setcounter += ww::Time::deltaTime();
+    if (setcounter < 1.0f) return;
+    timepassed -= 1.0f;
+    if (Time_comp) Time_comp->setText(shortestDecimal(timepassed));
+    if (timerBar) timerBar->setFillAmount(timerBar->fillAmount() + -1.0f / totaltime);
+    // Reset, not reduced by one: what a long frame carried past the second is dropped.
+    setcounter = 0.0f;
+}
+
+// --- Controls ----------------------------------------------------------------------
+
+void uiHandler::showControls() {
+    for (const auto& group : controls) setActive(group, true, "controls element");
+    if (controls.size() < 3) {
+        ww::Log::error("uiHandler: controls has ", controls.size(), " groups; driving, walking and repair need 3");
+        return;
+    }
+    const LevelHandler* l = level("control visibility");
+    if (l && l->ISDriveModeOn) {
+        setActive(controls[1], false, "controls[1]");
+        setActive(controls[2], false, "controls[2]");
+        return;
+    }
+    setActive(controls[0], false, "controls[0]");
+    if (!l || !l->repairingModeOn) setActive(controls[2], false, "controls[2]");
+}
+
+void uiHandler::hideControls() {
+    for (const auto& group : controls) setActive(group, false, "controls element");
+}
+
+// --- Check list and alert bar ------------------------------------------------------
 
 void uiHandler::showCheckBox(int count) {
     if (count > static_cast<int>(checklist.size()))
@@ -58,7 +297,10 @@ void uiHandler::alert(std::string text, double seconds) {
     invokeLater("hideBar", seconds);
 }
 
-void uiHandler::showAlertBar(std::string text) { alert(std::move(text), 4.0); }
+void uiHandler::showAlertBar(std::string text) {
+    if (auto* s = sound()) s->playTaskComplete();
+    alert(std::move(text), 4.0);
+}
 
 void uiHandler::showCheckBar() { alert("Please pass the previous checkpoint first", 4.0); }
 
@@ -66,9 +308,7 @@ void uiHandler::checkPointAlert() { alert("Pass through all the checkpoints to r
 
 void uiHandler::hideBar() { setActive(hintBar, false, "hintBar"); }
 
-void uiHandler::hideControls() {
-    for (const auto& group : controls) setActive(group, false, "controls element");
-}
+// --- Level end ---------------------------------------------------------------------
 
 void uiHandler::showLevelCompleteDialogue() {
     setActive(objDialogueToShowLater, false, "objDialogueToShowLater");
@@ -76,9 +316,14 @@ void uiHandler::showLevelCompleteDialogue() {
     if (islevelComplete) return;  // nor a completed one twice
     islevelComplete = true;
     startTimer = false;
+    if (auto* s = sound()) {
+        s->playGp(false);
+        s->playLevelComplete();
+    }
     hideControls();
     DisplayCoins();
     setActive(levelCompleteDialogue, true, "levelCompleteDialogue");
+    startRoutine(ShowAd());
 }
 
 void uiHandler::DisplayCoins() {
@@ -88,4 +333,149 @@ void uiHandler::DisplayCoins() {
         bill + ww::Prefs::getInt(MyPlayerPrefs::Total_coins, MyPlayerPrefs::Default_coins);
     if (coinstext) coinstext->setText(std::to_string(total));
     ww::Prefs::setInt(MyPlayerPrefs::Total_coins, total);
+}
+
+void uiHandler::showLevelFailDialogue() {
+    setActive(objDialogueToShowLater, false, "objDialogueToShowLater");
+    if (islevelComplete) return;
+    islevelFailed = true;
+    if (auto* s = sound()) {
+        s->playGp(false);
+        s->playLevelFail();
+    }
+    hideControls();
+    setActive(levelFailDialogue, true, "levelFailDialogue");
+    startRoutine(ShowAd());
+}
+
+// What a finished video grants is up to the rewarded-video listener of the scene.
+ww::Routine uiHandler::ShowAd() {
+    co_await ww::waitSeconds(kAdDelaySeconds);
+    if (AdManager* ads = adFacade()) ads->ShowRewardedVideo();
+}
+
+// --- Pause and resume --------------------------------------------------------------
+
+void uiHandler::showPauseDialogue() {
+    setActive(objDialogueToShowLater, false, "objDialogueToShowLater");
+    startTimer = false;
+    if (auto* s = sound()) s->playButtonClickedSound();
+    if (AdManager* ads = adFacade()) ads->ShowNonSkipable();
+    if (auto* s = sound()) s->playGp(false);
+    hideControls();
+    setActive(PauseDialogue, true, "PauseDialogue");
+    engine().setTimeScale(kPausedTimeScale);
+}
+
+void uiHandler::resumeButtonClicked() {
+    if (auto* s = sound()) s->playButtonClickedSound();
+    buttonPressed = true;
+    setActive(PauseDialogue, false, "PauseDialogue");
+    setActive(resumeTextParent, true, "resumeTextParent");
+    startRoutine(afterResume());
+}
+
+ww::Routine uiHandler::afterResume() {
+    for (std::size_t i = 0; i < resumeText.size(); ++i) {
+        ww::Ref<ww::Text> step = resumeText[i] ? resumeText[i]->getComponent<ww::Text>() : nullptr;
+        if (step)
+            step->setEnabled(true);
+        else
+            ww::Log::error("uiHandler: resumeText[", i, "] has no Text");
+        // Still paused: this lasts one real second.
+        co_await ww::waitSeconds(kResumeStepSeconds);
+        if (step) step->setEnabled(false);
+    }
+    setActive(resumeTextParent, false, "resumeTextParent");
+    showControls();
+    engine().setTimeScale(1.0f);
+    startTimer = true;
+    if (auto* s = sound()) s->playGp(true);
+}
+
+ww::Routine uiHandler::timeScale() {
+    co_await ww::waitSeconds(kTimeScaleCheckSeconds);
+    if (buttonPressed)
+        buttonPressed = false;
+    else
+        engine().setTimeScale(kPausedTimeScale);
+}
+
+void uiHandler::startTimeScaleRoutine() { startRoutine(timeScale()); }
+
+// --- Scene changes -----------------------------------------------------------------
+
+void uiHandler::restartButtonClicked() {
+    if (auto* s = sound()) s->playButtonClickedSound();
+    buttonPressed = true;
+    engine().setTimeScale(1.0f);
+    engine().loadScene(kGamePlayScene);
+}
+
+void uiHandler::homeButtonClicked() {
+    if (auto* s = sound()) s->playButtonClickedSound();
+    buttonPressed = true;
+    engine().setTimeScale(1.0f);
+    if (AdManager* ads = adFacade()) ads->ShowInterstitial();
+    engine().loadScene(kMainMenuScene);
+}
+
+// Next follows the level index alone, not the unlock state; the last level plays again.
+void uiHandler::nextButtonClicked() {
+    buttonPressed = true;
+    if (auto* s = sound()) s->playButtonClickedSound();
+    if (MyGameConstants::currentLevel <= kLevelCount - 2) {
+        const LevelHandler* l = level("next level");
+        MyGameConstants::currentLevel = (l ? l->currentLevel : currentLevel) + 1;
+    }
+    if (AdManager* ads = adFacade()) ads->ShowInterstitial();
+    engine().loadScene(kGamePlayScene);
+}
+
+// --- Hold-to-view objectives, store dialog, health pack -----------------------------
+
+void uiHandler::obj2DialogueButtonDown() { setActive(objDialogueToShowLater, true, "objDialogueToShowLater"); }
+
+void uiHandler::obj2DialogueButtonUp() { setActive(objDialogueToShowLater, false, "objDialogueToShowLater"); }
+
+void uiHandler::storeButtonUp() {
+    if (auto* s = sound()) {
+        s->playButtonClickedSound();
+        s->dialogueBoxSound();
+    }
+    setActive(storeDialogue, true, "storeDialogue");
+}
+
+void uiHandler::crossClicked2() {
+    if (auto* s = sound()) {
+        s->playButtonClickedSound();
+        s->dialogueBoxSound();
+    }
+    playClip(storeDialogue.get(), "storeDialogueGone", "storeDialogue");
+    invokeLater("hideStoreDialogue", kDialogCloseSeconds);
+}
+
+void uiHandler::hideStoreDialogue() { setActive(storeDialogue, false, "storeDialogue"); }
+
+void uiHandler::HealthPackButton(bool val) {
+    const auto index = static_cast<std::size_t>(kHealthPackControl);
+    ww::SceneObject* pack = index < controls.size() ? controls[index].get() : nullptr;
+    if (!pack) {
+        ww::Log::warn("uiHandler: HealthPackButton: controls has no element ", kHealthPackControl,
+                      ", so there is no health-pack button to change");
+        return;
+    }
+    if (auto* button = pack->getComponent<ww::Button>())
+        button->interactable = val;
+    else
+        ww::Log::error("uiHandler: HealthPackButton: '", pack->name(), "' has no Button");
+    auto* animation = pack->getComponent<ww::Animation>();
+    if (!animation) {
+        ww::Log::error("uiHandler: HealthPackButton: '", pack->name(), "' has no Animation");
+        return;
+    }
+    if (val)
+        animation->play();
+    else
+        animation->stop();
 }

@@ -17,6 +17,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/services/AdService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "scenes/GamePlayScene.h"
@@ -234,6 +235,10 @@ TEST_F(GamePlayDrive, DrivingThroughEveryCheckpointIntoTheSpotCompletesTheLevel)
     EXPECT_EQ(ww::Prefs::getInt(MyPlayerPrefs::levelsUnlocked, 0), 1);
     EXPECT_TRUE(ui->tick[1]->activeSelf());
     for (Key key : {Key::Up, Key::Down, Key::Left, Key::Right}) hold(key, false);
+    // The level-complete video holds the scene until the player closes it.
+    auto& ads = engine.service<ww::AdService>();
+    ASSERT_TRUE(runUntil([&] { return ads.fullScreenAd() && ads.fullScreenAd()->skipAvailable; }, 2.0));
+    ASSERT_TRUE(ads.closeFullScreenAd());
     ASSERT_TRUE(runUntil([&] { return !parking->activeSelf(); }, 1.0));
     EXPECT_TRUE(level->driveCar->getComponent<ww::Rigidbody>()->isKinematic());
     EXPECT_FALSE(car->driverInput);
