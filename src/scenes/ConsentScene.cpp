@@ -23,10 +23,6 @@ constexpr const char* kExplanation =
     "Your coins, unlocked levels, purchases, volumes and this choice are kept on this computer "
     "only. Accept to allow personalised advertisements; Decline to be asked again next time.";
 
-void bindButton(ww::SceneObject& button, ConsentScreen& target, const char* operation) {
-    button.getComponent<ww::Button>()->onClick.push_back(ww::UIBinding::to(target, operation));
-}
-
 }  // namespace
 
 void buildConsentScene(ww::Scene& scene) {
@@ -47,13 +43,13 @@ void buildConsentScene(ww::Scene& scene) {
     auto& body = ui::element(e, card, "Body", {0.5f, 0.0f}, {0.0f, 100.0f}, {740.0f, 280.0f});
     ui::text(e, body, "Text", kExplanation, 23.0f, ww::TextAlign::upperLeft);
 
-    bindButton(ui::button(e, card, "AcceptButton", "Accept", {0.5f, 1.0f}, {-250.0f, -40.0f}, {220.0f, 70.0f},
+    ui::onClick(ui::button(e, card, "AcceptButton", "Accept", {0.5f, 1.0f}, {-250.0f, -40.0f}, {220.0f, 70.0f},
                           sprites.pillButton, kAccept),
                consent, "ConsentAccept");
-    bindButton(ui::button(e, card, "DeclineButton", "Decline", {0.5f, 1.0f}, {0.0f, -40.0f}, {220.0f, 70.0f},
+    ui::onClick(ui::button(e, card, "DeclineButton", "Decline", {0.5f, 1.0f}, {0.0f, -40.0f}, {220.0f, 70.0f},
                           sprites.pillButton, kDecline),
                consent, "ConsentDecline");
-    bindButton(ui::button(e, card, "PrivacyPolicyButton", "Privacy policy", {0.5f, 1.0f}, {250.0f, -40.0f},
+    ui::onClick(ui::button(e, card, "PrivacyPolicyButton", "Privacy policy", {0.5f, 1.0f}, {250.0f, -40.0f},
                           {220.0f, 70.0f}, sprites.pillButton, art::palette::steelBlue),
                consent, "pirvacypolicy");
 }

@@ -33,13 +33,6 @@ constexpr int kItems = 5;
 const vec4 kButton{0.16f, 0.32f, 0.55f, 1.0f};
 const vec4 kVideoButton{0.85f, 0.45f, 0.1f, 1.0f};
 
-void bind(SceneObject& button, toolHandler& target, const char* operation, ww::OpArg arg = {}) {
-    if (auto* b = button.getComponent<ww::Button>())
-        b->onClick.push_back(ww::UIBinding::to(target, operation, arg));
-    else
-        ww::Log::error("GamePlay: '", button.name(), "' has no Button for ", operation);
-}
-
 struct Dialog {
     SceneObject* panel = nullptr;
     std::vector<SceneObject*> locks;
@@ -61,7 +54,7 @@ Dialog itemDialog(Engine& e, SceneObject& canvas, toolHandler& tools, const char
                         {-300.0f + 150.0f * static_cast<float>(i), 10.0f}, {120.0f, 120.0f});
         item(i, button);
         button.addComponent<ww::Button>();
-        bind(button, tools, choose, ww::OpArg::integer(i));
+        ui::onClick(button, tools, choose, ww::OpArg::integer(i));
 
         // Over the item: it takes the pointer, so a locked item cannot be chosen.
         SceneObject& lock = ui::fill(e, button, "Lock");
@@ -71,7 +64,7 @@ Dialog itemDialog(Engine& e, SceneObject& canvas, toolHandler& tools, const char
         SceneObject& video = ui::button(e, lock, "WatchVideo", "Watch video", {0.5f, 1.0f}, {0.0f, 52.0f},
                                         {130.0f, 40.0f}, sprites.pillButton, kVideoButton);
         video.getComponentInChildren<ww::Text>()->fontSize = 16.0f;
-        bind(video, tools, watch, ww::OpArg::integer(i));
+        ui::onClick(video, tools, watch, ww::OpArg::integer(i));
         d.locks.push_back(&lock);
     }
     d.panel->setActive(false);
@@ -86,7 +79,7 @@ void bindShelf(const ToolShelfParts& p, toolHandler& tools) {
         ww::Log::error("GamePlay: the shelf has ", p.shelfButtons.size(), " tool choices, expected ",
                        std::size(kOperations));
     for (std::size_t i = 0; i < p.shelfButtons.size() && i < std::size(kOperations); ++i)
-        if (p.shelfButtons[i]) bind(*p.shelfButtons[i], tools, kOperations[i]);
+        if (p.shelfButtons[i]) ui::onClick(*p.shelfButtons[i], tools, kOperations[i]);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "scenes/MenuPanels.h"
 #include "scenes/SoundScene.h"
 #include "scenes/UiBuild.h"
 #include "ui/soundManagerGamePlay.h"
@@ -41,11 +42,9 @@ using glm::vec4;
 using ww::Engine;
 using ww::SceneObject;
 
-constexpr vec4 kPlay{0.10f, 0.55f, 0.25f, 1.0f};
-constexpr vec4 kButton = art::palette::steelBlue;
-constexpr vec4 kBack{0.38f, 0.40f, 0.44f, 1.0f};
-constexpr vec4 kShade{0.03f, 0.04f, 0.06f, 0.72f};
-constexpr vec4 kLockShade{0.02f, 0.03f, 0.05f, 0.8f};
+using namespace menu;
+
+constexpr vec4 kPlay = kGo;
 constexpr vec2 kSmallButton{170.0f, 60.0f};
 
 // The car shown: design 0, smooth, painted red, headlights on.
@@ -67,22 +66,6 @@ struct Menu {
     SceneObject* loading = nullptr;
 };
 
-void bind(SceneObject& button, ww::Component& target, const char* operation) {
-    if (auto* b = button.getComponent<ww::Button>())
-        b->onClick.push_back(ww::UIBinding::to(target, operation));
-    else
-        ww::Log::error("MainMenu: '", button.name(), "' has no Button for ", operation);
-}
-
-// The button hides `hide` and shows `show`; with `click` it also plays the click cue.
-void bindSwitch(SceneObject& button, SceneObject* hide, SceneObject* show, soundManagerGamePlay* click) {
-    auto& s = button.addComponent<panelSwitch>();
-    s.hide = hide;
-    s.show = show;
-    s.clickSound = click;
-    bind(button, s, "switchPanels");
-}
-
 // The child of `parent` of that name; scene-building code, so a missing one is a fault of this file.
 SceneObject& childNamed(SceneObject& parent, std::string_view name) {
     for (ww::Transform* child : parent.transform().children())
@@ -91,7 +74,7 @@ SceneObject& childNamed(SceneObject& parent, std::string_view name) {
     return parent;
 }
 
-ww::Text& label(SceneObject& button) { return *button.getComponentInChildren<ww::Text>(true); }
+using ui::label;
 
 // --- Backdrop -------------------------------------------------------------------------
 
@@ -132,15 +115,10 @@ void buildBackdrop(Engine& e) {
 
 // --- Panels ---------------------------------------------------------------------------
 
-// A full-screen shaded panel with a centred card and a title; inactive.
+// A dialog of the menu look, inactive.
 SceneObject& panel(Engine& e, SceneObject& canvas, const char* name, const char* title, vec2 cardSize,
                    SceneObject*& card) {
-    SceneObject& p = ui::fill(e, canvas, name);
-    ui::image(p, kShade, true);
-    card = &ui::element(e, p, "Card", {0.5f, 0.5f}, vec2(0.0f), cardSize);
-    ui::image(*card, art::uiSprites().panel, vec4(1.0f), true);
-    auto& heading = ui::element(e, *card, "Title", {0.5f, 0.0f}, {0.0f, 24.0f}, {cardSize.x - 40.0f, 60.0f});
-    ui::text(e, heading, "Text", title, 40.0f, ww::TextAlign::middleCenter, art::palette::signOrange).bold = true;
+    SceneObject& p = dialog(e, canvas, name, title, cardSize, card);
     p.setActive(false);
     return p;
 }
@@ -170,12 +148,14 @@ SceneObject& buildMainPanel(Engine& e, Menu& m) {
     ui::image(ui::element(e, coins, "CoinIcon", {0.0f, 0.5f}, {10.0f, 0.0f}, {48.0f, 48.0f}), sprites.coin);
     auto& amount = ui::element(e, coins, "Amount", {1.0f, 0.5f}, {-12.0f, 0.0f}, {150.0f, 56.0f});
     m.handler->CoinsText = &ui::text(e, amount, "CoinsText", "", 32.0f, ww::TextAlign::middleRight);
+    ui::button(e, main, "StoreButton", "Store", {1.0f, 0.0f}, {-54.0f, 100.0f}, kSmallButton, sprites.pillButton,
+               kButton);
 
     SceneObject& play = ui::button(e, main, "PlayButton", "Play", {0.5f, 1.0f}, {0.0f, -130.0f}, {320.0f, 100.0f},
                                    sprites.pillButton, kPlay);
     label(play).fontSize = 44.0f;
     label(play).bold = true;
-    bind(play, *m.handler, "playButtonClicked");
+    ui::onClick(play, *m.handler, "playButtonClicked");
     play.setActive(false);  // the intro shows it
     m.handler->playButton = &play;
 
@@ -235,9 +215,9 @@ SceneObject& buildLevelPanel(Engine& e, Menu& m) {
         auto& start = button.addComponent<startLevel>();
         start.levelNo = i;
         start.soundManager = m.sound;  // the loading screen is set once it exists
-        bind(button, start, "startIt");
+        ui::onClick(button, start, "startIt");
     }
-    bind(cardButton(e, *card, "BackButton", "Back", 0.0f, kBack), handler, "backButtonPressed");
+    ui::onClick(cardButton(e, *card, "BackButton", "Back", 0.0f, kBack), handler, "backButtonPressed");
     return p;
 }
 
@@ -265,20 +245,23 @@ void buildMainMenuScene(ww::Scene& scene) {
 
     m.canvas = &ui::canvas(e, "MenuCanvas");
     SceneObject& main = buildMainPanel(e, m);
-    constexpr vec2 card{640.0f, 220.0f};
-    SceneObject *characterCard = nullptr, *customerCard = nullptr, *toolsCard = nullptr,
-                *settingsCard = nullptr, *aboutCard = nullptr;
-    SceneObject& character = panel(e, *m.canvas, "characterSelection", "Your mechanic", card, characterCard);
-    SceneObject& customer = panel(e, *m.canvas, "CustomerDialogue", "Your customer", card, customerCard);
+    // After the backdrop: the mechanics' preview stands in front of its camera.
+    const MenuRefs refs{m.sound, &h};
+    SceneObject& character = buildCharacterSelectionPanel(e, *m.canvas, refs);
+    SceneObject& customer = buildCustomerPanel(e, *m.canvas, refs);
     SceneObject& levels = buildLevelPanel(e, m);
-    SceneObject& tools = panel(e, *m.canvas, "ToolsDialogue", "Tool shop", card, toolsCard);
-    SceneObject& settings = panel(e, *m.canvas, "settingsDialogue", "Settings", card, settingsCard);
+    SceneObject& tools = buildToolShopPanel(e, *m.canvas, refs);
+    SceneObject* aboutCard = nullptr;
     SceneObject& about = panel(e, *m.canvas, "aboutUsDialogue", "About", {640.0f, 340.0f}, aboutCard);
     auto& aboutBody = ui::element(e, *aboutCard, "Body", {0.5f, 0.0f}, {0.0f, 100.0f}, {560.0f, 140.0f});
     ui::text(e, aboutBody, "Text",
              "A garage of your own: fifteen cars to repair, paint and test drive against the clock. "
              "Every model, texture and sound is made by the game's own code.",
              24.0f, ww::TextAlign::upperCenter);
+    // The three dialogs open over the main-menu panel and close by themselves.
+    SceneObject& settings = buildSettingsDialog(e, *m.canvas, refs);
+    SceneObject& rateUs = buildRateUsDialog(e, *m.canvas, refs);
+    SceneObject& store = buildStoreDialog(e, *m.canvas, refs);
     // Last, so that it covers every panel while a level loads.
     buildLoading(e, m);
     for (ww::Transform* button : levels.getComponent<levelSelectionHandler>()->levels->transform().children())
@@ -295,33 +278,19 @@ void buildMainMenuScene(ww::Scene& scene) {
 
     // Main-menu row.
     auto rowButton = [&main](std::string_view name) -> SceneObject& { return childNamed(main, name); };
-    bind(rowButton("ToolsButton"), h, "showToolsMenu");
-    bindSwitch(rowButton("SettingsButton"), &main, &settings, m.sound);
-    bind(rowButton("RateUsButton"), h, "RateUsButton");
-    bind(rowButton("MoreGamesButton"), h, "moreAppsButton");
-    bind(rowButton("PrivacyButton"), h, "PrivacyPolicyButton");
+    ui::onClick(rowButton("ToolsButton"), h, "showToolsMenu");
+    bindSwitch(rowButton("SettingsButton"), nullptr, &settings, m.sound);
+    bindSwitch(rowButton("RateUsButton"), nullptr, &rateUs, m.sound);
+    ui::onClick(rowButton("MoreGamesButton"), h, "moreAppsButton");
+    ui::onClick(rowButton("PrivacyButton"), h, "PrivacyPolicyButton");
     bindSwitch(rowButton("AboutButton"), &main, &about, m.sound);
+    bindSwitch(childNamed(main, "StoreButton"), nullptr, &store, m.sound);
+    // A rating, once given, is worth a page in the store.
+    ui::onClick(childNamed(childNamed(childNamed(rateUs, "RateUsBox"), "Card"), "SubmitButton"), h, "RateUsButton");
 
-    // Character selection: on to level selection (or first to a customer), or back.
-    bindSwitch(cardButton(e, *characterCard, "ContinueButton", "Continue", 205.0f, kPlay), &character, &levels,
-               m.sound);
-    bindSwitch(cardButton(e, *characterCard, "CustomerButton", "Customer", 0.0f, kButton), &character, &customer,
-               m.sound);
-    SceneObject& characterBack = cardButton(e, *characterCard, "BackButton", "Back", -205.0f, kBack);
-    bind(characterBack, h, "backToMmClicked");
-    bindSwitch(characterBack, &character, &main, nullptr);
-
-    // Customer dialogue: on to level selection, or back to the mechanic.
-    bind(cardButton(e, *customerCard, "ContinueButton", "Continue", 205.0f, kPlay), h, "showlevelsMenu");
-    bindSwitch(cardButton(e, *customerCard, "BackButton", "Back", -205.0f, kBack), &customer, &character, m.sound);
-
-    // Tool shop, settings and about: back to the main menu.
-    bind(cardButton(e, *toolsCard, "BackButton", "Back", 0.0f, kBack), h, "backToolsMenu");
-    for (auto [dialog, dialogCard] : {std::pair{&settings, settingsCard}, std::pair{&about, aboutCard}}) {
-        SceneObject& back = cardButton(e, *dialogCard, "BackButton", "Back", 0.0f, kBack);
-        bind(back, h, "backToMmClicked");
-        bindSwitch(back, dialog, &main, nullptr);
-    }
+    SceneObject& back = cardButton(e, *aboutCard, "BackButton", "Back", 0.0f, kBack);
+    ui::onClick(back, h, "backToMmClicked");
+    bindSwitch(back, &about, &main, nullptr);
 }
 
 }  // namespace scenes

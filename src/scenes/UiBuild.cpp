@@ -1,6 +1,7 @@
 #include "scenes/UiBuild.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -61,5 +62,14 @@ ww::SceneObject& button(ww::Engine& e, ww::SceneObject& parent, std::string name
     text(e, o, "Label", std::move(label), 20.0f, ww::TextAlign::middleCenter);
     return o;
 }
+
+void onClick(ww::SceneObject& button, ww::Component& target, const char* operation, ww::OpArg arg) {
+    if (auto* b = button.getComponent<ww::Button>())
+        b->onClick.push_back(ww::UIBinding::to(target, operation, arg));
+    else
+        ww::Log::error("scene: '", button.name(), "' has no Button for ", operation);
+}
+
+ww::Text& label(ww::SceneObject& button) { return *button.getComponentInChildren<ww::Text>(true); }
 
 }  // namespace scenes::ui

@@ -3,6 +3,7 @@
 // would do when it drops a panel, a label or a button onto a canvas.
 // Anchors and positions are in the canvas's reference pixels, y down.
 
+#include "platform/core/Operation.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Text.h"
 
@@ -11,6 +12,7 @@
 #include <string>
 
 namespace ww {
+class Component;
 class Engine;
 class Image;
 class SceneObject;
@@ -35,5 +37,10 @@ ww::Text& text(ww::Engine& e, ww::SceneObject& parent, std::string name, std::st
 ww::SceneObject& button(ww::Engine& e, ww::SceneObject& parent, std::string name, std::string label,
                         glm::vec2 anchor, glm::vec2 position, glm::vec2 size, const ww::SpritePtr& sprite,
                         glm::vec4 colour);
+
+// Adds a click binding to `button`'s Button; a button without one is logged.
+void onClick(ww::SceneObject& button, ww::Component& target, const char* operation, ww::OpArg arg = {});
+// The label that button() puts on a button.
+ww::Text& label(ww::SceneObject& button);
 
 }  // namespace scenes::ui

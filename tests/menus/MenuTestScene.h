@@ -159,8 +159,9 @@ protected:
     std::vector<std::string> shownPanels() {
         std::vector<std::string> out;
         for (const char* p : {"MainMenu", "characterSelection", "CustomerDialogue", "levelSelection",
-                              "ToolsDialogue", "settingsDialogue", "aboutUsDialogue", "Loading"})
-            if (object(p).activeSelf()) out.emplace_back(p);
+                              "ToolsDialogue", "settingsDialogue", "aboutUsDialogue", "RateUsDialogue",
+                              "StoreDialogue", "Loading"})
+            if (const ww::SceneObject* o = engine.findIncludingInactive(p); o && o->activeSelf()) out.emplace_back(p);
         return out;
     }
 

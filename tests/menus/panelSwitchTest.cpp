@@ -13,20 +13,18 @@ TEST_F(PanelSwitchTest, MenuButtonsLeadToTheirPanelAndBackAgain) {
         const char* from;
         const char* buttonPanel;
         const char* button;
-        const char* to;
+        std::vector<std::string> to;
     };
+    // The dialogs open over the main-menu panel; the character, customer
+    // and settings panels close through their own components.
     const std::vector<Case> cases = {
-        {"MainMenu", "MainMenu", "SettingsButton", "settingsDialogue"},
-        {"settingsDialogue", "settingsDialogue", "BackButton", "MainMenu"},
-        {"MainMenu", "MainMenu", "AboutButton", "aboutUsDialogue"},
-        {"aboutUsDialogue", "aboutUsDialogue", "BackButton", "MainMenu"},
-        {"characterSelection", "characterSelection", "ContinueButton", "levelSelection"},
-        {"characterSelection", "characterSelection", "CustomerButton", "CustomerDialogue"},
-        {"characterSelection", "characterSelection", "BackButton", "MainMenu"},
-        {"CustomerDialogue", "CustomerDialogue", "BackButton", "characterSelection"},
-        {"CustomerDialogue", "CustomerDialogue", "ContinueButton", "levelSelection"},
-        {"MainMenu", "MainMenu", "ToolsButton", "ToolsDialogue"},
-        {"ToolsDialogue", "ToolsDialogue", "BackButton", "MainMenu"},
+        {"MainMenu", "MainMenu", "SettingsButton", {"MainMenu", "settingsDialogue"}},
+        {"MainMenu", "MainMenu", "RateUsButton", {"MainMenu", "RateUsDialogue"}},
+        {"MainMenu", "MainMenu", "StoreButton", {"MainMenu", "StoreDialogue"}},
+        {"MainMenu", "MainMenu", "AboutButton", {"aboutUsDialogue"}},
+        {"aboutUsDialogue", "aboutUsDialogue", "BackButton", {"MainMenu"}},
+        {"MainMenu", "MainMenu", "ToolsButton", {"ToolsDialogue"}},
+        {"ToolsDialogue", "ToolsDialogue", "BackButton", {"MainMenu"}},
     };
     for (const Case& c : cases) {
         enterMainMenu();
@@ -36,7 +34,7 @@ TEST_F(PanelSwitchTest, MenuButtonsLeadToTheirPanelAndBackAgain) {
         engine.frame(menutest::kFrame);
         const std::size_t from = sounds->voices.size();
         press(c.buttonPanel, c.button);
-        EXPECT_EQ(shownPanels(), std::vector<std::string>{c.to}) << c.from << " " << c.button;
+        EXPECT_EQ(shownPanels(), c.to) << c.from << " " << c.button;
         ASSERT_GT(sounds->voices.size(), from) << c.from << " " << c.button;
         EXPECT_EQ(sounds->voices[from].clip, "ButtonClick") << c.from << " " << c.button;
     }

@@ -64,7 +64,11 @@ TEST_F(MainMenuSceneTest, EveryButtonRunsAnOperationItsTargetOffers) {
     for (const ww::Button* b : engine.findAll<ww::Button>(true)) {
         if (b->object().getComponentInParent<ww::Canvas>() != menuCanvas) continue;  // the advert overlay's
         ++count;
-        EXPECT_FALSE(b->onClick.empty()) << b->object().name() << " does nothing";
+        // The shop's tiles show ownership through their button's state; their Buy buttons act.
+        const bool shopTile = b->object().name().starts_with("Tool") && b->object().name() != "ToolsButton";
+        if (!shopTile) {
+            EXPECT_FALSE(b->onClick.empty()) << b->object().name() << " does nothing";
+        }
         for (const ww::UIBinding& binding : b->onClick) {
             ASSERT_TRUE(binding.target) << b->object().name();
             const auto ops = binding.target->operations();
@@ -73,7 +77,11 @@ TEST_F(MainMenuSceneTest, EveryButtonRunsAnOperationItsTargetOffers) {
                 << b->object().name() << " -> " << binding.operation;
         }
     }
-    EXPECT_EQ(count, 7u + 15u + 1u + 3u + 2u + 3u);  // main row and Play, levels and back, panels
+    // Main row, Play and Store; levels and Back; two outfit rows of four with
+    // Select, Watch video and Back each, and the two arrows; three customers
+    // and Skip; four tool tiles, four Buy, OK and Back; settings' close;
+    // about's Back; five stars, Submit, Not now and OK; the store's eight.
+    EXPECT_EQ(count, 8u + 16u + 16u + 4u + 10u + 1u + 1u + 8u + 8u);
 }
 
 // A first launch played through by pointer presses on the buttons' rects:
@@ -91,7 +99,7 @@ TEST_F(MainMenuSceneTest, AFreshInstallReachesTheFirstLevelByPressingButtons) {
     ASSERT_TRUE(runUntil([&] { return play.activeSelf() && play.getComponent<ww::Button>()->interactable; }, 2.0));
     press(play);
     ASSERT_TRUE(object("characterSelection").activeSelf());
-    press("characterSelection", "ContinueButton");
+    press("MaleOutfits", "SelectButton");
     ASSERT_TRUE(object("levelSelection").activeSelf());
     press("Levels", "Level1");  // locked on a fresh install: only a click
     EXPECT_FALSE(object("Loading").activeSelf());

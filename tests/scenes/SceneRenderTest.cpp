@@ -9,6 +9,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/sdl/SdlWindow.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
 #include "scenes/GameScenes.h"
@@ -160,6 +161,39 @@ TEST_F(SceneRenderTest, MainMenuShowsTheGarageBehindItsButtons) {
             if (c.y > 0.4f && c.y > c.x * 1.6f && c.y > c.z * 1.6f) ++green;
         }
     EXPECT_GT(green, 5000);
+}
+
+// The outfit preview is the mechanic standing in the garage beside the card:
+// switching to her, and to another outfit, must show on screen.
+TEST_F(SceneRenderTest, CharacterSelectionPreviewsTheChosenMechanicAndOutfit) {
+    engine->loadSceneNow("MainMenu");
+    frames(90);
+    engine->findIncludingInactive("MainMenu")->setActive(false);
+    engine->findIncludingInactive("characterSelection")->setActive(true);
+    frames(2);
+    Frame him = shot("character-male");
+    EXPECT_GT(him.distinctColours(), 400u);
+
+    auto press = [&](const char* row, const char* name) {
+        ww::SceneObject* parent = engine->findIncludingInactive(row);
+        ASSERT_NE(parent, nullptr) << row;
+        for (ww::Transform* c : parent->transform().children())
+            if (c->object().name() == name) {
+                ww::invokeBindings(c->object().getComponent<ww::Button>()->onClick, c->object());
+                return;
+            }
+        FAIL() << "no " << name << " in " << row;
+    };
+    press("MaleOutfits", "Outfit2");
+    frames(2);
+    Frame outfit = shot("character-male-outfit2");
+    EXPECT_GT(changedPixels(him, outfit).size(), 1000u);
+
+    ww::SceneObject* right = engine->findIncludingInactive("RightArrow");
+    ww::invokeBindings(right->getComponent<ww::Button>()->onClick, *right);
+    frames(2);
+    Frame her = shot("character-female");
+    EXPECT_GT(changedPixels(outfit, her).size(), 5000u);
 }
 
 TEST_F(SceneRenderTest, GarageAtLevelStartAndTheDriveViewAreRealPictures) {

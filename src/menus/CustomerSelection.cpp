@@ -1,0 +1,67 @@
+#include "menus/CustomerSelection.h"
+
+#include "menus/MenuFields.h"
+#include "menus/mainMenuHandler.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/ui/Text.h"
+#include "state/MyPlayerPrefs.h"
+
+#include <string>
+
+namespace {
+
+constexpr const char* kOwner = "CustomerSelection";
+
+struct Customer {
+    const std::string& key;
+    std::int32_t bill;
+};
+
+const Customer* customer(int customerno) {
+    static const Customer customers[] = {
+        {MyPlayerPrefs::Customer1, 500},
+        {MyPlayerPrefs::Customer2, 750},
+        {MyPlayerPrefs::Customer3, 1000},
+    };
+    if (customerno < 0 || customerno >= static_cast<int>(std::size(customers))) return nullptr;
+    return &customers[customerno];
+}
+
+}  // namespace
+
+std::span<const ww::Operation> CustomerSelection::operations() const {
+    static constexpr ww::Operation ops[] = {
+        ww::op<&CustomerSelection::SetCustomer>("SetCustomer"),
+    };
+    return ops;
+}
+
+std::int32_t CustomerSelection::billOf(int customerno) {
+    const Customer* c = customer(customerno);
+    return c ? c->bill : 0;
+}
+
+void CustomerSelection::beforeFirstFrame() {
+    const std::int32_t coins = ww::Prefs::getInt(MyPlayerPrefs::Total_coins, MyPlayerPrefs::Default_coins);
+    if (CoinsText)
+        CoinsText->setText(std::to_string(coins));
+    else
+        ww::Log::error(kOwner, ": CoinsText is not set in the scene");
+}
+
+void CustomerSelection::SetCustomer(int customerno) {
+    if (const Customer* c = customer(customerno)) {
+        Customers_reward = c->bill;
+        ww::Prefs::setInt(c->key, c->bill);
+        ww::Prefs::setInt(MyPlayerPrefs::Customerbill, c->bill);
+    } else {
+        ww::Log::warn(kOwner, ": no customer ", customerno, " (0 to 2), so the bill stays as it was");
+    }
+    if (mainMenuHandler::mmh)
+        menus::setShown(mainMenuHandler::mmh->levelSelection, true, "mainMenuHandler", "levelSelection");
+    else
+        ww::Log::error(kOwner, ": no main-menu controller is running, so level selection cannot open");
+    object().setActive(false);
+}
