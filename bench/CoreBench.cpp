@@ -16,10 +16,13 @@ struct Ticker : ww::Component {
     void everyFrame() override { benchmark::DoNotOptimize(++ticks); }
 };
 
+// Its call stays a real call, as the engine's calls into components in other
+// files are: with the body in view the compiler guesses the target and
+// inlines it, and the loop would measure no calls at all.
 struct PlainTicker {
     virtual ~PlainTicker() = default;
     int ticks = 0;
-    virtual void everyFrame() { benchmark::DoNotOptimize(++ticks); }
+    [[gnu::noinline]] virtual void everyFrame() { benchmark::DoNotOptimize(++ticks); }
 };
 
 constexpr int kObjects = 1000;

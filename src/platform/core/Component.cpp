@@ -17,6 +17,10 @@ namespace ww {
 
 Component::~Component() = default;
 
+void Component::everyFrame() { hooks_.frame = false; }
+void Component::everyPhysicsStep() { hooks_.physics = false; }
+void Component::afterFrame() { hooks_.after = false; }
+
 Transform& Component::transform() const { return object_->transform(); }
 Engine& Component::engine() const { return object_->engine(); }
 

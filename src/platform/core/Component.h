@@ -17,9 +17,13 @@
 // An override of everyFrame, everyPhysicsStep or afterFrame must not call
 // Component's own version: that version tells the engine the hook is unused.
 
+#include "platform/core/ComponentPool.h"
 #include "platform/core/Operation.h"
 #include "platform/core/Ref.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,6 +43,15 @@ public:
     Component(const Component& other) : Referenceable(other), enabled_(other.enabled_) {}
     Component& operator=(const Component&) = delete;
     ~Component() override;
+
+    // Components are packed by size (see ComponentPool.h). The sized delete
+    // gets the size of the most derived class through the virtual destructor.
+    static void* operator new(std::size_t size) { return componentPool::allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { componentPool::release(p, size); }
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(p, size, align);
+    }
 
     SceneObject& object() const { return *object_; }
     Transform& transform() const;
@@ -73,9 +86,11 @@ protected:
     virtual void beforeFirstFrame() {}
     // The base versions note that the class does not use the hook, so the
     // engine stops calling it (a frame then costs nothing for them).
-    virtual void everyFrame() { hooks_.frame = false; }
-    virtual void everyPhysicsStep() { hooks_.physics = false; }
-    virtual void afterFrame() { hooks_.after = false; }
+    // Out of line on purpose: a body the engine's walk can see invites the
+    // compiler to guess it as the likely target and test for it on every call.
+    virtual void everyFrame();
+    virtual void everyPhysicsStep();
+    virtual void afterFrame();
     virtual void onTriggerEnter(Collider&) {}
     virtual void onTriggerExit(Collider&) {}
     virtual void onDestroy() {}
@@ -92,12 +107,14 @@ private:
     bool started_ = false;
     bool destroyed_ = false;
     bool listed_ = false;  // in the engine's hook lists (started, not destroyed)
-    std::size_t listIndex_[3] = {0, 0, 0};
+    // Read on every frame's walk, so kept next to the flags above, in the
+    // component's first cache line.
     struct Hooks {
         bool frame = true;
         bool physics = true;
         bool after = true;
     } hooks_;
+    std::uint32_t listIndex_[3] = {0, 0, 0};
 };
 
 // Reports an operation of scene data that no class offers, once per class and

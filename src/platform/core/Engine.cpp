@@ -260,7 +260,7 @@ void Engine::list(Component& c) {
     if (c.listed_) return;
     c.listed_ = true;
     for (int h = 0; h < kHookCount; ++h) {
-        Lifecycle::listIndex(c, h) = live_[h].size();
+        Lifecycle::listIndex(c, h) = static_cast<std::uint32_t>(live_[h].size());
         live_[h].push_back(&c);
     }
 }
@@ -275,19 +275,32 @@ void Engine::unlist(Component& c) {
     liveHasHoles_ = true;
 }
 
-void Engine::runHook(Hook hook) {
-    auto& list = live_[hook];
-    for (std::size_t i = 0; i < list.size(); ++i) {
+// One loop per hook, so the walk over every live component is a tight
+// loop with a single call in it.
+template <Engine::Hook hook>
+void Engine::runHook() {
+    // Nothing joins or leaves the list while its hook runs: components join
+    // in startNewComponents, a destroyed one only leaves its slot empty, and
+    // the list is compacted at the end of the frame. So the walk may hold on
+    // to the list's storage.
+    Component** const list = live_[hook].data();
+    const std::size_t count = live_[hook].size();
+    for (std::size_t i = 0; i < count; ++i) {
         Component* c = list[i];
         if (!c) continue;
-        const bool used = hook == kFrameHook     ? Lifecycle::everyFrame(*c)
-                          : hook == kPhysicsHook ? Lifecycle::everyPhysicsStep(*c)
-                                                 : Lifecycle::afterFrame(*c);
+        bool used;
+        if constexpr (hook == kFrameHook)
+            used = Lifecycle::everyFrame(*c);
+        else if constexpr (hook == kPhysicsHook)
+            used = Lifecycle::everyPhysicsStep(*c);
+        else
+            used = Lifecycle::afterFrame(*c);
         if (!used) {
             list[i] = nullptr;
             liveHasHoles_ = true;
         }
     }
+    assert(live_[hook].data() == list && live_[hook].size() == count);
 }
 
 void Engine::compactLive() {
@@ -295,7 +308,8 @@ void Engine::compactLive() {
     liveHasHoles_ = false;
     for (int h = 0; h < kHookCount; ++h) {
         std::erase(live_[h], nullptr);
-        for (std::size_t i = 0; i < live_[h].size(); ++i) Lifecycle::listIndex(*live_[h][i], h) = i;
+        for (std::size_t i = 0; i < live_[h].size(); ++i)
+            Lifecycle::listIndex(*live_[h][i], h) = static_cast<std::uint32_t>(i);
     }
 }
 
@@ -318,17 +332,17 @@ void Engine::runPhysics() {
         physicsAccumulator_ -= Time::kFixedStep;
         ++steps;
         inPhysicsStep_ = true;
-        runHook(kPhysicsHook);
+        runHook<kPhysicsHook>();
         for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->physicsStep(Time::kFixedStep);
         inPhysicsStep_ = false;
     }
     if (physicsAccumulator_ < 0.0) physicsAccumulator_ = 0.0;
 }
 
-void Engine::everyFrame() { runHook(kFrameHook); }
+void Engine::everyFrame() { runHook<kFrameHook>(); }
 
 void Engine::afterFrame() {
-    runHook(kAfterHook);
+    runHook<kAfterHook>();
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->afterFrame();
 }
 

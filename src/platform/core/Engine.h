@@ -167,7 +167,8 @@ private:
     enum Hook { kFrameHook, kPhysicsHook, kAfterHook, kHookCount };
     void list(Component& c);
     void unlist(Component& c);
-    void runHook(Hook hook);
+    template <Hook hook>
+    void runHook();
     void compactLive();
 
     void startNewComponents();

@@ -36,7 +36,7 @@ public:
         if (c.running_) c.afterFrame();
         return c.hooks_.after;
     }
-    static std::size_t& listIndex(Component& c, int hook) { return c.listIndex_[hook]; }
+    static std::uint32_t& listIndex(Component& c, int hook) { return c.listIndex_[hook]; }
     static void triggerEnter(Component& c, Collider& other) { c.onTriggerEnter(other); }
     static void triggerExit(Component& c, Collider& other) { c.onTriggerExit(other); }
 
