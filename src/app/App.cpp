@@ -9,9 +9,12 @@
 #include "platform/render/sdl/SdlWindow.h"
 #include "platform/ui/UISystem.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "platform/services/Settings.h"
 #include "platform/services/WebPages.h"
+#include "bot/AutoplayBot.h"
+#include "bot/LevelList.h"
 #include "level/LevelData.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/GameScenes.h"
@@ -82,11 +85,28 @@ void installPreferences(const std::filesystem::path& dir) {
     ww::Prefs::install(std::move(opened.store));
 }
 
+// Whether the run goes on: a bot's run ends with its last level.
+bool running(ww::Engine& engine, const AppOptions& o, long frame) {
+    if (g_stop || (o.frames && frame >= *o.frames)) return false;
+    const auto* bot = engine.findService<bot::AutoplayBot>();
+    return !bot || !bot->finished();
+}
+
+int exitCode(ww::Engine& engine) {
+    const auto* bot = engine.findService<bot::AutoplayBot>();
+    if (!bot) return 0;
+    if (!bot->finished()) {
+        tell("autoplay stopped before its last level");
+        return 1;
+    }
+    return bot->allCompleted() ? 0 : 1;
+}
+
 int runHeadless(ww::Engine& engine, const AppOptions& o) {
     // Never sleeps: simulated time advances by a fixed step per frame, so a
     // five-minute level plays in about a second.
-    for (long n = 0; !g_stop && (!o.frames || n < *o.frames); ++n) engine.frame(o.headlessFrameTime);
-    return 0;
+    for (long n = 0; running(engine, o, n); ++n) engine.frame(o.headlessFrameTime);
+    return exitCode(engine);
 }
 
 struct Display {
@@ -142,7 +162,7 @@ int runWindowed(ww::Engine& engine, const AppOptions& o) {
     engine.setPresenter(d->renderer.get());
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    for (long n = 0; !g_stop && (!o.frames || n < *o.frames); ++n) {
+    for (long n = 0; running(engine, o, n); ++n) {
         if (!d->window->pollEvents(engine.input())) break;
         const auto now = Clock::now();
         engine.frame(std::chrono::duration<double>(now - last).count());
@@ -152,7 +172,7 @@ int runWindowed(ww::Engine& engine, const AppOptions& o) {
             ww::Log::info("First frame drawn ", static_cast<long>(ms), " ms after start");
         }
     }
-    int code = 0;
+    int code = exitCode(engine);
     if (o.screenshot && !saveScreenshot(engine, *d, *o.screenshot)) code = 1;
     engine.setPresenter(nullptr);
     engine.service<ww::AudioMixer>().setBackend(nullptr);
@@ -177,12 +197,26 @@ std::string defaultDataDir() {
 }
 
 int run(const AppOptions& o) {
+    std::optional<bot::LevelListResult> autoplay;
+    if (o.autoplay) {
+        autoplay = bot::parseLevelList(*o.autoplay, LevelData::kLevelCount);
+        if (!autoplay->ok()) {
+            std::fprintf(stderr, "wrenchworks: --autoplay: %s\n", autoplay->error.c_str());
+            return 2;
+        }
+    }
     const std::filesystem::path dir = prepareDataDir(o);
     ww::Log::openFile((dir / "wrenchworks.log").string());
     if (!loadSettings(o)) return 2;
     if (!loadLevels(o)) return 2;
     seedRandom(o);
-    installPreferences(dir);
+    if (autoplay && !o.dataDir) {
+        // A bot's coins and unlocks are not the player's.
+        ww::Prefs::install(std::make_unique<ww::MemoryPreferenceStore>());
+        ww::Log::info("Autoplay keeps its preferences in memory (give --data-dir to keep them)");
+    } else {
+        installPreferences(dir);
+    }
     if (o.headless) {
         // No browser from a headless run: say what would have opened.
         ww::WebPages::setLauncher([](const std::string& url) {
@@ -197,7 +231,15 @@ int run(const AppOptions& o) {
     {
         ww::Engine engine;
         scenes::registerGameScenes(engine);
-        engine.loadSceneNow(scenes::kFirstScene);
+        if (autoplay) {
+            engine.service<bot::AutoplayBot>().start(autoplay->levels, [](const std::string& line) {
+                std::printf("%s\n", line.c_str());
+                std::fflush(stdout);
+                ww::Log::info("Autoplay: ", line);
+            });
+        } else {
+            engine.loadSceneNow(scenes::kFirstScene);
+        }
         if (!o.headless) {
             code = runWindowed(engine, o);
         } else if (o.screenshot) {

@@ -16,7 +16,7 @@ struct AppOptions {
     std::optional<std::string> settingsFile;
     std::optional<std::string> levelsFile;
     std::optional<std::string> screenshot;  // PNG of the last frame
-    std::optional<std::string> autoplay;    // levels for the bot, e.g. "0-3,7"
+    std::optional<std::string> autoplay;    // levels for the bot as the player counts them: "all", "1-3,7"
     std::uint64_t seed = 0;
     bool seedGiven = false;
     double headlessFrameTime = 1.0 / 60.0;  // simulated seconds per headless frame

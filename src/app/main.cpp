@@ -24,6 +24,10 @@ int main(int argc, char** argv) {
                           ->check(CLI::ExistingFile);
     auto* shotOpt = cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame to FILE");
     auto* seedOpt = cli.add_option("--seed", o.seed, "Seed every random choice, for a reproducible run");
+    std::string autoplay;
+    auto* autoplayOpt = cli.add_option("--autoplay", autoplay,
+                                       "A bot plays these levels (\"all\", or e.g. 1-3,7) and reports each; "
+                                       "without --data-dir your saved game is left untouched");
 
     try {
         cli.parse(argc, argv);
@@ -40,6 +44,7 @@ int main(int argc, char** argv) {
     if (settingsOpt->count() > 0) o.settingsFile = settings;
     if (levelsOpt->count() > 0) o.levelsFile = levels;
     if (shotOpt->count() > 0) o.screenshot = screenshot;
+    if (autoplayOpt->count() > 0) o.autoplay = autoplay;
     o.seedGiven = seedOpt->count() > 0;
     return app::run(o);
 }

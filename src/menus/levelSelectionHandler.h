@@ -23,6 +23,8 @@ public:
 
     ww::Ref<ww::SceneObject> levels;
     ww::Ref<soundManagerGamePlay> soundManager;
+    // Not read: each level button shows its own loading screen.
+    ww::Ref<ww::SceneObject> loading;
 
     void unlockLevels();
     void backButtonPressed();

@@ -24,6 +24,8 @@ public:
     std::int32_t levelNo = 0;  // 0..14
     ww::Ref<soundManagerGamePlay> soundManager;
     ww::Ref<ww::SceneObject> loading;
+    // Not read: the loading screen covers the panel until "GamePlay" replaces it.
+    ww::Ref<ww::SceneObject> levelSelectionScreen;
 
     void startIt();
 

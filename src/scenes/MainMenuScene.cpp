@@ -148,8 +148,11 @@ SceneObject& buildMainPanel(Engine& e, Menu& m) {
     ui::image(ui::element(e, coins, "CoinIcon", {0.0f, 0.5f}, {10.0f, 0.0f}, {48.0f, 48.0f}), sprites.coin);
     auto& amount = ui::element(e, coins, "Amount", {1.0f, 0.5f}, {-12.0f, 0.0f}, {150.0f, 56.0f});
     m.handler->CoinsText = &ui::text(e, amount, "CoinsText", "", 32.0f, ww::TextAlign::middleRight);
+    // The store, and the in-game rating (the row's "Rate us" opens the store page).
     ui::button(e, main, "StoreButton", "Store", {1.0f, 0.0f}, {-54.0f, 100.0f}, kSmallButton, sprites.pillButton,
                kButton);
+    ui::button(e, main, "FeedbackButton", "Feedback", {1.0f, 0.0f}, {-54.0f, 170.0f}, kSmallButton,
+               sprites.pillButton, kButton);
 
     SceneObject& play = ui::button(e, main, "PlayButton", "Play", {0.5f, 1.0f}, {0.0f, -130.0f}, {320.0f, 100.0f},
                                    sprites.pillButton, kPlay);
@@ -280,13 +283,12 @@ void buildMainMenuScene(ww::Scene& scene) {
     auto rowButton = [&main](std::string_view name) -> SceneObject& { return childNamed(main, name); };
     ui::onClick(rowButton("ToolsButton"), h, "showToolsMenu");
     bindSwitch(rowButton("SettingsButton"), nullptr, &settings, m.sound);
-    bindSwitch(rowButton("RateUsButton"), nullptr, &rateUs, m.sound);
+    ui::onClick(rowButton("RateUsButton"), h, "RateUsButton");
     ui::onClick(rowButton("MoreGamesButton"), h, "moreAppsButton");
     ui::onClick(rowButton("PrivacyButton"), h, "PrivacyPolicyButton");
     bindSwitch(rowButton("AboutButton"), &main, &about, m.sound);
     bindSwitch(childNamed(main, "StoreButton"), nullptr, &store, m.sound);
-    // A rating, once given, is worth a page in the store.
-    ui::onClick(childNamed(childNamed(childNamed(rateUs, "RateUsBox"), "Card"), "SubmitButton"), h, "RateUsButton");
+    bindSwitch(childNamed(main, "FeedbackButton"), nullptr, &rateUs, m.sound);
 
     SceneObject& back = cardButton(e, *aboutCard, "BackButton", "Back", 0.0f, kBack);
     ui::onClick(back, h, "backToMmClicked");

@@ -21,8 +21,9 @@ struct RunResult {
     std::string output;  // stdout and stderr together
 };
 
-RunResult runGame(const std::string& args) {
-    const std::string cmd = std::string(WW_EXECUTABLE) + " " + args + " 2>&1";
+// A shell command line, its output and exit status.
+RunResult runShell(const std::string& command) {
+    const std::string cmd = command + " 2>&1";
     RunResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -32,6 +33,8 @@ RunResult runGame(const std::string& args) {
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return r;
 }
+
+RunResult runGame(const std::string& args) { return runShell(std::string(WW_EXECUTABLE) + " " + args); }
 
 class ExecutableTest : public ::testing::Test {
 protected:
@@ -98,7 +101,8 @@ TEST_F(ExecutableTest, WrongOptionGetsOneLineAndNonZeroExit) {
         const char* says;
     };
     for (Case c : {Case{"--no-such-option", "no-such-option"}, Case{"--frames banana", "frames"},
-                   Case{"--frames -3", "frames"}}) {
+                   Case{"--frames -3", "frames"}, Case{"--headless --autoplay 16", "outside the levels 1 to 15"},
+                   Case{"--headless --autoplay 2-x", "\"2-x\" is not a level number"}}) {
         RunResult r = runGame(std::string(c.args) + " " + dataDir());
         EXPECT_NE(r.status, 0) << c.args;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
@@ -131,10 +135,25 @@ TEST_F(ExecutableTest, BrokenLevelFileIsRefusedBeforeAnythingStarts) {
     EXPECT_NE(r.output.find("tasksFlow"), std::string::npos) << r.output;
 }
 
+// Without --data-dir a bot's run keeps its coins and unlocks in memory: the
+// player's saved game in the default place is neither read nor written.
+TEST_F(ExecutableTest, AutoplayReportsEachLevelAndLeavesTheSavedGameAlone) {
+    RunResult r = runShell("XDG_DATA_HOME=" + dir.string() + " " + WW_EXECUTABLE +
+                           " --headless --seed 5 --autoplay 1,4 >" + (dir / "out.txt").string());
+    std::ifstream out(dir / "out.txt");
+    const std::string printed((std::istreambuf_iterator<char>(out)), {});
+    EXPECT_EQ(r.status, 0) << r.output << printed;
+    EXPECT_NE(printed.find("level 1: complete in "), std::string::npos) << printed;
+    EXPECT_NE(printed.find("level 4: complete in "), std::string::npos) << printed;
+    EXPECT_NE(printed.find("autoplay: 2 of 2 levels complete\n"), std::string::npos) << printed;
+    EXPECT_FALSE(fs::exists(dir / "wrenchworks" / "preferences.sqlite3"));
+}
+
 TEST_F(ExecutableTest, HelpListsTheOptions) {
     RunResult r = runGame("--help");
     EXPECT_EQ(r.status, 0);
-    for (const char* opt : {"--headless", "--frames", "--data-dir", "--settings", "--seed", "--levels", "--screenshot"})
+    for (const char* opt : {"--headless", "--frames", "--data-dir", "--settings", "--seed", "--levels", "--screenshot",
+                            "--autoplay"})
         EXPECT_NE(r.output.find(opt), std::string::npos) << opt;
 }
 

@@ -40,6 +40,19 @@ TEST_F(MainMenuHandlerTest, EnteringResetsTheBillAndTheTestDriveAndShowsTheStore
     }
 }
 
+// The panels of a later menu must never reach the controller of an ended one.
+TEST_F(MainMenuHandlerTest, IsPublishedOnlyWhileItsSceneIsLoaded) {
+    mainMenuHandler& first = enterMainMenu();
+    EXPECT_EQ(mainMenuHandler::mmh.get(), &first);
+
+    engine.loadSceneNow("GamePlay");
+    EXPECT_EQ(mainMenuHandler::mmh.get(), nullptr);
+
+    mainMenuHandler& second = enterMainMenu();
+    EXPECT_EQ(mainMenuHandler::mmh.get(), &second);
+    EXPECT_EQ(second.mainMenu.get(), &object("MainMenu"));
+}
+
 TEST_F(MainMenuHandlerTest, HoldingEscapeChangesNothingAndTheGuardLiftsAfterASecond) {
     mainMenuHandler& menu = enterMainMenu();
     run(1.5);  // past the intro

@@ -19,7 +19,7 @@ TEST_F(PanelSwitchTest, MenuButtonsLeadToTheirPanelAndBackAgain) {
     // and settings panels close through their own components.
     const std::vector<Case> cases = {
         {"MainMenu", "MainMenu", "SettingsButton", {"MainMenu", "settingsDialogue"}},
-        {"MainMenu", "MainMenu", "RateUsButton", {"MainMenu", "RateUsDialogue"}},
+        {"MainMenu", "MainMenu", "FeedbackButton", {"MainMenu", "RateUsDialogue"}},
         {"MainMenu", "MainMenu", "StoreButton", {"MainMenu", "StoreDialogue"}},
         {"MainMenu", "MainMenu", "AboutButton", {"aboutUsDialogue"}},
         {"aboutUsDialogue", "aboutUsDialogue", "BackButton", {"MainMenu"}},

@@ -77,11 +77,11 @@ TEST_F(MainMenuSceneTest, EveryButtonRunsAnOperationItsTargetOffers) {
                 << b->object().name() << " -> " << binding.operation;
         }
     }
-    // Main row, Play and Store; levels and Back; two outfit rows of four with
+    // Main row, Play, Store and Feedback; levels and Back; two outfit rows of four with
     // Select, Watch video and Back each, and the two arrows; three customers
     // and Skip; four tool tiles, four Buy, OK and Back; settings' close;
     // about's Back; five stars, Submit, Not now and OK; the store's eight.
-    EXPECT_EQ(count, 8u + 16u + 16u + 4u + 10u + 1u + 1u + 8u + 8u);
+    EXPECT_EQ(count, 9u + 16u + 16u + 4u + 10u + 1u + 1u + 8u + 8u);
 }
 
 // A first launch played through by pointer presses on the buttons' rects:

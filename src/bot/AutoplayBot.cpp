@@ -1,0 +1,471 @@
+#include "bot/AutoplayBot.h"
+
+#include "art/GarageArt.h"
+#include "level/LevelHandler.h"
+#include "level/shelfHandler.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/kits/VehicleController.h"
+#include "platform/services/AdService.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "player/toolHandler.h"
+#include "scenes/GamePlayScene.h"
+#include "state/MyGameConstants.h"
+#include "ui/uiHandler.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace bot {
+namespace {
+
+// How long each step may take, in game seconds, before the bot gives up on
+// the level: generous next to what a player needs.
+constexpr double kLoadLimit = 10.0;
+constexpr double kObjectiveLimit = 15.0;
+constexpr double kWalkLimit = 60.0;
+constexpr double kPickLimit = 30.0;  // a video to unlock a sticker or colour included
+constexpr double kVideoRetrySeconds = 3.0;
+constexpr double kRepairLimit = 60.0;
+constexpr double kDriveLimit = 180.0;
+constexpr double kEndingLimit = 30.0;
+constexpr double kSettleLimit = 5.0;
+
+constexpr float kClearance = 0.45f;    // kept from walls and the car when planning, metres
+constexpr float kArrive = 0.3f;        // close enough to the goal
+constexpr float kWaypointReach = 0.5f; // on to the next point of the plan
+constexpr double kStuckSeconds = 2.5;  // less than kStuckMetres in this long: plan again
+constexpr float kStuckMetres = 0.3f;
+constexpr int kReplans = 6;
+
+const char* const kTaskNames[] = {"Wheel Repair", "Painting",     "Denting",   "Stickering",
+                                  "Engine Repair", "Light Repair", "Test Drive"};
+// The shelf's choice for each tool code 1..6, and the tool button that works it.
+const char* const kShelfChoice[] = {"WheelTool", "PaintTool", "DentingTool", "StickerTool", "EngineTool", "LightTool"};
+const char* const kRepairButton[] = {"WheelRepairButton",     "PaintingButton",      "HammerUseButton",
+                                     "StickeringButton",      "EngineRepairingButton", "LightRepairingButton"};
+
+ww::SceneObject* below(ww::SceneObject* root, std::string_view name) {
+    if (!root) return nullptr;
+    for (ww::Transform* c : root->transform().children()) {
+        if (c->object().name() == name) return &c->object();
+        if (ww::SceneObject* found = below(&c->object(), name)) return found;
+    }
+    return nullptr;
+}
+
+template <class T>
+T* first(ww::Engine& e) {
+    const std::vector<T*> all = e.findAll<T>();
+    return all.empty() ? nullptr : all.front();
+}
+
+glm::vec2 flat(glm::vec3 p) { return {p.x, p.z}; }
+
+std::string seconds(double s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s", s);
+    return text;
+}
+
+}  // namespace
+
+void AutoplayBot::start(std::vector<int> levels, Reporter report) {
+    levels_ = std::move(levels);
+    report_ = std::move(report);
+    levelIndex_ = 0;
+    results_.clear();
+    if (levels_.empty()) {
+        step_ = Step::done;
+        return;
+    }
+    beginLevel();
+}
+
+bool AutoplayBot::allCompleted() const {
+    return std::all_of(results_.begin(), results_.end(), [](const LevelResult& r) { return r.completed; });
+}
+
+// --- Steps -------------------------------------------------------------------------------
+
+void AutoplayBot::beginLevel() {
+    releaseEverything();
+    MyGameConstants::currentLevel = levels_[levelIndex_];
+    engine_.loadScene(scenes::kGamePlayScene);
+    enter(Step::loading, kLoadLimit);
+}
+
+void AutoplayBot::enter(Step step, double limitSeconds) {
+    static const char* const kNames[] = {"idle",      "loading", "objective", "next",  "walk to shelf", "take tool",
+                                         "walk to marker", "repair", "drive", "ending", "done"};
+    ww::Log::debug("Autoplay: ", kNames[static_cast<int>(step)], " at ", engine_.gameTime(), " s (task code ", code_,
+                   ")");
+    step_ = step;
+    stepDeadline_ = engine_.gameTime() + limitSeconds;
+}
+
+void AutoplayBot::giveUp(const std::string& why) { endLevel(false, "stuck " + why); }
+
+void AutoplayBot::endLevel(bool completed, const std::string& outcome) {
+    releaseEverything();
+    LevelResult r;
+    r.level = levels_[levelIndex_];
+    r.completed = completed;
+    r.outcome = outcome;
+    r.seconds = engine_.gameTime() - levelStarted_;
+    results_.push_back(r);
+    if (report_) report_("level " + std::to_string(r.level + 1) + ": " + outcome);
+    settleUntil_ = engine_.gameTime() + 0.5;
+    enter(Step::ending, kEndingLimit);
+}
+
+std::string AutoplayBot::taskName() const {
+    return code_ >= 1 && code_ <= 7 ? kTaskNames[code_ - 1] : "task code " + std::to_string(code_);
+}
+
+void AutoplayBot::chooseNextStep() {
+    LevelHandler* level = LevelHandler::LH.get();
+    uiHandler* ui = level ? level->uiHandlerScript.get() : nullptr;
+    if (!level || !ui) {
+        giveUp("with no level running");
+        return;
+    }
+    const std::string of = " of " + std::to_string(level->taskFlowArr.size());
+    if (ui->islevelComplete) {
+        endLevel(true, "complete in " + seconds(engine_.gameTime() - levelStarted_) + ", " +
+                           std::to_string(level->taskFlowArr.size()) + " tasks");
+        return;
+    }
+    if (ui->islevelFailed) {
+        endLevel(false, "failed: the time ran out at task " + std::to_string(level->completedTasks + 1) + of);
+        return;
+    }
+    taskIndex_ = level->completedTasks;
+    if (taskIndex_ < 0 || static_cast<std::size_t>(taskIndex_) >= level->taskFlowArr.size()) {
+        // Every task is done and the dialog is on its way.
+        enter(Step::next, kEndingLimit);
+        return;
+    }
+    code_ = level->taskFlowArr[static_cast<std::size_t>(taskIndex_)];
+    if (code_ == 7 || MyGameConstants::toolInHand == code_) {
+        if (!level->newPosition) {
+            giveUp("with no task marker for " + taskName());
+            return;
+        }
+        planWalk(level->newPosition->transform().position());
+        enter(Step::walkToMarker, kWalkLimit);
+    } else {
+        if (!level->pickingUpPosition) {
+            giveUp("with no way to the shelf");
+            return;
+        }
+        planWalk(level->pickingUpPosition->position());
+        enter(Step::walkToShelf, kWalkLimit);
+    }
+}
+
+void AutoplayBot::afterFrame() {
+    if (step_ == Step::idle || step_ == Step::done) return;
+    // A click goes up the frame after it went down.
+    if (pointerClickPending_) {
+        engine_.input().pointerUp(kPointer, pointerAt_);
+        pointerClickPending_ = false;
+        return;
+    }
+    if (escapeHeld_) {
+        engine_.input().releaseKey(ww::Key::Escape);
+        escapeHeld_ = false;
+    }
+    if (step_ != Step::ending && engine_.gameTime() > stepDeadline_) {
+        const char* where = step_ == Step::loading       ? "loading the level"
+                            : step_ == Step::objective   ? "at the objective dialog"
+                            : step_ == Step::walkToShelf ? "walking to the shelf"
+                            : step_ == Step::pickTool    ? "taking the tool"
+                            : step_ == Step::walkToMarker ? "walking to the task marker"
+                            : step_ == Step::repair      ? "repairing"
+                            : step_ == Step::drive       ? "on the test drive"
+                                                         : "waiting for the level to end";
+        giveUp(std::string(where) + (step_ >= Step::walkToShelf ? " for " + taskName() : std::string()));
+        return;
+    }
+
+    LevelHandler* level = LevelHandler::LH.get();
+    uiHandler* ui = level ? level->uiHandlerScript.get() : nullptr;
+    if (step_ != Step::loading && step_ != Step::ending && !ui) {
+        giveUp("with no level running");
+        return;
+    }
+    switch (step_) {
+        case Step::loading:
+            if (engine_.activeSceneName() == scenes::kGamePlayScene && ui) enter(Step::objective, kObjectiveLimit);
+            break;
+        case Step::objective: {
+            ww::SceneObject* dialog = ui->ObjectiveDialogue.get();
+            ww::SceneObject* ok = below(dialog, "OkButton");
+            if (dialog && dialog->activeInHierarchy() && clickable(ok) && click(ok)) {
+                // The clock starts with OK, and so does the walking.
+                levelStarted_ = engine_.gameTime();
+                enter(Step::next, kSettleLimit);
+            }
+            break;
+        }
+        case Step::next:
+            // Once OK has gone up, the controls are back.
+            if (!pointerClickPending_) chooseNextStep();
+            break;
+        case Step::walkToShelf: {
+            shelfHandler* shelf = first<shelfHandler>(engine_);
+            const bool offered = shelf && !shelf->tools.empty() && shelf->tools.front() &&
+                                 shelf->tools.front()->activeInHierarchy();
+            if (offered) {
+                holdWalkKeys({});
+                pickStage_ = 0;
+                enter(Step::pickTool, kPickLimit);
+            } else {
+                walk();
+            }
+            break;
+        }
+        case Step::pickTool:
+            stepPickTool();
+            break;
+        case Step::walkToMarker:
+            // The drive begins when the mechanic gives way to the car; a job when the
+            // mechanic stands at the car in repair mode.
+            if (code_ == 7 ? level->driveCar && level->driveCar->activeInHierarchy() && !level->myPlayer->activeSelf()
+                           : level->repairingModeOn && level->rePosition) {
+                holdWalkKeys({});
+                if (code_ == 7) {
+                    driver_.emplace(art::YardLayout::standard(art::GarageLayout{}));
+                    enter(Step::drive, kDriveLimit);
+                } else {
+                    enter(Step::repair, kRepairLimit);
+                }
+            } else if (MyGameConstants::toolInHand != code_ && code_ != 7) {
+                chooseNextStep();  // the tool went back: fetch it again
+            } else {
+                walk();
+            }
+            break;
+        case Step::repair: {
+            if (level->completedTasks != taskIndex_ || ui->islevelComplete || ui->islevelFailed) {
+                letGoOfPointer();
+                enter(Step::next, kSettleLimit);
+                break;
+            }
+            ww::SceneObject* button = engine_.findIncludingInactive(kRepairButton[code_ - 1]);
+            if (!pointerHeld_ && clickable(button)) pressAndHold(button);
+            break;
+        }
+        case Step::drive: {
+            if (ui->islevelComplete || ui->islevelFailed) {
+                holdDriveKeys({});
+                chooseNextStep();
+                break;
+            }
+            ww::SceneObject* car = level->driveCar.get();
+            auto* controller = car ? car->getComponent<ww::VehicleController>() : nullptr;
+            if (!controller) {
+                giveUp("with no car to drive");
+                break;
+            }
+            holdDriveKeys(driver_->step(car->transform(), controller->speedKmh()));
+            break;
+        }
+        case Step::ending:
+            if (engine_.gameTime() < settleUntil_) break;
+            if (++levelIndex_ < levels_.size()) {
+                beginLevel();
+            } else {
+                step_ = Step::done;
+                int complete = 0;
+                for (const LevelResult& r : results_) complete += r.completed ? 1 : 0;
+                if (report_)
+                    report_("autoplay: " + std::to_string(complete) + " of " + std::to_string(results_.size()) +
+                            " levels complete");
+            }
+            break;
+        case Step::idle:
+        case Step::done:
+            break;
+    }
+}
+
+// Advertisements hold the scene; a player closes them as soon as they may.
+void AutoplayBot::suspendedFrame() {
+    if (step_ == Step::idle || step_ == Step::done) return;
+    if (escapeHeld_) {
+        engine_.input().releaseKey(ww::Key::Escape);
+        escapeHeld_ = false;
+        return;
+    }
+    const ww::AdService* ads = engine_.findService<ww::AdService>();
+    if (!ads || !ads->fullScreenAd()) return;
+    if (ads->fullScreenAd()->closeAvailable || ads->fullScreenAd()->skipAvailable) {
+        engine_.input().pressKey(ww::Key::Escape);
+        escapeHeld_ = true;
+    }
+}
+
+void AutoplayBot::stepPickTool() {
+    if (MyGameConstants::toolInHand == code_) {
+        chooseNextStep();
+        return;
+    }
+    toolHandler* tools = first<toolHandler>(engine_);
+    if (code_ < 1 || code_ > 6 || !tools) {
+        giveUp("with no tool for " + taskName());
+        return;
+    }
+    // Stickers and paint come with a choice first: the first item not
+    // locked, or else a video watched to unlock the first one.
+    auto choose = [&](ww::SceneObject* dialog, const std::vector<ww::Ref<ww::SceneObject>>& locks,
+                      const char* itemName, const char* opener) {
+        if (!dialog || !dialog->activeSelf()) {
+            click(engine_.findIncludingInactive(opener));
+            return;
+        }
+        for (std::size_t i = 0; i < locks.size(); ++i)
+            if (locks[i] && !locks[i]->activeSelf()) {
+                if (click(below(dialog, itemName + std::to_string(i)))) pickStage_ = 1;
+                return;
+            }
+        if (engine_.gameTime() < nextVideoTry_) return;
+        if (click(below(below(dialog, std::string(itemName) + "0"), "WatchVideo")))
+            nextVideoTry_ = engine_.gameTime() + kVideoRetrySeconds;
+    };
+    if (code_ == 4 && pickStage_ == 0) {
+        choose(tools->stickerDialog.get(), tools->stickers, "Sticker", "StickerTool");
+        return;
+    }
+    if (code_ == 2 && pickStage_ == 0) {
+        choose(tools->PaintsDialog.get(), tools->paints, "Paint", "PaintColour");
+        return;
+    }
+    if (code_ == 4) return;  // the sticker's choice takes the tool itself
+    ww::SceneObject* choice = engine_.findIncludingInactive(kShelfChoice[code_ - 1]);
+    if (clickable(choice)) click(choice);
+}
+
+// --- Walking --------------------------------------------------------------------------------
+
+void AutoplayBot::planWalk(glm::vec3 target) {
+    LevelHandler* level = LevelHandler::LH.get();
+    ww::SceneObject* mechanic = level ? level->myPlayer.get() : nullptr;
+    target_ = target;
+    path_.clear();
+    waypoint_ = 0;
+    lastProgressTime_ = engine_.gameTime();
+    replans_ = 0;
+    if (!mechanic) return;
+    const glm::vec2 from = flat(mechanic->transform().position());
+    lastProgressAt_ = from;
+    WalkPlanner planner(WalkPlanner::obstacles(engine_, mechanic, kClearance));
+    path_ = planner.plan(from, flat(target));
+    if (path_.empty()) path_ = {flat(target)};  // no way round: straight at it, and see
+}
+
+bool AutoplayBot::walk() {
+    LevelHandler* level = LevelHandler::LH.get();
+    ww::SceneObject* mechanic = level ? level->myPlayer.get() : nullptr;
+    ww::SceneObject* camera = level ? level->mainCam.get() : nullptr;
+    if (!mechanic || !camera || path_.empty()) return false;
+    const glm::vec2 at = flat(mechanic->transform().position());
+
+    if (glm::length(at - lastProgressAt_) > kStuckMetres) {
+        lastProgressAt_ = at;
+        lastProgressTime_ = engine_.gameTime();
+    } else if (engine_.gameTime() - lastProgressTime_ > kStuckSeconds && replans_ < kReplans) {
+        // Caught on something: plan again from here, with more room.
+        ++replans_;
+        const int tries = replans_;
+        WalkPlanner planner(WalkPlanner::obstacles(engine_, mechanic, kClearance + 0.1f * static_cast<float>(tries)));
+        path_ = planner.plan(at, flat(target_));
+        if (path_.empty()) path_ = {flat(target_)};
+        waypoint_ = 0;
+        replans_ = tries;
+        lastProgressTime_ = engine_.gameTime();
+    }
+
+    while (waypoint_ + 1 < path_.size() && glm::length(path_[waypoint_] - at) < kWaypointReach) ++waypoint_;
+    const glm::vec2 to = path_[waypoint_] - at;
+    if (waypoint_ + 1 == path_.size() && glm::length(to) < kArrive) {
+        holdWalkKeys({});
+        return true;
+    }
+    holdWalkKeys(keysToward(to, camera->transform().forward()));
+    return false;
+}
+
+// --- Input ------------------------------------------------------------------------------
+
+void AutoplayBot::hold(ww::Key key, bool down) {
+    const auto it = std::find(keysHeld_.begin(), keysHeld_.end(), key);
+    if (down && it == keysHeld_.end()) {
+        engine_.input().pressKey(key);
+        keysHeld_.push_back(key);
+    } else if (!down && it != keysHeld_.end()) {
+        engine_.input().releaseKey(key);
+        keysHeld_.erase(it);
+    }
+}
+
+void AutoplayBot::holdWalkKeys(WalkKeys k) {
+    hold(ww::Key::W, k.forward);
+    hold(ww::Key::S, k.back);
+    hold(ww::Key::A, k.left);
+    hold(ww::Key::D, k.right);
+}
+
+void AutoplayBot::holdDriveKeys(const RoadDriver::Keys& k) {
+    hold(ww::Key::Up, k.up);
+    hold(ww::Key::Down, k.down);
+    hold(ww::Key::Left, k.left);
+    hold(ww::Key::Right, k.right);
+}
+
+void AutoplayBot::releaseEverything() {
+    for (ww::Key k : std::vector<ww::Key>(keysHeld_)) hold(k, false);
+    letGoOfPointer();
+    if (pointerClickPending_) {
+        engine_.input().pointerUp(kPointer, pointerAt_);
+        pointerClickPending_ = false;
+    }
+    driver_.reset();
+}
+
+bool AutoplayBot::clickable(const ww::SceneObject* button) const {
+    if (!button || !button->activeInHierarchy()) return false;
+    const auto* b = button->getComponent<ww::Button>();
+    return b && b->interactable && b->isActiveAndEnabled();
+}
+
+glm::vec2 AutoplayBot::screenCentre(const ww::SceneObject& object) const {
+    const auto* rect = object.getComponent<ww::RectTransform>();
+    return rect ? rect->screenRectFor(engine_.input().windowSize()).center() : glm::vec2(0.0f);
+}
+
+bool AutoplayBot::click(ww::SceneObject* button) {
+    if (!clickable(button) || pointerHeld_ || pointerClickPending_) return false;
+    pointerAt_ = screenCentre(*button);
+    engine_.input().pointerDown(kPointer, pointerAt_);
+    pointerClickPending_ = true;
+    return true;
+}
+
+bool AutoplayBot::pressAndHold(ww::SceneObject* button) {
+    if (!clickable(button) || pointerHeld_ || pointerClickPending_) return false;
+    pointerAt_ = screenCentre(*button);
+    engine_.input().pointerDown(kPointer, pointerAt_);
+    pointerHeld_ = true;
+    return true;
+}
+
+void AutoplayBot::letGoOfPointer() {
+    if (!pointerHeld_) return;
+    engine_.input().pointerUp(kPointer, pointerAt_);
+    pointerHeld_ = false;
+}
+
+}  // namespace bot

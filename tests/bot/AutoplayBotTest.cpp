@@ -1,0 +1,86 @@
+#include "bot/AutoplayBot.h"
+
+#include "level/LevelData.h"
+#include "platform/core/Random.h"
+#include "platform/prefs/MemoryPreferenceStore.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/services/Settings.h"
+#include "scenes/GameScenes.h"
+#include "state/MyGameConstants.h"
+#include "state/MyPlayerPrefs.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The bot plays the real gameplay scene, headless, with a fresh saved game.
+class AutoplayBotTest : public ::testing::Test {
+protected:
+    AutoplayBotTest() : saved_(ww::Settings::active()) {
+        LevelData::uninstall();
+        ww::Prefs::install(std::make_unique<ww::MemoryPreferenceStore>());
+        MyGameConstants::resetForNewRun();
+        ww::Random::seed(11);
+        scenes::registerGameScenes(engine);
+    }
+    ~AutoplayBotTest() override {
+        ww::Settings::setActive(saved_);
+        ww::Prefs::install(nullptr);
+    }
+
+    // Plays `levels` (counted from 0); false when the bot has not finished
+    // within `minutes` of game time.
+    bool play(std::vector<int> levels, double minutes) {
+        auto& bot = engine.service<bot::AutoplayBot>();
+        bot.start(std::move(levels), [this](const std::string& line) { lines.push_back(line); });
+        for (long i = 0, n = std::lround(minutes * 60.0 * 60.0); i < n && !bot.finished(); ++i)
+            engine.frame(1.0 / 60.0);
+        return bot.finished();
+    }
+
+    ww::Engine engine;
+    std::vector<std::string> lines;
+
+private:
+    ww::Settings saved_;
+};
+
+// Levels 1, 3 and 8 hold every kind of job between them: wheel and test
+// drive; light and sticker; engine, dent, paint and test drive. On a fresh
+// saved game every sticker and colour is locked, so the bot also watches a
+// video to unlock one, as a player must.
+TEST_F(AutoplayBotTest, PlaysEveryKindOfJobToTheEndOfTheLevel) {
+    ASSERT_TRUE(play({0, 2, 7}, 20.0)) << (lines.empty() ? "" : lines.back());
+    const auto& results = engine.service<bot::AutoplayBot>().results();
+    ASSERT_EQ(results.size(), 3u);
+    for (const bot::LevelResult& r : results) EXPECT_TRUE(r.completed) << r.level + 1 << ": " << r.outcome;
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].rfind("level 1: complete in ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("level 3: complete in ", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2].rfind("level 8: complete in ", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[3], "autoplay: 3 of 3 levels complete");
+    EXPECT_TRUE(engine.service<bot::AutoplayBot>().allCompleted());
+    // What the levels left in the saved game, as a player would have it.
+    EXPECT_EQ(ww::Prefs::getInt(MyPlayerPrefs::levelsUnlocked, 0), 1);
+    EXPECT_EQ(ww::Prefs::getInt("Stickersunlock0", 0), 1);
+}
+
+// With no video to be had the locked sticker cannot be chosen: that level
+// is given up with a line saying where, and the run goes on.
+TEST_F(AutoplayBotTest, ALevelThatCannotBeFinishedIsGivenUpAndTheRunGoesOn) {
+    ww::Settings s = ww::Settings::active();
+    s.ads.fill = {ww::AdFill::Mode::never, 1};
+    ww::Settings::setActive(s);
+    ASSERT_TRUE(play({2, 0}, 10.0));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "level 3: stuck taking the tool for Stickering");
+    EXPECT_EQ(lines[1].rfind("level 1: complete in ", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2], "autoplay: 1 of 2 levels complete");
+    EXPECT_FALSE(engine.service<bot::AutoplayBot>().allCompleted());
+}
+
+}  // namespace
