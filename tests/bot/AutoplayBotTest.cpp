@@ -37,8 +37,10 @@ protected:
     bool play(std::vector<int> levels, double minutes) {
         auto& bot = engine.service<bot::AutoplayBot>();
         bot.start(std::move(levels), [this](const std::string& line) { lines.push_back(line); });
-        for (long i = 0, n = std::lround(minutes * 60.0 * 60.0); i < n && !bot.finished(); ++i)
-            engine.frame(1.0 / 60.0);
+        // Thirty frames a second: the bot is a steady player, and the
+        // sanitizer build plays every level in this file.
+        for (long i = 0, n = std::lround(minutes * 60.0 * 30.0); i < n && !bot.finished(); ++i)
+            engine.frame(1.0 / 30.0);
         return bot.finished();
     }
 
@@ -68,6 +70,23 @@ TEST_F(AutoplayBotTest, PlaysEveryKindOfJobToTheEndOfTheLevel) {
     EXPECT_EQ(ww::Prefs::getInt(MyPlayerPrefs::levelsUnlocked, 0), 1);
     EXPECT_EQ(ww::Prefs::getInt("Stickersunlock0", 0), 1);
 }
+
+// The built-in levels are meant to be finished by someone who knows the
+// game: each one, played in turn from a fresh saved game, ends complete
+// within its time limit. Five at a time, so the three parts run side by side.
+class EveryLevel : public AutoplayBotTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryLevel, CanBeFinishedInTime) {
+    std::vector<int> five;
+    for (int i = GetParam(); i < GetParam() + 5; ++i) five.push_back(i);
+    ASSERT_TRUE(play(five, 30.0)) << (lines.empty() ? "" : lines.back());
+    for (const bot::LevelResult& r : engine.service<bot::AutoplayBot>().results())
+        EXPECT_TRUE(r.completed) << "level " << r.level + 1 << ": " << r.outcome;
+    EXPECT_EQ(lines.back(), "autoplay: 5 of 5 levels complete");
+}
+
+INSTANTIATE_TEST_SUITE_P(FromLevel, EveryLevel, ::testing::Values(0, 5, 10),
+                         [](const auto& info) { return std::to_string(info.param + 1); });
 
 // With no video to be had the locked sticker cannot be chosen: that level
 // is given up with a line saying where, and the run goes on.
