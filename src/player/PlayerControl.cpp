@@ -203,7 +203,9 @@ void PlayerControl::everyPhysicsStep() {
     const bool grounded = IsGrounded();
     if (anim) anim->setBool(groundedBool, grounded);
     if (fly) {
-        jumpPending_ = false;  // no jumps in flight, nor one saved for the landing
+        // No jumps in flight, nor one saved for the landing: a press this
+        // step sees is taken and dropped, so the frame cannot keep it either.
+        takeJumpPress();
         FlyManagement(h, v);
     } else {
         MovementManagement(h, v, run, sprint);

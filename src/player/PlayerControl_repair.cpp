@@ -249,6 +249,12 @@ ww::Routine PlayerControl::allowMoving() {
         co_await ww::waitSeconds(3.0);
         showControls();
         if (anim) anim->setBool(k.boolParameter, this->*k.working);
+    } else {
+        // A tool button held outside its repair mode filled the bar: the
+        // task is reported once, but a working flag left on would refill the
+        // bar and report the next task too, and the one after.
+        ww::Log::warn("PlayerControl on '", object().name(), "': the bar filled with no repair mode on");
+        for (Tool tool : order) this->*kind(tool).working = false;
     }
     endRepair();
 }

@@ -6,12 +6,14 @@
 #include "art/TextureArt.h"
 #include "art/UiSprites.h"
 #include "level/LevelHandler.h"
+#include "menus/panelSwitch.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "player/toolHandler.h"
 #include "ui/soundManagerGamePlay.h"
@@ -30,6 +32,8 @@ using ww::Engine;
 using ww::SceneObject;
 
 constexpr int kItems = 5;
+// Each paint swatch takes its colour from the car's paint of the same index.
+static_assert(art::kPaintCount >= kItems, "every paint swatch needs a car paint");
 const vec4 kButton{0.16f, 0.32f, 0.55f, 1.0f};
 const vec4 kVideoButton{0.85f, 0.45f, 0.1f, 1.0f};
 
@@ -67,6 +71,14 @@ Dialog itemDialog(Engine& e, SceneObject& canvas, toolHandler& tools, const char
         ui::onClick(video, tools, watch, ww::OpArg::integer(i));
         d.locks.push_back(&lock);
     }
+    // A way out when nothing can be chosen (every item locked, no video to be had).
+    SceneObject& close = ui::button(e, *d.panel, "CloseButton", "Close", {1.0f, 0.0f}, {-16.0f, 16.0f},
+                                    {110.0f, 44.0f}, sprites.pillButton, kButton);
+    close.getComponent<ww::RectTransform>()->setPivot({1.0f, 0.0f});
+    auto& hide = close.addComponent<panelSwitch>();
+    hide.hide = d.panel;
+    hide.clickSound = tools.soundHandler;
+    ui::onClick(close, hide, "switchPanels");
     d.panel->setActive(false);
     return d;
 }

@@ -127,6 +127,19 @@ TEST_F(CheckPointCourse, OutOfOrderShowsTheAlertAndLeavesTheCheckpointForLater) 
     EXPECT_FALSE(hintBar->activeSelf());
 }
 
+TEST_F(CheckPointCourse, ACourseShortOfItsCountLogsTheMissingCheckpoint) {
+    buildCourse(3);
+    for (checkPointHandler* h : handlers) h->totalCheckPoints = 4;
+
+    pass(0);
+    pass(1);
+
+    EXPECT_EQ(shown(), "001");
+    EXPECT_EQ(MyGameConstants::checkPointsPassed, 2);
+    EXPECT_TRUE(ww::Log::contains("the course has no checkpoint 3 to show"));
+    EXPECT_FALSE(parking->activeSelf());
+}
+
 TEST_F(CheckPointCourse, TheMechanicNeverCounts) {
     buildCourse(2);
     for (int k : {0, 1}) pass(k, "MyPlayer");

@@ -37,11 +37,15 @@ class PlayerControlRepair : public leveltest::LevelScene {
 protected:
     // Loads a level of `setup` and walks into its first marker with the right tool.
     void startRepair(LevelSetup setup) {
-        load(setup);
-        equip();
+        loadEquipped(setup);
         MyGameConstants::toolInHand = setup.flow.front();
         enterMarker();
         ASSERT_FALSE(level->newPosition->activeSelf()) << "the marker took the tool";
+    }
+    // Loads a level of `setup` with the mechanic equipped, walking, no repair mode on.
+    void loadEquipped(LevelSetup setup) {
+        load(std::move(setup));
+        equip();
     }
     PlayerControl& pc() const { return *level->myPlayer->getComponent<PlayerControl>(); }
     float fill() const { return pc().fill(); }
@@ -272,6 +276,19 @@ TEST_F(PlayerControlRepair, TheEndReportsTheTaskAndGivesTheMainCameraBackAlsoAft
     EXPECT_TRUE(levelComplete->activeSelf());
     EXPECT_FALSE(repairCam->activeSelf());
     EXPECT_TRUE(mainCamObject->activeSelf());
+}
+
+TEST_F(PlayerControlRepair, AButtonHeldOutsideItsRepairModeReportsOneTaskNotEveryBarFull) {
+    loadEquipped({.flow = {5, 6, 1}});
+    ASSERT_FALSE(pc().engineRepairingMode);
+    level->invoke("enginerepairingbuttondown");
+    hold(4.1);  // one bar full at 0.25 per second
+    EXPECT_EQ(level->completedTasks, 1);
+    EXPECT_FALSE(pc().isEngineRepairing);
+    EXPECT_TRUE(ww::Log::contains("the bar filled with no repair mode on"));
+    hold(9.0);  // two more bars' worth of holding
+    EXPECT_EQ(level->completedTasks, 1);
+    EXPECT_EQ(fill(), 0.0f);
 }
 
 }  // namespace

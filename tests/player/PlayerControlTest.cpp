@@ -213,6 +213,25 @@ TEST_F(PlayerControlTest, AJumpPressInAFrameWithoutPhysicsStepIsNotLost) {
     EXPECT_GT(body->velocity().y, 4.0f);
 }
 
+TEST_F(PlayerControlTest, AJumpPressedInFlightIsNotKeptForTheLanding) {
+    // High up: a jump needs a walk, not the ground, so only the press decides.
+    mechanic->transform().setPosition({0.0f, 5.0f, 0.0f});
+    stick(0.0f, 1.0f);
+    pressFor("Fly", ww::Key::F);
+    ASSERT_TRUE(control->fly);
+    steps(5);
+    // Jump and Fly in one frame: its step still flies, then the frame turns flight off.
+    engine.input().pressKey(ww::Key::Space);
+    engine.input().pressKey(ww::Key::F);
+    steps(1);
+    engine.input().releaseKey(ww::Key::Space);
+    engine.input().releaseKey(ww::Key::F);
+    ASSERT_FALSE(control->fly);
+    steps(1);
+    EXPECT_FALSE(jumpParameter());
+    EXPECT_LT(body->velocity().y, 1.0f);
+}
+
 TEST_F(PlayerControlTest, FlyingTurnsGravityAndRootMotionOffAndSprintDoublesTheForce) {
     mechanic->transform().setPosition({0.0f, 5.0f, 0.0f});
     stick(0.0f, 1.0f);

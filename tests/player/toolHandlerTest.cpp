@@ -360,3 +360,21 @@ TEST_F(ToolHandlingInGamePlay, DialogsChooseTheItemsAndLocksOfferAVideo) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every item locked and no video to unlock one: Close still gets the
+// player out of either dialog, with nothing chosen and no tool taken.
+TEST_F(ToolHandlingInGamePlay, EitherDialogClosesWithoutAChoice) {
+    load(0);
+    for (const auto& [opener, dialog] : {std::pair{"StickerTool", "StickerDialog"}, {"PaintColour", "PaintsDialog"}}) {
+        click(opener);
+        ASSERT_TRUE(engine.findIncludingInactive(dialog)->activeSelf()) << dialog;
+        ww::SceneObject& close = below(dialog, "CloseButton");
+        ww::invokeBindings(close.getComponent<ww::Button>()->onClick, close);
+        EXPECT_FALSE(engine.findIncludingInactive(dialog)->activeSelf()) << dialog;
+    }
+    EXPECT_EQ(MyGameConstants::toolInHand, 0);
+}
+
+}  // namespace
