@@ -1,6 +1,7 @@
 #include "scenes/GamePlayDrive.h"
 
 #include "art/GarageArt.h"
+#include "bot/RoadDriver.h"
 #include "art/YardArt.h"
 #include "level/LevelData.h"
 #include "level/LevelHandler.h"
@@ -97,50 +98,7 @@ protected:
     ww::SceneObject* parking = nullptr;
 };
 
-// A driver who keeps to the road: aims a few metres ahead along the centre
-// line (and into the parking bay at its end), steering with the arrow keys
-// and holding a moderate speed with Up and Down.
-class RoadDriver {
-public:
-    explicit RoadDriver(art::YardLayout yard) : yard_(std::move(yard)) {}
-
-    struct Keys {
-        bool up = false, down = false, left = false, right = false;
-    };
-
-    Keys step(const ww::Transform& car, float speedKmh) {
-        const glm::vec3 at = car.position();
-        const std::vector<glm::vec3>& line = yard_.centreline;
-        const std::size_t end = std::min(progress_ + 8, line.size());
-        for (std::size_t i = progress_; i < end; ++i)
-            if (flatDistance(line[i], at) < flatDistance(line[progress_], at)) progress_ = i;
-        glm::vec3 target;
-        if (progress_ + kLookAhead < line.size()) {
-            target = line[progress_ + kLookAhead];
-        } else {
-            const float yaw = glm::radians(yard_.parking.yawDegrees);
-            target = yard_.parking.position + glm::vec3(std::sin(yaw), 0.0f, std::cos(yaw)) * 2.0f;
-        }
-        const glm::vec3 forward = car.forward();
-        const glm::vec3 right{forward.z, 0.0f, -forward.x};
-        const glm::vec3 to = target - at;
-        const float side = glm::dot(glm::normalize(glm::vec3(to.x, 0.0f, to.z)), right);
-        Keys k;
-        k.right = side > 0.05f;
-        k.left = side < -0.05f;
-        k.up = speedKmh < kCruiseKmh;
-        k.down = speedKmh > kCruiseKmh + 8.0f;
-        return k;
-    }
-
-private:
-    static constexpr std::size_t kLookAhead = 3;
-    static constexpr float kCruiseKmh = 22.0f;
-    static float flatDistance(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
-
-    art::YardLayout yard_;
-    std::size_t progress_ = 0;
-};
+using bot::RoadDriver;
 
 TEST_F(GamePlayDrive, TheCourseTheCarAndTheControlsAreWiredForTheDrive) {
     load();
