@@ -36,6 +36,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "player/PlayerControl.h"
+#include "player/heldToolMirror.h"
 #include "state/MyGameConstants.h"
 #include "ui/soundManagerGamePlay.h"
 #include "ui/uiHandler.h"
@@ -295,6 +296,7 @@ Mechanic buildMechanic(Engine& e, art::Gender gender) {
     if (right && left) {
         holdTools(e, *right);
         holdTools(e, *left);
+        left->addComponent<heldToolMirror>().rightHand = right;
         left->setActive(false);
         hands.rightHand = right;
         hands.leftHand = left;

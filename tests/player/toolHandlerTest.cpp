@@ -3,6 +3,7 @@
 #include "ads/AdManager.h"
 #include "level/LevelData.h"
 #include "level/LevelHandler.h"
+#include "level/switchHands.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/audio/AudioSource.h"
@@ -375,6 +376,25 @@ TEST_F(ToolHandlingInGamePlay, EitherDialogClosesWithoutAChoice) {
         EXPECT_FALSE(engine.findIncludingInactive(dialog)->activeSelf()) << dialog;
     }
     EXPECT_EQ(MyGameConstants::toolInHand, 0);
+}
+
+// While the pick-up animation has the tool in the left hand, that hand
+// shows the tool just taken, not an empty fist.
+TEST_F(ToolHandlingInGamePlay, ThePickUpMovesTheToolJustTakenToTheLeftHand) {
+    load(0);
+    auto* hands = LevelHandler::LH->myPlayer->getComponent<switchHands>();
+    ASSERT_NE(hands, nullptr);
+    for (const auto& [button, code] : {std::pair{"EngineTool", 5}, {"WheelTool", 1}}) {
+        click(button);
+        hands->switchToLeft();
+        ASSERT_TRUE(hands->leftHand->activeSelf());
+        for (std::size_t k = 0; k < 6; ++k)
+            EXPECT_EQ(hands->leftHand->child(k)->activeSelf(), k == static_cast<std::size_t>(code - 1))
+                << button << ", tool " << k;
+        hands->switchToRight();
+        EXPECT_FALSE(hands->leftHand->activeSelf());
+        EXPECT_TRUE(hands->rightHand->child(static_cast<std::size_t>(code - 1))->activeSelf()) << button;
+    }
 }
 
 }  // namespace
