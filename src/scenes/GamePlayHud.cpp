@@ -134,10 +134,13 @@ void buildDialogs(Engine& e, SceneObject& canvas, Hud& hud) {
     title.bold = true;
     SceneObject& reward =
         ui::element(e, *hud.levelComplete, "Reward", {0.5f, 0.5f}, {0.0f, -10.0f}, {400.0f, 50.0f});
-    hud.winRewardText = &ui::text(e, reward, "WinRewardText", "", 30.0f);
+    // The component writes bare numbers; the captions say which is which.
+    hud.winRewardText = &ui::text(e, reward, "WinRewardText", "", 30.0f, ww::TextAlign::middleRight);
+    ui::text(e, reward, "Caption", "Customer paid", 26.0f, ww::TextAlign::middleLeft);
     SceneObject& coins =
         ui::element(e, *hud.levelComplete, "Coins", {0.5f, 0.5f}, {0.0f, 50.0f}, {400.0f, 50.0f});
-    hud.coinsText = &ui::text(e, coins, "coinstext", "", 30.0f);
+    hud.coinsText = &ui::text(e, coins, "coinstext", "", 30.0f, ww::TextAlign::middleRight);
+    ui::text(e, coins, "Caption", "Your coins", 26.0f, ww::TextAlign::middleLeft);
     hud.levelComplete->setActive(false);
 
     hud.objectivePanel = &ui::element(e, canvas, "ObjectivePanel", {0.5f, 0.5f}, vec2(0.0f), {520.0f, 420.0f});

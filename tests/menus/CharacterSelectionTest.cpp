@@ -56,6 +56,29 @@ TEST_F(CharacterSelectionTest, FreshInstallOffersOutfitZeroOfBothAndLocksTheRest
     EXPECT_EQ(MyGameConstants::textureNofemale, 3);
 }
 
+TEST_F(CharacterSelectionTest, ReopeningStartsBothAtOutfitZeroAndTakesTheListenerBack) {
+    openSelection();
+    press("MaleOutfits", "Outfit2");
+    press("characterSelection", "RightArrow");
+    press("FemaleOutfits", "Outfit3");
+    ads().setRewardedVideoCallbacks(AdManager::instance.get());
+    ww::SceneObject& panel = object("characterSelection");
+    auto& female = *panel.getComponent<CharacterSelectionScriptfemale>();
+
+    panel.setActive(false);
+    engine.frame(kFrame);
+    panel.setActive(true);
+    engine.frame(kFrame);
+
+    EXPECT_EQ(MyGameConstants::textureNo, 0);
+    EXPECT_EQ(MyGameConstants::textureNofemale, 0);
+    EXPECT_EQ(male().SelectionMat->mainTexture(), male().characterTexture[0]);
+    EXPECT_EQ(female.SelectionMat->mainTexture(), female.characterTexture[0]);
+    EXPECT_EQ(male().CapMat->color(), CharacterSelectionScript::capColour(2)) << "the cap keeps its colour";
+    EXPECT_EQ(row("FemaleOutfits"), kSelectable);
+    EXPECT_EQ(ads().rewardedVideoCallbacks(), static_cast<ww::RewardedVideoAdListener*>(&male()));
+}
+
 TEST_F(CharacterSelectionTest, ArrowsSwitchPreviewAndRowBetweenTheMechanics) {
     openSelection();
     auto state = [&] {
@@ -148,6 +171,19 @@ TEST_F(CharacterSelectionTest, WithNoVideoTheNoticeShowsForTwoSecondsAndNothingU
         EXPECT_EQ(MyPlayerPrefs::GetCharacterUnlocked(1) + MyPlayerPrefs::GetCharacterUnlockedfemale(1), 0);
         EXPECT_EQ(row(r), kLocked);
     }
+}
+
+TEST_F(CharacterSelectionTest, EachPressWithNoVideoSchedulesItsOwnHide) {
+    openSelection();
+    press("MaleOutfits", "Outfit1");
+    const auto* notice = button("characterSelection", "Notice").getComponentInChildren<ww::Text>(true);
+
+    press("MaleOutfits", "WatchVideoButton");
+    run(1.5);
+    press("MaleOutfits", "WatchVideoButton");
+    EXPECT_TRUE(notice->enabled());
+    run(0.5);
+    EXPECT_FALSE(notice->enabled()) << "the first press's hide falls due";
 }
 
 TEST_F(CharacterSelectionTest, SelectingLeadsOnWithTheBillOfTheCustomerChosen) {

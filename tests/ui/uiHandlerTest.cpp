@@ -29,9 +29,12 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -346,6 +349,47 @@ TEST_F(uiHandlerTest, EveryNewLineBecomesALineFeedWithItsSpacesKept) {
     }
 }
 
+// The dialog's task list and the level model are written apart; a level
+// whose list names other jobs than it sets would mislead the player.
+TEST_F(uiHandlerTest, EveryLevelsTaskListNamesTheJobsOfItsModelInOrder) {
+    const std::map<std::string, std::int32_t> codeOf = {
+        {"Wheel Repair", 1}, {"Paint", 2},         {"Painting", 2},    {"Denting", 3},
+        {"Stickering", 4},   {"Engine Repair", 5}, {"Light Repair", 6}, {"Test Drive", 7}};
+    const LevelDataResult data = LevelData::builtIn(scenes::garageCarCount());
+    ASSERT_TRUE(data.ok()) << data.error;
+    load();
+
+    for (int level = 0; level < uiHandler::kLevelCount; ++level) {
+        std::vector<std::int32_t> named;
+        const std::string& text = ui->levelTexts[static_cast<std::size_t>(level)];
+        for (std::size_t from = 0;;) {
+            const std::size_t at = text.find("newLine", from);
+            std::string job = text.substr(from, at == std::string::npos ? std::string::npos : at - from);
+            job.erase(0, job.find_first_not_of(' '));
+            job.erase(job.find_last_not_of(' ') + 1);
+            const auto code = codeOf.find(job);
+            named.push_back(code == codeOf.end() ? -1 : code->second);
+            if (at == std::string::npos) break;
+            from = at + std::string_view("newLine").size();
+        }
+        EXPECT_EQ(named, data.data->level(level).tasksFlow) << "level " << level;
+    }
+}
+
+TEST_F(uiHandlerTest, AnyOfTheFiveGreetingsMayOpenALevel) {
+    std::set<std::int32_t> chosen;
+    for (unsigned seed = 0; seed < 60; ++seed) {
+        ww::Random::seed(seed);
+        load();
+        chosen.insert(ui->currentText);
+        ui->showObjective();
+        ASSERT_GE(ui->currentText, 0);
+        ASSERT_LT(ui->currentText, uiHandler::kGreetingCount);
+        EXPECT_EQ(ui->objText->text(), ui->levelObjectives[static_cast<std::size_t>(ui->currentText)]);
+    }
+    EXPECT_EQ(chosen, (std::set<std::int32_t>{0, 1, 2, 3, 4}));
+}
+
 TEST_F(uiHandlerTest, ACodeOutsideOneToSevenLeavesItsRowWithoutAnIcon) {
     values.flow = {1, 9, 7, 0, 3};
     load();
@@ -444,6 +488,20 @@ TEST_F(uiHandlerTest, WhicheverLevelEndComesFirstWins) {
     ui->showLevelFailDialogue();
     EXPECT_FALSE(ui->levelFailDialogue->activeSelf());
     EXPECT_FALSE(ui->islevelFailed);
+}
+
+// However often the end of the level is reported, the bill is paid once.
+TEST_F(uiHandlerTest, ASecondLevelCompletePaysNothingMore) {
+    ww::Prefs::setInt(MyPlayerPrefs::Total_coins, 1200);
+    load(750);
+    startPlaying();
+
+    ui->showLevelCompleteDialogue();
+    ui->showLevelCompleteDialogue();
+
+    EXPECT_EQ(ww::Prefs::getInt(MyPlayerPrefs::Total_coins, 0), 1950);
+    EXPECT_EQ(ui->coinstext->text(), "1950");
+    EXPECT_EQ(sounds->starts("levelComplete"), 1);
 }
 
 // Rewarded video 0.3 s after a level-end dialog opens, a non-skippable one
