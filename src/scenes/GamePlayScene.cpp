@@ -33,6 +33,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ButtonShortcut.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "player/PlayerControl.h"
@@ -477,6 +478,31 @@ void bindRepairButtons(const Hud& hud, LevelHandler& level) {
     }
 }
 
+// The keyboard and the gamepad work the same buttons the pointer does.
+void addShortcut(SceneObject* button, std::vector<ww::Key> keys, std::vector<ww::GamepadButton> pads = {}) {
+    if (!button) return;
+    auto& s = button->addComponent<ww::ButtonShortcut>();
+    s.keys = std::move(keys);
+    s.gamepadButtons = std::move(pads);
+}
+
+void bindShortcuts(const Hud& hud) {
+    using ww::GamepadButton;
+    using ww::Key;
+    // Confirm: at most one of these is on screen at a time.
+    for (SceneObject* confirm : {hud.objectiveOk, hud.completeNextButton, hud.failRestartButton})
+        addShortcut(confirm, {Key::Enter}, {GamepadButton::A});
+    // The pause button goes when the dialog comes, and Resume with it.
+    for (SceneObject* pause : {hud.pauseButton, hud.resumeButton})
+        addShortcut(pause, {Key::P}, {GamepadButton::Start});
+    // One tool button shows at a time; held, it works as a held finger.
+    for (SceneObject* tool : hud.repairButtons) addShortcut(tool, {Key::E}, {GamepadButton::B});
+    // The shelf's choices, left to right.
+    static constexpr Key kNumbers[] = {Key::Num1, Key::Num2, Key::Num3, Key::Num4, Key::Num5, Key::Num6, Key::Num7};
+    for (std::size_t i = 0; i < hud.toolChoices.size() && i < std::size(kNumbers); ++i)
+        addShortcut(hud.toolChoices[i], {kNumbers[i]});
+}
+
 LevelHandler& buildLevelHandler(Engine& e, const Built& b, const LevelData& data) {
     SceneObject& root = e.createObject("LevelHandler");
     auto& level = root.addComponent<LevelHandler>();
@@ -574,6 +600,7 @@ void buildGamePlayScene(ww::Scene& scene) {
     addPaintSprays(e, b.male);
     addPaintSprays(e, b.female);
     bindRepairButtons(b.hud, level);
+    bindShortcuts(b.hud);
     buildTestDrive(e, layout(), b.car,
                    {.driveCar = b.driveCar,
                     .driveCam = b.driveCam,

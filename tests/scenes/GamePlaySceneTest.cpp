@@ -197,6 +197,38 @@ TEST_F(GamePlayScene, EveryLevelPlaysFromShelfToMarkersToLevelComplete) {
     }
 }
 
+// The keyboard alone plays a job: Enter takes the objective, 1 the wheel
+// tool from the shelf, and E held works the tool until the job is done.
+TEST_F(GamePlayScene, TheKeyboardWorksTheDialogTheShelfAndTheToolButton) {
+    load(0);  // wheel repair, then the test drive
+    auto tap = [&](ww::Key key) {
+        engine.input().pressKey(key);
+        engine.frame(1.0 / 60.0);
+        engine.input().releaseKey(key);
+        engine.frame(1.0 / 60.0);
+    };
+    auto runFor = [&](double seconds, const std::function<bool()>& done) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0) && !done(); ++i) engine.frame(1.0 / 60.0);
+        return done();
+    };
+    ASSERT_TRUE(runFor(20.0, [&] { return ui->ObjectiveDialogue->activeSelf(); }));
+    tap(ww::Key::Enter);
+    EXPECT_TRUE(ui->startTimer);
+
+    walkTo(level->pickingUpPosition->position());
+    ASSERT_TRUE(runUntil([&] { return toolsOffered(); }));
+    tap(ww::Key::Num1);
+    EXPECT_EQ(MyGameConstants::toolInHand, 1);
+
+    walkTo(level->newPosition->transform().position());
+    ASSERT_TRUE(runUntil([&] { return level->repairingModeOn && level->rePosition; }));
+    ASSERT_TRUE(runFor(5.0, [&] { return engine.findIncludingInactive("WheelRepairButton")->activeInHierarchy(); }));
+    engine.input().pressKey(ww::Key::E);
+    EXPECT_TRUE(runFor(30.0, [&] { return level->completedTasks == 1; }));
+    engine.input().releaseKey(ww::Key::E);
+    EXPECT_EQ(ui->alertText->text(), "Task 1 Completed");
+}
+
 TEST_F(GamePlayScene, EveryReferenceTheLevelReachesIsSet) {
     load(7);
     const LevelHandler& l = *level;

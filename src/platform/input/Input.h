@@ -54,6 +54,7 @@ public:
     bool button(std::string_view name) const;      // held
     bool buttonDown(std::string_view name) const;  // went down this frame
     bool gamepadButton(GamepadButton b) const { return padHeld_[static_cast<int>(b)]; }
+    bool gamepadButtonDown(GamepadButton b) const { return padDown_[static_cast<int>(b)]; }  // this frame
     // Dead zone applied; y is up-positive for sticks.
     float gamepadAxis(GamepadAxis a) const;
     bool gamepadConnected() const { return gamepadConnected_; }

@@ -1,0 +1,79 @@
+#include "platform/ui/ButtonShortcut.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UISystem.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace ww {
+namespace {
+
+// Pointer ids of their own, below any the window or the bot hands out.
+int nextShortcutPointer() {
+    static std::atomic<int> next{-1000};
+    return next--;
+}
+
+}  // namespace
+
+void ButtonShortcut::onEnable() {
+    if (pointerId_ == 0) pointerId_ = nextShortcutPointer();
+    wasHeld_ = held(engine().input());
+    engine().service<UISystem>().addFollower(*this);
+}
+
+void ButtonShortcut::onDisable() {
+    if (UISystem* ui = engine().findService<UISystem>()) ui->removeFollower(*this);
+    letGo(false);
+}
+
+bool ButtonShortcut::held(const Input& input) const {
+    return std::any_of(keys.begin(), keys.end(), [&](Key k) { return input.key(k); }) ||
+           std::any_of(gamepadButtons.begin(), gamepadButtons.end(),
+                       [&](GamepadButton b) { return input.gamepadButton(b); });
+}
+
+bool ButtonShortcut::wentDown(const Input& input) const {
+    return std::any_of(keys.begin(), keys.end(), [&](Key k) { return input.keyDown(k); }) ||
+           std::any_of(gamepadButtons.begin(), gamepadButtons.end(),
+                       [&](GamepadButton b) { return input.gamepadButtonDown(b); });
+}
+
+void ButtonShortcut::followInput(const Input& input) {
+    const bool now = held(input);
+    // A tap between two frames is up again already, but went down all the same.
+    const bool fresh = (now && !wasHeld_) || wentDown(input);
+    wasHeld_ = now;
+    if (fresh && !pressing_) {
+        auto* button = object().getComponent<Button>();
+        if (!button) {
+            Log::error("ButtonShortcut on '", object().name(), "': no Button to press");
+            return;
+        }
+        if (!button->interactable) return;
+        pressing_ = true;
+        PointerEvent e;
+        e.pointerId = pointerId_;
+        button->pointerDown(e);
+        if (!now) letGo(true);
+    } else if (!now && pressing_) {
+        letGo(true);
+    }
+}
+
+void ButtonShortcut::letGo(bool overButton) {
+    if (!pressing_) return;
+    pressing_ = false;
+    if (auto* button = object().getComponent<Button>()) {
+        PointerEvent e;
+        e.pointerId = pointerId_;
+        e.overHandler = overButton;
+        button->pointerUp(e);
+    }
+}
+
+}  // namespace ww

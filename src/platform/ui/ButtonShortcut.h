@@ -1,0 +1,46 @@
+#pragma once
+// Keys and gamepad buttons that work a Button on the same object as a
+// pointer would: going down presses it (onPress), coming up releases it
+// (onRelease, then onClick while the button is still shown and
+// interactable). So a held key holds a tool button, as a held finger does.
+//
+// Only a fresh press counts: a key already held when the button comes on
+// screen (the Enter that closed one dialog, as the next one opens) does
+// nothing until it is let go and pressed again. Several buttons may share a
+// key as long as only one of them is shown at a time.
+
+#include "platform/core/Component.h"
+#include "platform/input/Input.h"
+#include "platform/ui/PointerHandler.h"
+
+#include <vector>
+
+namespace ww {
+
+class ButtonShortcut : public Component, public InputFollower {
+public:
+    ButtonShortcut() = default;
+    // A copy has the same keys and starts unpressed, with a pointer of its own.
+    ButtonShortcut(const ButtonShortcut& other)
+        : Component(other), InputFollower(other), keys(other.keys), gamepadButtons(other.gamepadButtons) {}
+
+    std::vector<Key> keys;
+    std::vector<GamepadButton> gamepadButtons;
+
+    void followInput(const Input& input) override;
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    bool held(const Input& input) const;
+    bool wentDown(const Input& input) const;
+    void letGo(bool overButton);
+
+    bool wasHeld_ = true;  // until seen up, a press is not fresh
+    bool pressing_ = false;
+    int pointerId_ = 0;
+};
+
+}  // namespace ww
