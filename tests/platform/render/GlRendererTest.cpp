@@ -274,6 +274,29 @@ TEST_F(GlRendererTest, StillShadowsAreReusedAndAMovedCasterMovesItsShadow) {
     EXPECT_FALSE(Log::contains("GL error"));
 }
 
+// A caster that moves every frame leaves no shadow behind where it was, and
+// the shadow of a caster that stands still stays put meanwhile.
+TEST_F(GlRendererTest, AShadowFollowsACasterMovingEveryFrameAndLeavesNoTrail) {
+    renderer_->defaultSettings().sunDirection = {0.0f, -1.0f, 0.0f};
+    Camera& cam = addCamera({0, 6, -6}, {0, 0, 0});
+    add(boxMesh({20, 0.2f, 20}), material({0.5f, 0.5f, 0.5f, 1}), {0, -0.1f, 0});
+    add(boxMesh({1.0f, 1.0f, 1.0f}), material({0.8f, 0.8f, 0.8f, 1}), {0, 2, 2});
+    MeshRenderer& mover = add(boxMesh({1.0f, 1.0f, 1.0f}), material({0.8f, 0.8f, 0.8f, 1}), {-4.5f, 2, 0});
+    render();
+    const glm::ivec2 still = project(cam, {0, 0, 2}), open = project(cam, {0, 0, -1.5f});
+    auto lit = [&](glm::ivec2 p) { return static_cast<int>(pixel(p.x, p.y).x); };
+    for (float x = -3.0f; x <= 3.0f; x += 1.5f) {
+        mover.object().transform().setPosition({x, 2, 0});
+        render();
+        SCOPED_TRACE(x);
+        const glm::ivec2 under = project(cam, {x, 0, 0}), before = project(cam, {x - 1.5f, 0, 0});
+        EXPECT_LT(lit(under) + 40, lit(open)) << "the shadow is under the caster";
+        EXPECT_NEAR(lit(before), lit(open), 6) << "and gone from where it was";
+        EXPECT_LT(lit(still) + 40, lit(open)) << "the still caster's shadow stays";
+    }
+    EXPECT_FALSE(Log::contains("GL error"));
+}
+
 TEST_F(GlRendererTest, TransparentObjectsBlendAfterOpaqueOnesWhateverTheirOrder) {
     addCamera({0, 0, -5}, {0, 0, 0});
     auto glass = material({1, 0, 0, 0.5f});

@@ -337,6 +337,8 @@ bool ScenePass::ensureShadowMaps(int size) {
     stillKey_ = 0;
     if (makeShadowMap(stillMap_, size) && makeShadowMap(frameMap_, size)) {
         shadowSize_ = size;
+        stillKey_ = 0;
+        frameMapCurrent_ = false;
         return true;
     }
     Log::error("Renderer: a ", size, "x", size, " shadow map is not usable here; shadows are off");
@@ -511,18 +513,62 @@ GLuint ScenePass::renderShadows(const glm::mat4& lightViewProj, GlFrameStats& st
         glClear(GL_DEPTH_BUFFER_BIT);
         drawCasters(lightViewProj, true, stats);
         stillKey_ = key;
+        frameMapCurrent_ = false;
     }
     if (!moving) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return stillMap_.texture;
     }
+    // The frame's map is the still map plus the moving casters. Copying all of
+    // it each frame costs a software rasteriser as much as a shadow pass, so
+    // only the texels the moving casters covered last frame and cover now
+    // are put back from the still map and drawn over.
+    const glm::ivec4 now = movingCasterTexels(lightViewProj);
+    const glm::ivec4 restore = frameMapCurrent_ ? unite(frameDirty_, now) : glm::ivec4(0, 0, shadowSize_, shadowSize_);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, stillMap_.fbo);
     glBindTexture(GL_TEXTURE_2D, frameMap_.texture);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, shadowSize_, shadowSize_);
+    if (restore.z > 0 && restore.w > 0)
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, restore.x, restore.y, restore.x, restore.y, restore.z, restore.w);
     glBindFramebuffer(GL_FRAMEBUFFER, frameMap_.fbo);
-    drawCasters(lightViewProj, false, stats);
+    if (now.z > 0 && now.w > 0) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(now.x, now.y, now.z, now.w);
+        drawCasters(lightViewProj, false, stats);
+        glDisable(GL_SCISSOR_TEST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    frameDirty_ = now;
+    frameMapCurrent_ = true;
     return frameMap_.texture;
+}
+
+// The shadow-map texels the moving casters' boxes fall on, with a texel to
+// spare on each side for the filtering; x, y, width, height.
+glm::ivec4 ScenePass::movingCasterTexels(const glm::mat4& lightViewProj) const {
+    glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (const Item& item : items_) {
+        if (!item.castsShadow || item.still) continue;
+        glm::vec3 l, h;
+        transformBounds(lightViewProj, item.worldMin, item.worldMax, l, h);
+        lo = glm::min(lo, glm::vec2(l));
+        hi = glm::max(hi, glm::vec2(h));
+    }
+    if (lo.x > hi.x) return glm::ivec4(0);
+    const float size = static_cast<float>(shadowSize_);
+    const auto texel = [size](float ndc) { return (ndc * 0.5f + 0.5f) * size; };
+    const int x0 = std::clamp(static_cast<int>(std::floor(texel(lo.x))) - 2, 0, shadowSize_);
+    const int y0 = std::clamp(static_cast<int>(std::floor(texel(lo.y))) - 2, 0, shadowSize_);
+    const int x1 = std::clamp(static_cast<int>(std::ceil(texel(hi.x))) + 2, 0, shadowSize_);
+    const int y1 = std::clamp(static_cast<int>(std::ceil(texel(hi.y))) + 2, 0, shadowSize_);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+glm::ivec4 ScenePass::unite(const glm::ivec4& a, const glm::ivec4& b) {
+    if (a.z <= 0 || a.w <= 0) return b;
+    if (b.z <= 0 || b.w <= 0) return a;
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.z, b.x + b.z), y1 = std::max(a.y + a.w, b.y + b.w);
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 void ScenePass::drawCasters(const glm::mat4& lightViewProj, bool still, GlFrameStats& stats) {

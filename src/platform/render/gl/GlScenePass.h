@@ -63,6 +63,8 @@ private:
     bool makeShadowMap(ShadowMap& map, int size);
     // Brings the shadow map up to date and returns the texture to sample.
     GLuint renderShadows(const glm::mat4& lightViewProj, GlFrameStats& stats);
+    glm::ivec4 movingCasterTexels(const glm::mat4& lightViewProj) const;
+    static glm::ivec4 unite(const glm::ivec4& a, const glm::ivec4& b);
     void drawCasters(const glm::mat4& lightViewProj, bool still, GlFrameStats& stats);
     // The sun's view-projection for this frame; false when nothing in view
     // can show a shadow.
@@ -109,6 +111,10 @@ private:
     ShadowMap stillMap_, frameMap_;
     int shadowSize_ = 0;
     std::uint64_t stillKey_ = 0;  // what stillMap_ holds; 0: nothing valid
+    // The texels of frameMap_ that differ from stillMap_: where the moving
+    // casters were drawn last. Empty with frameMapCurrent_ false: all of it.
+    glm::ivec4 frameDirty_{0};  // x, y, width, height
+    bool frameMapCurrent_ = false;
     std::unordered_map<const void*, Track> tracks_;
 
     std::vector<Item> items_;
