@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Text.h"
 #include "scenes/UiBuild.h"
 
@@ -33,6 +34,7 @@ void buildConsentScene(ww::Scene& scene) {
 
     const art::UiSprites& sprites = art::uiSprites();
     auto& canvas = ui::canvas(e, "ConsentCanvas");
+    canvas.addComponent<ww::FocusNavigator>();  // arrows or D-pad, then Enter or A
     ui::image(ui::fill(e, canvas, "Background"), kBackground);
     auto& card = ui::element(e, canvas, "Card", {0.5f, 0.5f}, {0.0f, 0.0f}, {820.0f, 520.0f});
     ui::image(card, sprites.panel, glm::vec4(1.0f), true);

@@ -19,6 +19,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/gl/RenderSettings.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/MenuPanels.h"
@@ -247,7 +248,9 @@ void buildMainMenuScene(ww::Scene& scene) {
     buildBackdrop(e);
 
     m.canvas = &ui::canvas(e, "MenuCanvas");
+    auto& focus = m.canvas->addComponent<ww::FocusNavigator>();  // arrows or D-pad, then Enter or A
     SceneObject& main = buildMainPanel(e, m);
+    focus.preferred = h.playButton->getComponent<ww::Button>();
     // After the backdrop: the mechanics' preview stands in front of its camera.
     const MenuRefs refs{m.sound, &h};
     SceneObject& character = buildCharacterSelectionPanel(e, *m.canvas, refs);

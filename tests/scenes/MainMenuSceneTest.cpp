@@ -5,7 +5,9 @@
 #include "menus/MenuTestScene.h"
 #include "menus/levelSelectionHandler.h"
 #include "menus/startLevel.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Text.h"
 #include "scenes/GameScenes.h"
 
@@ -112,6 +114,45 @@ TEST_F(MainMenuSceneTest, AFreshInstallReachesTheFirstLevelByPressingButtons) {
     ASSERT_TRUE(LevelHandler::LH);
     EXPECT_EQ(LevelHandler::LH->currentLevel, 0);
     EXPECT_EQ(ww::Prefs::getInt("Customerbill", 0), 500);
+}
+
+// No mouse: the arrow keys and Enter accept the consent, press Play and keep
+// to the panel that is open.
+TEST_F(MainMenuSceneTest, TheKeyboardAloneGetsFromTheConsentToTheMechanicPanel) {
+    scenes::registerGameScenes(engine);
+    engine.loadSceneNow(scenes::kFirstScene);
+    ASSERT_TRUE(runUntil([&] { return engine.activeSceneName() == scenes::kConsentScene; }, 4.5));
+    auto key = [&](ww::Key k) {
+        engine.input().pressKey(k);
+        engine.frame(kFrame);
+        engine.input().releaseKey(k);
+        engine.frame(kFrame);
+    };
+    auto focusedName = [&]() -> std::string {
+        const auto all = engine.findAll<ww::FocusNavigator>();
+        const ww::Button* b = all.empty() ? nullptr : all.front()->focused();
+        return b ? b->object().name() : "<none>";
+    };
+    key(ww::Key::Right);
+    EXPECT_EQ(focusedName(), "AcceptButton");
+    key(ww::Key::Enter);
+    ASSERT_EQ(engine.activeSceneName(), scenes::kMainMenuScene);
+
+    ww::SceneObject& play = object("PlayButton");
+    ASSERT_TRUE(runUntil([&] { return play.activeSelf() && play.getComponent<ww::Button>()->interactable; }, 2.0));
+    key(ww::Key::Down);
+    EXPECT_EQ(focusedName(), "PlayButton");
+    key(ww::Key::Enter);
+    ASSERT_TRUE(object("characterSelection").activeSelf());
+    for (ww::Key k : {ww::Key::Down, ww::Key::Right, ww::Key::Down, ww::Key::Left, ww::Key::Up}) {
+        key(k);
+        ww::SceneObject* focused = engine.findIncludingInactive(focusedName());
+        ASSERT_NE(focused, nullptr) << focusedName();
+        EXPECT_EQ(focused->transform().root(), &object("MenuCanvas").transform());
+        bool inPanel = false;
+        for (const ww::SceneObject* o = focused; o; o = o->parentObject()) inPanel |= o->name() == "characterSelection";
+        EXPECT_TRUE(inPanel) << focusedName() << " is not on the open panel";
+    }
 }
 
 }  // namespace

@@ -16,11 +16,13 @@ Button::Button(const Button& other)
       targetGraphic(other.targetGraphic),
       normalColor(other.normalColor),
       pressedColor(other.pressedColor),
-      disabledColor(other.disabledColor) {}
+      disabledColor(other.disabledColor),
+      focusedColor(other.focusedColor) {}
 
 glm::vec4 Button::currentTint() const {
     if (!interactable) return disabledColor;
-    return pressed() ? pressedColor : normalColor;
+    if (pressed()) return pressedColor;
+    return focused ? focusedColor : normalColor;
 }
 
 Graphic* Button::tintTarget() const {

@@ -27,7 +27,7 @@ namespace ww {
 class Button : public Component, public PointerHandler {
 public:
     Button() = default;
-    Button(const Button& other);  // a copy starts unpressed
+    Button(const Button& other);  // a copy starts unpressed and unfocused
 
     bool interactable = true;
     UIBindings onClick;
@@ -40,6 +40,9 @@ public:
     glm::vec4 normalColor{1.0f};
     glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    // Keyboard or gamepad focus (FocusNavigator): brighter, so it is seen.
+    glm::vec4 focusedColor{1.8f, 1.8f, 1.8f, 1.0f};
+    bool focused = false;
 
     bool pressed() const { return !pressingPointers_.empty(); }
     // Multiplies the target graphic's colour when drawn.

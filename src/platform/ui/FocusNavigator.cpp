@@ -1,0 +1,149 @@
+#include "platform/ui/FocusNavigator.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UISystem.h"
+
+#include <atomic>
+#include <cmath>
+#include <limits>
+
+namespace ww {
+namespace {
+
+int nextNavigatorPointer() {
+    static std::atomic<int> next{-2000};
+    return next--;
+}
+
+}  // namespace
+
+void FocusNavigator::onEnable() {
+    if (pointerId_ == 0) pointerId_ = nextNavigatorPointer();
+    engine().service<UISystem>().addFollower(*this);
+}
+
+void FocusNavigator::onDisable() {
+    if (UISystem* ui = engine().findService<UISystem>()) ui->removeFollower(*this);
+    setFocus(nullptr);
+    showing_ = false;
+}
+
+Button* FocusNavigator::focused() const { return showing_ ? focus_.get() : nullptr; }
+
+std::vector<FocusNavigator::Candidate> FocusNavigator::candidates() const {
+    std::vector<Candidate> out;
+    const Canvas* canvas = object().getComponent<Canvas>();
+    const UISystem* ui = engine().findService<UISystem>();
+    if (!canvas || !ui) return out;
+    const glm::vec2 window = engine().input().windowSize();
+    for (Button* b : engine().findAll<Button>()) {
+        if (!b->interactable || !b->isActiveAndEnabled()) continue;
+        if (b->object().getComponentInParent<Canvas>() != canvas) continue;
+        const auto* rect = b->object().getComponent<RectTransform>();
+        if (!rect) continue;
+        const glm::vec2 centre = rect->screenRectFor(window).center();
+        // On top where it stands: what a pointer there would reach is this button.
+        Graphic* hit = ui->raycast(centre);
+        const Button* reached = nullptr;
+        for (const SceneObject* o = hit ? &hit->object() : nullptr; o && !reached; o = o->parentObject())
+            reached = o->getComponent<Button>();
+        if (reached == b) out.push_back({b, centre});
+    }
+    return out;
+}
+
+void FocusNavigator::setFocus(Button* button) {
+    if (Button* old = focus_.get()) old->focused = false;
+    focus_.reset(button);
+    if (button) button->focused = showing_;
+}
+
+void FocusNavigator::moveFocus(glm::vec2 direction) {
+    const std::vector<Candidate> all = candidates();
+    if (all.empty()) return;
+    const Candidate* from = nullptr;
+    for (const Candidate& c : all)
+        if (c.button == focus_.get()) from = &c;
+    if (!from || !showing_) {
+        // The first key shows the focus: on the button it had, if still
+        // there, else the preferred one, else the one nearest the top left.
+        showing_ = true;
+        if (from) {
+            setFocus(from->button);
+            return;
+        }
+        for (const Candidate& c : all)
+            if (c.button == preferred.get()) {
+                setFocus(c.button);
+                return;
+            }
+        const Candidate* best = &all.front();
+        for (const Candidate& c : all)
+            if (c.centre.y + 0.25f * c.centre.x < best->centre.y + 0.25f * best->centre.x) best = &c;
+        setFocus(best->button);
+        return;
+    }
+    // The nearest button that way, straying sideways counting double.
+    const Candidate* best = nullptr;
+    float bestScore = std::numeric_limits<float>::max();
+    for (const Candidate& c : all) {
+        if (&c == from) continue;
+        const glm::vec2 d = c.centre - from->centre;
+        const float along = glm::dot(d, direction);
+        if (along <= 1.0f) continue;
+        const float across = std::abs(d.x * direction.y - d.y * direction.x);
+        const float score = along + 2.0f * across;
+        if (score < bestScore) bestScore = score, best = &c;
+    }
+    if (best) setFocus(best->button);
+}
+
+void FocusNavigator::click(Button& button) {
+    PointerEvent e;
+    e.pointerId = pointerId_;
+    button.pointerDown(e);
+    e.overHandler = true;
+    button.pointerUp(e);
+}
+
+void FocusNavigator::followInput(const Input& input) {
+    for (const Pointer& p : input.pointers())
+        if (p.wentDown && showing_) {
+            showing_ = false;
+            setFocus(focus_.get());
+        }
+
+    // Screen directions, y down.
+    glm::vec2 step{0.0f};
+    if (input.keyDown(Key::Up) || input.gamepadButtonDown(GamepadButton::DpadUp)) step = {0.0f, -1.0f};
+    if (input.keyDown(Key::Down) || input.gamepadButtonDown(GamepadButton::DpadDown)) step = {0.0f, 1.0f};
+    if (input.keyDown(Key::Left) || input.gamepadButtonDown(GamepadButton::DpadLeft)) step = {-1.0f, 0.0f};
+    if (input.keyDown(Key::Right) || input.gamepadButtonDown(GamepadButton::DpadRight)) step = {1.0f, 0.0f};
+    const glm::vec2 stick{input.gamepadAxis(GamepadAxis::LeftX), -input.gamepadAxis(GamepadAxis::LeftY)};
+    if (glm::length(stick) >= stickThreshold) {
+        stickWait_ -= engine().unscaledDeltaTime();
+        if (stickWait_ <= 0.0f) {
+            step = std::abs(stick.x) > std::abs(stick.y) ? glm::vec2(std::copysign(1.0f, stick.x), 0.0f)
+                                                         : glm::vec2(0.0f, std::copysign(1.0f, stick.y));
+            stickWait_ = stickRepeat;
+        }
+    } else {
+        stickWait_ = 0.0f;
+    }
+    if (step != glm::vec2(0.0f)) moveFocus(step);
+
+    const bool confirm = input.keyDown(Key::Enter) || input.gamepadButtonDown(GamepadButton::A);
+    if (!confirm || !showing_) return;
+    Button* target = focus_.get();
+    bool stillThere = false;
+    for (const Candidate& c : candidates()) stillThere |= c.button == target;
+    if (target && stillThere) click(*target);
+}
+
+}  // namespace ww

@@ -1,0 +1,57 @@
+#pragma once
+// Keyboard and gamepad play of a canvas's buttons, for menus: the arrow keys,
+// the D-pad or the left stick move a focus from button to button (the
+// nearest one that way on screen), and Enter or A clicks the focused one.
+//
+// Only buttons a pointer could press now take the focus: shown,
+// interactable, and on top where they stand (a dialog over a panel hides the
+// panel's buttons from it). The focus shows from the first navigation key on
+// and hides again when a pointer goes down, so a mouse player never sees it.
+// On the canvas's own object; meant for menu scenes, where the arrow keys do
+// nothing else.
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/PointerHandler.h"
+
+#include <glm/glm.hpp>
+
+#include <vector>
+
+namespace ww {
+
+class Button;
+class Input;
+
+class FocusNavigator : public Component, public InputFollower {
+public:
+    // Where the focus first shows when it has none (the menu's main button);
+    // when it is not on screen, the button nearest the top left.
+    Ref<Button> preferred;
+    float stickThreshold = 0.5f;  // left-stick deflection that counts as a step
+    float stickRepeat = 0.35f;    // seconds between steps while the stick is held
+
+    Button* focused() const;
+    void followInput(const Input& input) override;
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    struct Candidate {
+        Button* button;
+        glm::vec2 centre;
+    };
+    std::vector<Candidate> candidates() const;
+    void moveFocus(glm::vec2 direction);
+    void setFocus(Button* button);
+    void click(Button& button);
+
+    Ref<Button> focus_;
+    bool showing_ = false;
+    float stickWait_ = 0.0f;
+    int pointerId_ = 0;
+};
+
+}  // namespace ww

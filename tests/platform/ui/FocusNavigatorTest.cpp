@@ -1,0 +1,97 @@
+#include "platform/ui/FocusNavigator.h"
+
+#include "UITestScene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+
+#include <gtest/gtest.h>
+
+namespace ww::test {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+// Three buttons in a row and one below the middle; a dialog that covers the
+// row when shown, with a button of its own.
+class FocusNavigatorTest : public UITest {
+protected:
+    FocusNavigatorTest() {
+        left = &named("A", {100.0f, 100.0f});
+        middle = &named("B", {400.0f, 100.0f});
+        right = &named("C", {700.0f, 100.0f});
+        below = &named("D", {420.0f, 400.0f});
+        dialog = &element("Dialog", {0.0f, 0.0f}, {1280.0f, 300.0f});
+        dialog->addComponent<Image>();
+        inDialog = &button("E", {600.0f, 100.0f}, {100.0f, 80.0f}, dialog);
+        inDialog->onClick.push_back(UIBinding::to(*log, "objectNamed", OpArg::of(inDialog->object())));
+        dialog->setActive(false);
+        navigator = &canvas->object().addComponent<FocusNavigator>();
+        frame();
+    }
+    Button& named(const char* name, glm::vec2 at) {
+        Button& b = button(name, at, {100.0f, 80.0f});
+        b.onClick.push_back(UIBinding::to(*log, "objectNamed", OpArg::of(b.object())));
+        return b;
+    }
+    void key(Key k) {
+        engine.input().pressKey(k);
+        frame();
+        engine.input().releaseKey(k);
+        frame();
+    }
+    Button *left = nullptr, *middle = nullptr, *right = nullptr, *below = nullptr, *inDialog = nullptr;
+    SceneObject* dialog = nullptr;
+    FocusNavigator* navigator = nullptr;
+};
+
+TEST_F(FocusNavigatorTest, ArrowsMoveToTheNearestButtonThatWayAndEnterClicksIt) {
+    EXPECT_EQ(navigator->focused(), nullptr) << "no focus until a key asks for it";
+    key(Key::Right);
+    EXPECT_EQ(navigator->focused(), left) << "the first key shows the focus top left";
+    EXPECT_TRUE(left->focused);
+    key(Key::Right);
+    EXPECT_EQ(navigator->focused(), middle);
+    EXPECT_FALSE(left->focused);
+    key(Key::Down);
+    EXPECT_EQ(navigator->focused(), below);
+    key(Key::Down);
+    EXPECT_EQ(navigator->focused(), below) << "nothing further down: it stays";
+    key(Key::Up);
+    key(Key::Right);
+    EXPECT_EQ(navigator->focused(), right);
+    key(Key::Enter);
+    EXPECT_EQ(log->calls, Calls{"object C"});
+}
+
+TEST_F(FocusNavigatorTest, ADialogOnTopTakesTheFocusFromWhatItCovers) {
+    key(Key::Right);
+    dialog->setActive(true);
+    frame();
+    key(Key::Enter);
+    EXPECT_TRUE(log->calls.empty()) << "the focused button is covered: Enter does nothing";
+    key(Key::Left);
+    EXPECT_EQ(navigator->focused(), inDialog);
+    key(Key::Right);
+    EXPECT_EQ(navigator->focused(), inDialog) << "the covered row is out of reach";
+    key(Key::Enter);
+    EXPECT_EQ(log->calls, Calls{"object E"});
+}
+
+TEST_F(FocusNavigatorTest, APointerHidesTheFocusAndTheGamepadWorksItToo) {
+    key(Key::Right);
+    tap(0, {1200.0f, 700.0f});
+    EXPECT_EQ(navigator->focused(), nullptr);
+    EXPECT_FALSE(left->focused);
+
+    engine.input().setGamepadConnected(true);
+    for (GamepadButton b : {GamepadButton::DpadRight, GamepadButton::DpadRight, GamepadButton::A}) {
+        engine.input().setGamepadButton(b, true);
+        frame();
+        engine.input().setGamepadButton(b, false);
+        frame();
+    }
+    EXPECT_EQ(log->calls, Calls{"object B"}) << "shown again on the focus it had, then one step right";
+}
+
+}  // namespace
+}  // namespace ww::test
