@@ -60,9 +60,13 @@ Dialog itemDialog(Engine& e, SceneObject& canvas, toolHandler& tools, const char
         button.addComponent<ww::Button>();
         ui::onClick(button, tools, choose, ww::OpArg::integer(i));
 
-        // Over the item: it takes the pointer, so a locked item cannot be chosen.
+        // Over the item, and a control of its own that does nothing: a tap
+        // on a locked item stops at the lock instead of reaching the item.
         SceneObject& lock = ui::fill(e, button, "Lock");
         ui::image(lock, vec4(0.0f, 0.0f, 0.0f, 0.55f), true);
+        auto& blocker = lock.addComponent<ww::Button>();
+        blocker.interactable = false;
+        blocker.disabledColor = vec4(1.0f);
         ui::image(ui::element(e, lock, "Padlock", {0.5f, 0.5f}, {0.0f, -12.0f}, {56.0f, 56.0f}),
                   sprites.lock);
         SceneObject& video = ui::button(e, lock, "WatchVideo", "Watch video", {0.5f, 1.0f}, {0.0f, 52.0f},

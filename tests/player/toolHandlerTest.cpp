@@ -15,6 +15,7 @@
 #include "platform/services/AdService.h"
 #include "platform/services/Settings.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "player/PlayerControl.h"
 #include "scenes/GamePlayScene.h"
@@ -395,6 +396,28 @@ TEST_F(ToolHandlingInGamePlay, ThePickUpMovesTheToolJustTakenToTheLeftHand) {
         EXPECT_FALSE(hands->leftHand->activeSelf());
         EXPECT_TRUE(hands->rightHand->child(static_cast<std::size_t>(code - 1))->activeSelf()) << button;
     }
+}
+
+// A tap on a locked sticker lands on its lock, not on the sticker: only the
+// unlocked one can be chosen by pointer.
+TEST_F(ToolHandlingInGamePlay, ALockedItemCannotBeTappedThroughItsLock) {
+    ww::Prefs::setInt("Stickersunlock1", 1);
+    load(0);
+    click("StickerTool");
+    auto tap = [&](const std::string& item) {
+        const auto* rect = below("StickerDialog", item).getComponent<ww::RectTransform>();
+        const glm::vec2 at = rect->screenRectFor(engine.input().windowSize()).center();
+        engine.input().pointerDown(3, at);
+        engine.frame(1.0 / 60.0);
+        engine.input().pointerUp(3, at);
+        engine.frame(1.0 / 60.0);
+    };
+    tap("Sticker2");
+    EXPECT_EQ(MyGameConstants::toolInHand, 0);
+    EXPECT_TRUE(engine.findIncludingInactive("StickerDialog")->activeSelf());
+    tap("Sticker1");
+    EXPECT_EQ(MyGameConstants::toolInHand, 4);
+    EXPECT_EQ(LevelHandler::LH->stickerNumber, 1);
 }
 
 }  // namespace
