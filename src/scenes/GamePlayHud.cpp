@@ -10,6 +10,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/kits/Joystick.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -297,6 +298,12 @@ void buildLoading(Engine& e, SceneObject& canvas, Hud& hud) {
 void buildHud(Engine& e, Hud& hud) {
     SceneObject& canvasObject = e.createObject("HUD");
     hud.canvas = &canvasObject.addComponent<ww::Canvas>();
+    // A gamepad player reaches every button with the D-pad and A; the stick
+    // walks and drives, and the keyboard has its own shortcuts.
+    auto& focus = canvasObject.addComponent<ww::FocusNavigator>();
+    focus.arrowKeys = false;
+    focus.leftStick = false;
+    focus.enterKey = false;
     buildChecklist(e, canvasObject, hud);
     buildControls(e, canvasObject, hud);
     // Over the game and its controls, under every dialog and message.

@@ -15,6 +15,8 @@
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Text.h"
 #include "player/PlayerControl.h"
 #include "state/MyGameConstants.h"
@@ -227,6 +229,37 @@ TEST_F(GamePlayScene, TheKeyboardWorksTheDialogTheShelfAndTheToolButton) {
     EXPECT_TRUE(runFor(30.0, [&] { return level->completedTasks == 1; }));
     engine.input().releaseKey(ww::Key::E);
     EXPECT_EQ(ui->alertText->text(), "Task 1 Completed");
+}
+
+// A gamepad alone: A takes the objective (its shortcut), the D-pad brings a
+// focus to the shelf's choices and A takes the tool under it, not the OK.
+TEST_F(GamePlayScene, TheGamepadReachesTheShelfsChoicesWithTheDpad) {
+    load(0);
+    engine.input().setGamepadConnected(true);
+    auto pad = [&](ww::GamepadButton b) {
+        engine.input().setGamepadButton(b, true);
+        engine.frame(1.0 / 60.0);
+        engine.input().setGamepadButton(b, false);
+        engine.frame(1.0 / 60.0);
+    };
+    for (int i = 0; i < 20 * 60 && !ui->ObjectiveDialogue->activeSelf(); ++i) engine.frame(1.0 / 60.0);
+    ASSERT_TRUE(ui->ObjectiveDialogue->activeSelf());
+    pad(ww::GamepadButton::A);
+    EXPECT_TRUE(ui->startTimer);
+    for (int i = 0; i < 3 * 60 && ui->ObjectiveDialogue->activeSelf(); ++i) engine.frame(1.0 / 60.0);
+
+    walkTo(level->pickingUpPosition->position());
+    ASSERT_TRUE(runUntil([&] { return toolsOffered(); }));
+    auto* focus = engine.findFirst<ww::FocusNavigator>();
+    ASSERT_NE(focus, nullptr);
+    pad(ww::GamepadButton::DpadDown);
+    ASSERT_NE(focus->focused(), nullptr);
+    pad(ww::GamepadButton::DpadDown);
+    for (int i = 0; i < 8; ++i) pad(ww::GamepadButton::DpadLeft);
+    ASSERT_NE(focus->focused(), nullptr);
+    EXPECT_EQ(focus->focused()->object().name(), "WheelTool");
+    pad(ww::GamepadButton::A);
+    EXPECT_EQ(MyGameConstants::toolInHand, 1);
 }
 
 TEST_F(GamePlayScene, EveryReferenceTheLevelReachesIsSet) {

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/UISystem.h"
 
 #include <algorithm>
@@ -22,7 +23,7 @@ int nextShortcutPointer() {
 
 void ButtonShortcut::onEnable() {
     if (pointerId_ == 0) pointerId_ = nextShortcutPointer();
-    wasHeld_ = held(engine().input());
+    wasHeld_ = held(engine().input(), true);
     engine().service<UISystem>().addFollower(*this);
 }
 
@@ -31,29 +32,32 @@ void ButtonShortcut::onDisable() {
     letGo(false);
 }
 
-bool ButtonShortcut::held(const Input& input) const {
+bool ButtonShortcut::held(const Input& input, bool pads) const {
     return std::any_of(keys.begin(), keys.end(), [&](Key k) { return input.key(k); }) ||
-           std::any_of(gamepadButtons.begin(), gamepadButtons.end(),
-                       [&](GamepadButton b) { return input.gamepadButton(b); });
+           (pads && std::any_of(gamepadButtons.begin(), gamepadButtons.end(),
+                                [&](GamepadButton b) { return input.gamepadButton(b); }));
 }
 
-bool ButtonShortcut::wentDown(const Input& input) const {
+bool ButtonShortcut::wentDown(const Input& input, bool pads) const {
     return std::any_of(keys.begin(), keys.end(), [&](Key k) { return input.keyDown(k); }) ||
-           std::any_of(gamepadButtons.begin(), gamepadButtons.end(),
-                       [&](GamepadButton b) { return input.gamepadButtonDown(b); });
+           (pads && std::any_of(gamepadButtons.begin(), gamepadButtons.end(),
+                                [&](GamepadButton b) { return input.gamepadButtonDown(b); }));
 }
 
 void ButtonShortcut::followInput(const Input& input) {
-    const bool now = held(input);
+    auto* button = object().getComponent<Button>();
+    if (!button) {
+        Log::error("ButtonShortcut on '", object().name(), "': no Button to press");
+        return;
+    }
+    // While a gamepad player steers a focus on this canvas, the gamepad's
+    // buttons are the focus's; the keys stay this shortcut's.
+    const bool pads = !FocusNavigator::focusShownAround(*button);
+    const bool now = held(input, true);
     // A tap between two frames is up again already, but went down all the same.
-    const bool fresh = (now && !wasHeld_) || wentDown(input);
+    const bool fresh = (held(input, pads) && !wasHeld_) || wentDown(input, pads);
     wasHeld_ = now;
     if (fresh && !pressing_) {
-        auto* button = object().getComponent<Button>();
-        if (!button) {
-            Log::error("ButtonShortcut on '", object().name(), "': no Button to press");
-            return;
-        }
         if (!button->interactable) return;
         pressing_ = true;
         PointerEvent e;

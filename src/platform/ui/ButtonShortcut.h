@@ -34,8 +34,8 @@ protected:
     void onDisable() override;
 
 private:
-    bool held(const Input& input) const;
-    bool wentDown(const Input& input) const;
+    bool held(const Input& input, bool pads) const;
+    bool wentDown(const Input& input, bool pads) const;
     void letGo(bool overButton);
 
     bool wasHeld_ = true;  // until seen up, a press is not fresh

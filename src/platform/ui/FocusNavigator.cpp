@@ -36,6 +36,13 @@ void FocusNavigator::onDisable() {
 
 Button* FocusNavigator::focused() const { return showing_ ? focus_.get() : nullptr; }
 
+bool FocusNavigator::focusShownAround(const Button& button) {
+    const Canvas* canvas = button.object().getComponentInParent<Canvas>();
+    for (const FocusNavigator* n : button.engine().findAll<FocusNavigator>())
+        if (n->focused() && n->object().getComponent<Canvas>() == canvas) return true;
+    return false;
+}
+
 std::vector<FocusNavigator::Candidate> FocusNavigator::candidates() const {
     std::vector<Candidate> out;
     const Canvas* canvas = object().getComponent<Canvas>();
@@ -121,12 +128,13 @@ void FocusNavigator::followInput(const Input& input) {
 
     // Screen directions, y down.
     glm::vec2 step{0.0f};
-    if (input.keyDown(Key::Up) || input.gamepadButtonDown(GamepadButton::DpadUp)) step = {0.0f, -1.0f};
-    if (input.keyDown(Key::Down) || input.gamepadButtonDown(GamepadButton::DpadDown)) step = {0.0f, 1.0f};
-    if (input.keyDown(Key::Left) || input.gamepadButtonDown(GamepadButton::DpadLeft)) step = {-1.0f, 0.0f};
-    if (input.keyDown(Key::Right) || input.gamepadButtonDown(GamepadButton::DpadRight)) step = {1.0f, 0.0f};
+    auto pressed = [&](Key k, GamepadButton b) { return (arrowKeys && input.keyDown(k)) || input.gamepadButtonDown(b); };
+    if (pressed(Key::Up, GamepadButton::DpadUp)) step = {0.0f, -1.0f};
+    if (pressed(Key::Down, GamepadButton::DpadDown)) step = {0.0f, 1.0f};
+    if (pressed(Key::Left, GamepadButton::DpadLeft)) step = {-1.0f, 0.0f};
+    if (pressed(Key::Right, GamepadButton::DpadRight)) step = {1.0f, 0.0f};
     const glm::vec2 stick{input.gamepadAxis(GamepadAxis::LeftX), -input.gamepadAxis(GamepadAxis::LeftY)};
-    if (glm::length(stick) >= stickThreshold) {
+    if (leftStick && glm::length(stick) >= stickThreshold) {
         stickWait_ -= engine().unscaledDeltaTime();
         if (stickWait_ <= 0.0f) {
             step = std::abs(stick.x) > std::abs(stick.y) ? glm::vec2(std::copysign(1.0f, stick.x), 0.0f)
@@ -138,7 +146,7 @@ void FocusNavigator::followInput(const Input& input) {
     }
     if (step != glm::vec2(0.0f)) moveFocus(step);
 
-    const bool confirm = input.keyDown(Key::Enter) || input.gamepadButtonDown(GamepadButton::A);
+    const bool confirm = (enterKey && input.keyDown(Key::Enter)) || input.gamepadButtonDown(GamepadButton::A);
     if (!confirm || !showing_) return;
     Button* target = focus_.get();
     bool stillThere = false;

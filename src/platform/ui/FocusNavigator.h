@@ -28,10 +28,19 @@ public:
     // Where the focus first shows when it has none (the menu's main button);
     // when it is not on screen, the button nearest the top left.
     Ref<Button> preferred;
+    // Which inputs it takes. Where the arrow keys, the stick or Enter already
+    // mean something (walking, driving, the dialogs' own shortcuts), they
+    // are left out and the D-pad and A remain.
+    bool arrowKeys = true;
+    bool leftStick = true;
+    bool enterKey = true;
     float stickThreshold = 0.5f;  // left-stick deflection that counts as a step
     float stickRepeat = 0.35f;    // seconds between steps while the stick is held
 
     Button* focused() const;
+    // Whether some navigator shows a focus on the canvas `button` is on: its
+    // A (or Enter) belongs to that focus then, not to the button's shortcut.
+    static bool focusShownAround(const Button& button);
     void followInput(const Input& input) override;
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "UITestScene.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ButtonShortcut.h"
 #include "platform/ui/Image.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,31 @@ TEST_F(FocusNavigatorTest, APointerHidesTheFocusAndTheGamepadWorksItToo) {
         frame();
     }
     EXPECT_EQ(log->calls, Calls{"object B"}) << "shown again on the focus it had, then one step right";
+}
+
+// A button's own A shortcut gives way while the focus is on show: A then
+// clicks the focused button alone. The keyboard's shortcut keys still work.
+TEST_F(FocusNavigatorTest, WhileAFocusShowsTheGamepadsAIsItsAlone) {
+    auto& shortcut = right->object().addComponent<ButtonShortcut>();
+    shortcut.keys = {Key::Enter};
+    shortcut.gamepadButtons = {GamepadButton::A};
+    navigator->enterKey = false;
+    engine.input().setGamepadConnected(true);
+    auto pad = [&](GamepadButton b) {
+        engine.input().setGamepadButton(b, true);
+        frame();
+        engine.input().setGamepadButton(b, false);
+        frame();
+    };
+    pad(GamepadButton::A);
+    EXPECT_EQ(log->calls, Calls{"object C"}) << "no focus yet: the shortcut's";
+    log->calls.clear();
+    pad(GamepadButton::DpadRight);
+    pad(GamepadButton::A);
+    EXPECT_EQ(log->calls, Calls{"object A"}) << "the focus's";
+    log->calls.clear();
+    key(Key::Enter);
+    EXPECT_EQ(log->calls, Calls{"object C"}) << "the keys stay the shortcut's";
 }
 
 }  // namespace
