@@ -7,6 +7,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/UISystem.h"
 
 #include <atomic>
@@ -21,6 +22,22 @@ int nextNavigatorPointer() {
     return next--;
 }
 
+// The control a pointer on `hit` would work: the nearest button or slider
+// on its object or above.
+const Component* controlAt(Graphic* hit) {
+    for (const SceneObject* o = hit ? &hit->object() : nullptr; o; o = o->parentObject()) {
+        if (const Button* b = o->getComponent<Button>()) return b;
+        if (const Slider* s = o->getComponent<Slider>()) return s;
+        if (o->getComponent<Canvas>()) break;
+    }
+    return nullptr;
+}
+
+void markFocused(Component* control, bool focused) {
+    if (auto* b = dynamic_cast<Button*>(control)) b->focused = focused;
+    if (auto* s = dynamic_cast<Slider*>(control)) s->focused = focused;
+}
+
 }  // namespace
 
 void FocusNavigator::onEnable() {
@@ -30,16 +47,16 @@ void FocusNavigator::onEnable() {
 
 void FocusNavigator::onDisable() {
     if (UISystem* ui = engine().findService<UISystem>()) ui->removeFollower(*this);
-    setFocus(nullptr);
-    showing_ = false;
+    showFocus(false);
 }
 
-Button* FocusNavigator::focused() const { return showing_ ? focus_.get() : nullptr; }
+Component* FocusNavigator::focusedControl() const { return showing_ ? focus_.get() : nullptr; }
+Button* FocusNavigator::focused() const { return dynamic_cast<Button*>(focusedControl()); }
 
 bool FocusNavigator::focusShownAround(const Button& button) {
     const Canvas* canvas = button.object().getComponentInParent<Canvas>();
     for (const FocusNavigator* n : button.engine().findAll<FocusNavigator>())
-        if (n->focused() && n->object().getComponent<Canvas>() == canvas) return true;
+        if (n->focusedControl() && n->object().getComponent<Canvas>() == canvas) return true;
     return false;
 }
 
@@ -49,26 +66,29 @@ std::vector<FocusNavigator::Candidate> FocusNavigator::candidates() const {
     const UISystem* ui = engine().findService<UISystem>();
     if (!canvas || !ui) return out;
     const glm::vec2 window = engine().input().windowSize();
-    for (Button* b : engine().findAll<Button>()) {
-        if (!b->interactable || !b->isActiveAndEnabled()) continue;
-        if (b->object().getComponentInParent<Canvas>() != canvas) continue;
-        const auto* rect = b->object().getComponent<RectTransform>();
-        if (!rect) continue;
+    auto consider = [&](Component& control, bool interactable) {
+        if (!interactable || !control.isActiveAndEnabled()) return;
+        if (control.object().getComponentInParent<Canvas>() != canvas) return;
+        const auto* rect = control.object().getComponent<RectTransform>();
+        if (!rect) return;
         const glm::vec2 centre = rect->screenRectFor(window).center();
-        // On top where it stands: what a pointer there would reach is this button.
-        Graphic* hit = ui->raycast(centre);
-        const Button* reached = nullptr;
-        for (const SceneObject* o = hit ? &hit->object() : nullptr; o && !reached; o = o->parentObject())
-            reached = o->getComponent<Button>();
-        if (reached == b) out.push_back({b, centre});
-    }
+        // On top where it stands: what a pointer there would reach is this control.
+        if (controlAt(ui->raycast(centre)) == &control) out.push_back({&control, centre});
+    };
+    for (Button* b : engine().findAll<Button>()) consider(*b, b->interactable);
+    for (Slider* s : engine().findAll<Slider>()) consider(*s, s->interactable);
     return out;
 }
 
-void FocusNavigator::setFocus(Button* button) {
-    if (Button* old = focus_.get()) old->focused = false;
-    focus_.reset(button);
-    if (button) button->focused = showing_;
+void FocusNavigator::setFocus(Component* control) {
+    markFocused(focus_.get(), false);
+    focus_.reset(control);
+    markFocused(control, showing_);
+}
+
+void FocusNavigator::showFocus(bool shown) {
+    showing_ = shown;
+    markFocused(focus_.get(), shown);
 }
 
 void FocusNavigator::moveFocus(glm::vec2 direction) {
@@ -76,27 +96,32 @@ void FocusNavigator::moveFocus(glm::vec2 direction) {
     if (all.empty()) return;
     const Candidate* from = nullptr;
     for (const Candidate& c : all)
-        if (c.button == focus_.get()) from = &c;
+        if (c.control == focus_.get()) from = &c;
     if (!from || !showing_) {
-        // The first key shows the focus: on the button it had, if still
+        // The first key shows the focus: on the control it had, if still
         // there, else the preferred one, else the one nearest the top left.
         showing_ = true;
         if (from) {
-            setFocus(from->button);
+            setFocus(from->control);
             return;
         }
         for (const Candidate& c : all)
-            if (c.button == preferred.get()) {
-                setFocus(c.button);
+            if (c.control == preferred.get()) {
+                setFocus(c.control);
                 return;
             }
         const Candidate* best = &all.front();
         for (const Candidate& c : all)
             if (c.centre.y + 0.25f * c.centre.x < best->centre.y + 0.25f * best->centre.x) best = &c;
-        setFocus(best->button);
+        setFocus(best->control);
         return;
     }
-    // The nearest button that way, straying sideways counting double.
+    // A focused slider takes left and right as its own.
+    if (auto* slider = dynamic_cast<Slider*>(from->control); slider && direction.y == 0.0f) {
+        slider->setValue(slider->value() + direction.x * 0.1f * (slider->maxValue - slider->minValue));
+        return;
+    }
+    // The nearest control that way, straying sideways counting double.
     const Candidate* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
     for (const Candidate& c : all) {
@@ -108,7 +133,7 @@ void FocusNavigator::moveFocus(glm::vec2 direction) {
         const float score = along + 2.0f * across;
         if (score < bestScore) bestScore = score, best = &c;
     }
-    if (best) setFocus(best->button);
+    if (best) setFocus(best->control);
 }
 
 void FocusNavigator::click(Button& button) {
@@ -121,10 +146,7 @@ void FocusNavigator::click(Button& button) {
 
 void FocusNavigator::followInput(const Input& input) {
     for (const Pointer& p : input.pointers())
-        if (p.wentDown && showing_) {
-            showing_ = false;
-            setFocus(focus_.get());
-        }
+        if (p.wentDown && showing_) showFocus(false);
 
     // Screen directions, y down.
     glm::vec2 step{0.0f};
@@ -148,9 +170,9 @@ void FocusNavigator::followInput(const Input& input) {
 
     const bool confirm = (enterKey && input.keyDown(Key::Enter)) || input.gamepadButtonDown(GamepadButton::A);
     if (!confirm || !showing_) return;
-    Button* target = focus_.get();
+    auto* target = dynamic_cast<Button*>(focus_.get());
     bool stillThere = false;
-    for (const Candidate& c : candidates()) stillThere |= c.button == target;
+    for (const Candidate& c : candidates()) stillThere |= c.control == target;
     if (target && stillThere) click(*target);
 }
 

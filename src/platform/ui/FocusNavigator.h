@@ -2,6 +2,8 @@
 // Keyboard and gamepad play of a canvas's buttons, for menus: the arrow keys,
 // the D-pad or the left stick move a focus from button to button (the
 // nearest one that way on screen), and Enter or A clicks the focused one.
+// Sliders take the focus too; left and right then move their value by a
+// tenth of the range.
 //
 // Only buttons a pointer could press now take the focus: shown,
 // interactable, and on top where they stand (a dialog over a panel hides the
@@ -22,6 +24,7 @@ namespace ww {
 
 class Button;
 class Input;
+class Slider;
 
 class FocusNavigator : public Component, public InputFollower {
 public:
@@ -37,7 +40,8 @@ public:
     float stickThreshold = 0.5f;  // left-stick deflection that counts as a step
     float stickRepeat = 0.35f;    // seconds between steps while the stick is held
 
-    Button* focused() const;
+    Button* focused() const;                // the focused button, if the focus shows on one
+    Component* focusedControl() const;      // the focused button or slider, if the focus shows
     // Whether some navigator shows a focus on the canvas `button` is on: its
     // A (or Enter) belongs to that focus then, not to the button's shortcut.
     static bool focusShownAround(const Button& button);
@@ -49,15 +53,16 @@ protected:
 
 private:
     struct Candidate {
-        Button* button;
+        Component* control;  // a Button or a Slider
         glm::vec2 centre;
     };
     std::vector<Candidate> candidates() const;
     void moveFocus(glm::vec2 direction);
-    void setFocus(Button* button);
+    void setFocus(Component* control);
+    void showFocus(bool shown);
     void click(Button& button);
 
-    Ref<Button> focus_;
+    Ref<Component> focus_;
     bool showing_ = false;
     float stickWait_ = 0.0f;
     int pointerId_ = 0;

@@ -28,6 +28,9 @@ public:
     Ref<RectTransform> fillRect;
     Ref<RectTransform> handleRect;
     UIBindings onValueChanged;
+    // Keyboard or gamepad focus (FocusNavigator): the handle brightens.
+    bool focused = false;
+    glm::vec4 focusedColor{1.8f, 1.8f, 1.8f, 1.0f};
 
     float value() const { return value_; }
     // Clamps to minValue..maxValue; runs onValueChanged when the value moved.

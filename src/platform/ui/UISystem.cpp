@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 
@@ -48,6 +49,9 @@ void collectTints(const SceneObject& object, bool isRoot, std::unordered_map<con
     for (const Button* b : object.getComponents<Button>())
         if (b->enabled())
             if (const Graphic* g = b->tintTarget()) tints[g] = b->currentTint();
+    for (const Slider* s : object.getComponents<Slider>())
+        if (s->enabled() && s->focused && s->handleRect)
+            if (const Graphic* g = s->handleRect->object().getComponent<Graphic>()) tints[g] = s->focusedColor;
     for (Transform* child : object.transform().children()) collectTints(child->object(), false, tints);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ButtonShortcut.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,30 @@ TEST_F(FocusNavigatorTest, APointerHidesTheFocusAndTheGamepadWorksItToo) {
         frame();
     }
     EXPECT_EQ(log->calls, Calls{"object B"}) << "shown again on the focus it had, then one step right";
+}
+
+// A slider takes the focus like a button; left and right then move it by a
+// tenth of its range, up and down leave it.
+TEST_F(FocusNavigatorTest, ASliderTakesTheFocusAndLeftAndRightMoveIt) {
+    SceneObject& track = element("Volume", {380.0f, 600.0f}, {300.0f, 40.0f});
+    track.addComponent<Image>();
+    auto& slider = track.addComponent<Slider>();
+    slider.setValueWithoutNotify(0.5f);
+    frame();
+    key(Key::Right);  // shows the focus top left
+    key(Key::Right);
+    key(Key::Down);
+    key(Key::Down);
+    ASSERT_EQ(navigator->focusedControl(), &slider);
+    EXPECT_TRUE(slider.focused);
+    key(Key::Right);
+    EXPECT_NEAR(slider.value(), 0.6f, 1e-5f);
+    key(Key::Left);
+    key(Key::Left);
+    EXPECT_NEAR(slider.value(), 0.4f, 1e-5f);
+    key(Key::Up);
+    EXPECT_EQ(navigator->focused(), below);
+    EXPECT_FALSE(slider.focused);
 }
 
 // A button's own A shortcut gives way while the focus is on show: A then
