@@ -106,6 +106,9 @@ void LevelHandler::onCreate() {
 
     MyGameConstants::checkPointsPassed = 0;
     MyGameConstants::toolInHand = 0;
+    // A scene left during a pick-up (paused, then Restart or Home) never got
+    // the clip's closing event; the new mechanic would stay pinned to the shelf.
+    MyGameConstants::isPickingUp = false;
     stickeringDirection = -1;
     completedTasks = 0;
     currentLevel = MyGameConstants::currentLevel;

@@ -39,6 +39,10 @@ public:
     std::int32_t currentLevel = 0;
     std::int32_t currenTaskNumber = 0;
 
+private:
+    ww::Ref<LevelModel> currentLevelModel;
+
+public:
     ww::Ref<ww::Transform> wheelPositions;
     ww::Ref<ww::Transform> paintPositions;
     ww::Ref<ww::Transform> dentingPositions;
@@ -143,6 +147,4 @@ private:
     ww::SceneObject* carPart(std::size_t index) const;
     // The PlayerControl on myPlayer, or nullptr (logged) for a relay.
     PlayerControl* playerControl(const char* relay) const;
-
-    ww::Ref<LevelModel> currentLevelModel;
 };

@@ -1,6 +1,8 @@
 #include "level/LevelHandler.h"
 
+#include "level/LevelData.h"
 #include "level/LevelTestScene.h"
+#include "scenes/GamePlayScene.h"
 #include "state/MyPlayerPrefs.h"
 
 #include <glm/gtc/epsilon.hpp>
@@ -79,6 +81,7 @@ TEST_F(LevelHandlerSetUp, StartingConditionFollowsDamageThenPaint) {
 TEST_F(LevelHandlerSetUp, ActivatesOnlyTheCurrentLevelAndResetsTheRunState) {
     MyGameConstants::toolInHand = 5;
     MyGameConstants::checkPointsPassed = 3;
+    MyGameConstants::isPickingUp = true;  // the last level was left mid pick-up
 
     load({LevelSetup{{1}}, LevelSetup{{6, 2, 7}, 2}, LevelSetup{{3}}}, 1);
 
@@ -91,6 +94,10 @@ TEST_F(LevelHandlerSetUp, ActivatesOnlyTheCurrentLevelAndResetsTheRunState) {
     EXPECT_EQ(level->carNumber, 1);
     EXPECT_EQ(MyGameConstants::toolInHand, 0);
     EXPECT_EQ(MyGameConstants::checkPointsPassed, 0);
+    EXPECT_FALSE(MyGameConstants::isPickingUp);
+    level->myPlayer->transform().setPosition({3.0f, 0.0f, 3.0f});
+    frame();
+    EXPECT_FALSE(samePose(level->myPlayer->transform(), *pickSpot));
     EXPECT_EQ(MyGameConstants::currentTask, 6);
     EXPECT_EQ(level->stickeringDirection, -1);
     for (int row = 0; row < 10; ++row) EXPECT_EQ(ui->checklist[row]->activeSelf(), row < 3) << row;
@@ -288,6 +295,41 @@ TEST_F(LevelHandlerTasks, PickingUpHoldsTheMechanicAtTheShelfSpotAndRepairAtTheW
     frame();
 
     EXPECT_TRUE(samePose(level->myPlayer->transform(), spot(4, level->currentPosition)));
+}
+
+// The real garage, so the stick drives the real mechanic's body and animator:
+// while a pick-up runs a held stick must not walk the mechanic off the shelf's
+// spot, and once it ends the same stick does walk it.
+TEST(LevelHandlerPickUp, AHeldStickDoesNotMoveTheMechanicOffThePickUpSpot) {
+    ww::Prefs::install(std::make_unique<ww::MemoryPreferenceStore>());
+    MyGameConstants::resetForNewRun();
+    MyGameConstants::currentLevel = 3;
+    ww::Random::seed(1);
+    LevelData::uninstall();
+    ww::Engine engine;
+    engine.registerScene(scenes::kGamePlayScene, scenes::buildGamePlayScene);
+    engine.loadSceneNow(scenes::kGamePlayScene);
+    LevelHandler* level = LevelHandler::LH.get();
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(level->pickingUpPosition);
+    auto* control = level->myPlayer->getComponent<PlayerControl>();
+    ASSERT_TRUE(control && control->joyStickHandler);
+    for (int i = 0; i < 10; ++i) engine.frame(1.0 / 60.0);
+
+    MyGameConstants::isPickingUp = true;
+    control->joyStickHandler->horizontalJoyStick_Movement = 0.0f;
+    control->joyStickHandler->verticalJoyStick_Movement = 1.0f;
+    control->joyStickHandler->joystickUp = false;
+    for (int i = 0; i < 90; ++i) {
+        engine.frame(1.0 / 60.0);
+        ASSERT_TRUE(samePose(level->myPlayer->transform(), *level->pickingUpPosition)) << "frame " << i;
+    }
+
+    MyGameConstants::isPickingUp = false;
+    for (int i = 0; i < 90; ++i) engine.frame(1.0 / 60.0);
+    EXPECT_GT(glm::distance(level->myPlayer->transform().position(), level->pickingUpPosition->localPosition()),
+              0.2f);
+    LevelData::uninstall();
 }
 
 }  // namespace
