@@ -130,8 +130,10 @@ void buildDialogs(Engine& e, SceneObject& canvas, Hud& hud) {
     hud.levelComplete =
         &ui::element(e, canvas, "LevelCompleteDialogue", {0.5f, 0.5f}, vec2(0.0f), {560.0f, 360.0f});
     ui::image(*hud.levelComplete, sprites.panel, vec4(1.0f), true);
-    ww::Text& title =
-        ui::text(e, *hud.levelComplete, "Title", "Level Complete", 40.0f, ww::TextAlign::upperCenter);
+    // A heading band clear of the panel's rim, as the other dialogs have.
+    SceneObject& heading =
+        ui::element(e, *hud.levelComplete, "Heading", {0.5f, 0.0f}, {0.0f, 18.0f}, {520.0f, 56.0f});
+    ww::Text& title = ui::text(e, heading, "Title", "Level Complete", 40.0f, ww::TextAlign::middleCenter);
     title.bold = true;
     SceneObject& reward =
         ui::element(e, *hud.levelComplete, "Reward", {0.5f, 0.5f}, {0.0f, -10.0f}, {400.0f, 50.0f});
