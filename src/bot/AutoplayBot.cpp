@@ -46,19 +46,9 @@ const char* const kShelfChoice[] = {"WheelTool", "PaintTool", "DentingTool", "St
 const char* const kRepairButton[] = {"WheelRepairButton",     "PaintingButton",      "HammerUseButton",
                                      "StickeringButton",      "EngineRepairingButton", "LightRepairingButton"};
 
-ww::SceneObject* below(ww::SceneObject* root, std::string_view name) {
-    if (!root) return nullptr;
-    for (ww::Transform* c : root->transform().children()) {
-        if (c->object().name() == name) return &c->object();
-        if (ww::SceneObject* found = below(&c->object(), name)) return found;
-    }
-    return nullptr;
-}
-
-template <class T>
-T* first(ww::Engine& e) {
-    const std::vector<T*> all = e.findAll<T>();
-    return all.empty() ? nullptr : all.front();
+// A descendant of `root` by name; nothing when `root` is nothing.
+ww::SceneObject* below(const ww::SceneObject* root, std::string_view name) {
+    return root ? root->findInChildren(name) : nullptr;
 }
 
 glm::vec2 flat(glm::vec3 p) { return {p.x, p.z}; }
@@ -215,7 +205,7 @@ void AutoplayBot::afterFrame() {
             if (!pointerClickPending_) chooseNextStep();
             break;
         case Step::walkToShelf: {
-            shelfHandler* shelf = first<shelfHandler>(engine_);
+            shelfHandler* shelf = engine_.findFirst<shelfHandler>();
             const bool offered = shelf && !shelf->tools.empty() && shelf->tools.front() &&
                                  shelf->tools.front()->activeInHierarchy();
             if (offered) {
@@ -313,7 +303,7 @@ void AutoplayBot::stepPickTool() {
         chooseNextStep();
         return;
     }
-    toolHandler* tools = first<toolHandler>(engine_);
+    toolHandler* tools = engine_.findFirst<toolHandler>();
     if (code_ < 1 || code_ > 6 || !tools) {
         giveUp("with no tool for " + taskName());
         return;

@@ -1,5 +1,7 @@
 #include "level/LevelData.h"
 
+#include "platform/services/TomlFaults.h"
+
 #include <toml++/toml.h>
 
 #include <algorithm>
@@ -51,14 +53,6 @@ std::string describe(const toml::node& node) {
 
 std::string got(const toml::node& node) { return " (got " + describe(node) + ")"; }
 
-std::string located(std::string_view file, const toml::source_position& where, std::string_view message) {
-    std::ostringstream out;
-    out << file;
-    if (where.line > 0) out << ':' << where.line << ':' << where.column;
-    out << ": " << message;
-    return out.str();
-}
-
 LevelDataResult refused(std::string error) { return {std::nullopt, std::move(error)}; }
 
 }  // namespace
@@ -68,7 +62,7 @@ LevelDataResult refused(std::string error) { return {std::nullopt, std::move(err
 class LevelDataChecker {
 public:
     LevelDataChecker(std::string_view fileName, int garageCarCount)
-        : fileName_(fileName), garageCarCount_(garageCarCount) {}
+        : faults_(std::string(fileName)), garageCarCount_(garageCarCount) {}
 
     LevelDataResult check(const toml::table& document) {
         for (auto&& [key, value] : document) {
@@ -93,17 +87,13 @@ public:
         }
         for (int i = 0; i < LevelData::kLevelCount; ++i)
             if (!seen_[static_cast<std::size_t>(i)]) fault({}, "level " + std::to_string(i) + " is missing");
-        if (!faults_.empty()) return refused(report());
+        if (!faults_.empty()) return refused(faults_.report());
         LevelData data;
         data.levels_.assign(levels_.begin(), levels_.end());
         return {std::move(data), {}};
     }
 
 private:
-    struct Fault {
-        toml::source_position where;
-        std::string message;
-    };
     using Reader = std::string (LevelDataChecker::*)(const toml::node&, LevelDefinition&);
     struct Key {
         std::string_view name;
@@ -124,12 +114,10 @@ private:
         return table;
     }
 
-    void fault(const toml::source_region& where, std::string message) {
-        faults_.push_back({where.begin, std::move(message)});
-    }
+    void fault(const toml::source_region& where, std::string message) { faults_.add(where, std::move(message)); }
 
     void checkLevel(const toml::table& level) {
-        const std::size_t faultsBefore = faults_.size();
+        const std::size_t faultsBefore = faults_.count();
         LevelDefinition def;
         label_ = "level ?";
         if (const toml::node* index = level.get("index")) {
@@ -167,7 +155,7 @@ private:
         }
         seen = true;
         firstLine_[static_cast<std::size_t>(def.index)] = level.source().begin.line;
-        if (faults_.size() == faultsBefore) levels_[static_cast<std::size_t>(def.index)] = std::move(def);
+        if (faults_.count() == faultsBefore) levels_[static_cast<std::size_t>(def.index)] = std::move(def);
     }
 
     std::string readIndex(const toml::node& node, LevelDefinition& def) {
@@ -253,22 +241,10 @@ private:
         return out;
     }
 
-    std::string report() {
-        std::stable_sort(faults_.begin(), faults_.end(), [](const Fault& a, const Fault& b) {
-            return std::pair(a.where.line, a.where.column) < std::pair(b.where.line, b.where.column);
-        });
-        std::string out;
-        for (const Fault& f : faults_) {
-            if (!out.empty()) out += '\n';
-            out += located(fileName_, f.where, f.message);
-        }
-        return out;
-    }
 
-    std::string fileName_;
+    ww::TomlFaults faults_;
     int garageCarCount_;
     std::string label_;
-    std::vector<Fault> faults_;
     std::array<bool, LevelData::kLevelCount> seen_{};
     std::array<toml::source_index, LevelData::kLevelCount> firstLine_{};
     std::array<LevelDefinition, LevelData::kLevelCount> levels_{};
@@ -279,7 +255,7 @@ LevelDataResult LevelData::parse(std::string_view text, std::string_view fileNam
     try {
         document = toml::parse(text, fileName);
     } catch (const toml::parse_error& e) {
-        return refused(located(fileName, e.source().begin, e.description()));
+        return refused(ww::TomlFaults::located(fileName, e.source().begin, e.description()));
     }
     return LevelDataChecker(fileName, garageCarCount).check(document);
 }

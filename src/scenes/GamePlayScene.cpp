@@ -86,14 +86,6 @@ glm::quat facing(vec3 from, vec3 to) {
     return glm::angleAxis(std::atan2(d.x, d.z), vec3(0.0f, 1.0f, 0.0f));
 }
 
-// The first object of that name below `root`, depth first.
-SceneObject* findBelow(const SceneObject& root, std::string_view name) {
-    for (Transform* child : root.transform().children()) {
-        if (child->object().name() == name) return &child->object();
-        if (SceneObject* found = findBelow(child->object(), name)) return found;
-    }
-    return nullptr;
-}
 
 // --- What the builders hand to each other -------------------------------------
 
@@ -291,8 +283,8 @@ Mechanic buildMechanic(Engine& e, art::Gender gender) {
     body.setFreezeRotation(true);
     ww::Animator& animator = art::addMechanicAnimator(*m.root, mechanicController());
 
-    SceneObject* right = findBelow(*m.root, "RightHandTool");
-    SceneObject* left = findBelow(*m.root, "LeftHandTool");
+    SceneObject* right = m.root->findInChildren("RightHandTool");
+    SceneObject* left = m.root->findInChildren("LeftHandTool");
     auto& hands = m.root->addComponent<switchHands>();
     if (right && left) {
         holdTools(e, *right);
@@ -416,7 +408,7 @@ void wireMechanic(const Built& b, const Mechanic& m, LevelHandler& level) {
     c.MainCam = b.mainCam;
     c.stickeringTool = m.stickeringTool;
     c.progressBar = b.hud.progressBar;
-    SceneObject* fill = b.hud.progressBar ? findBelow(*b.hud.progressBar, "Fill") : nullptr;
+    SceneObject* fill = b.hud.progressBar ? b.hud.progressBar->findInChildren("Fill") : nullptr;
     c.fillBar = fill ? fill->getComponent<ww::Image>() : nullptr;
     if (!c.fillBar) ww::Log::error("GamePlay: the progress bar has no Fill image");
     // Four seconds of holding fill the bar.
@@ -625,7 +617,7 @@ void buildGamePlayScene(ww::Scene& scene) {
     // holds the tool once the pick-up is over.
     const auto handTools = [](const Mechanic& m) {
         std::array<SceneObject*, 6> tools{};
-        if (SceneObject* hand = findBelow(*m.root, "RightHandTool"))
+        if (SceneObject* hand = m.root->findInChildren("RightHandTool"))
             for (std::size_t i = 0; i < tools.size(); ++i) tools[i] = hand->child(i);
         return tools;
     };

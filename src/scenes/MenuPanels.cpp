@@ -228,36 +228,26 @@ SceneObject& buildCharacterSelectionPanel(Engine& e, SceneObject& canvas, const 
     ui::image(ui::fill(e, right, "Glyph", 14.0f), sprites.arrowRight);
     const Previews previews = buildPreviews(e, panel, his, hers);
 
-    male.soundManager = refs.sound;
-    male.selectButton = him.select;
-    male.watchvideoButton = him.watch;
-    male.lockedImage = him.lock;
-    male.characterSelection = &panel;
-    male.characterTexture.assign(his.outfits.begin(), his.outfits.end());
-    male.SelectionMat = his.outfit;
+    // The two components share most of their scene references.
+    auto wire = [&](auto& script, const OutfitRow& row, const art::MechanicMaterials& materials) {
+        script.soundManager = refs.sound;
+        script.selectButton = row.select;
+        script.watchvideoButton = row.watch;
+        script.lockedImage = row.lock;
+        script.characterSelection = &panel;
+        script.characterTexture.assign(materials.outfits.begin(), materials.outfits.end());
+        script.SelectionMat = materials.outfit;
+        script.textfield = &notice;
+        script.male_mechanic = previews.male;
+        script.Female_mechanic = previews.female;
+        script.male_texture_panal = him.row;
+        script.Female_texture_panal = her.row;
+        script.left_btn = &left;
+        script.Right_btn = &right;
+    };
+    wire(male, him, his);
     male.CapMat = his.cap;
-    male.textfield = &notice;
-    male.male_mechanic = previews.male;
-    male.Female_mechanic = previews.female;
-    male.male_texture_panal = him.row;
-    male.Female_texture_panal = her.row;
-    male.left_btn = &left;
-    male.Right_btn = &right;
-
-    female.soundManager = refs.sound;
-    female.selectButton = her.select;
-    female.watchvideoButton = her.watch;
-    female.lockedImage = her.lock;
-    female.characterSelection = &panel;
-    female.characterTexture.assign(hers.outfits.begin(), hers.outfits.end());
-    female.SelectionMat = hers.outfit;
-    female.male_mechanic = previews.male;
-    female.Female_mechanic = previews.female;
-    female.male_texture_panal = him.row;
-    female.Female_texture_panal = her.row;
-    female.left_btn = &left;
-    female.Right_btn = &right;
-    female.textfield = &notice;
+    wire(female, her, hers);
 
     ui::onClick(*him.select, male, "SelectButtonClicked");
     ui::onClick(*him.watch, male, "watchVideoButtonClicked");

@@ -25,6 +25,14 @@ SceneObject* SceneObject::child(std::size_t index) const {
     return t ? &t->object() : nullptr;
 }
 
+SceneObject* SceneObject::findInChildren(std::string_view name) const {
+    for (Transform* c : transform_.children()) {
+        if (c->object().name() == name) return &c->object();
+        if (SceneObject* found = c->object().findInChildren(name)) return found;
+    }
+    return nullptr;
+}
+
 void SceneObject::setActive(bool active) {
     if (active == activeSelf_) return;
     const bool wasActive = activeInHierarchy();

@@ -46,6 +46,9 @@ public:
     SceneObject* parentObject() const;
     // Child `index` as an object, or nullptr with a log line (see Transform::child).
     SceneObject* child(std::size_t index) const;
+    // The first descendant of that name, depth first, active or not; nullptr
+    // when there is none.
+    SceneObject* findInChildren(std::string_view name) const;
 
     template <class T, class... Args>
     T& addComponent(Args&&... args);

@@ -1,5 +1,6 @@
 #include "platform/services/Settings.h"
 
+#include "platform/services/TomlFaults.h"
 #include "platform/services/WebPages.h"
 
 #include <toml++/toml.h>
@@ -215,11 +216,9 @@ std::string listOf(const Items& items) {
 // are reported in file order.
 class Checker {
 public:
-    explicit Checker(std::string_view fileName) : fileName_(fileName) {}
+    explicit Checker(std::string_view fileName) : faults_(std::string(fileName)) {}
 
-    void fault(const toml::source_region& where, std::string message) {
-        faults_.push_back({where.begin, std::move(message)});
-    }
+    void fault(const toml::source_region& where, std::string message) { faults_.add(where, std::move(message)); }
 
     void checkTable(const Table& table, const toml::table& values, Settings& settings) {
         for (auto&& [key, value] : values) {
@@ -254,35 +253,10 @@ public:
         }
     }
 
-    std::string report() {
-        std::stable_sort(faults_.begin(), faults_.end(), [](const Fault& a, const Fault& b) {
-            return std::pair(a.where.line, a.where.column) < std::pair(b.where.line, b.where.column);
-        });
-        std::string out;
-        for (const Fault& f : faults_) {
-            if (!out.empty()) out += '\n';
-            out += located(fileName_, f.where, f.message);
-        }
-        return out;
-    }
-
-    static std::string located(std::string_view file, const toml::source_position& where,
-                               std::string_view message) {
-        std::ostringstream out;
-        out << file;
-        if (where.line > 0) out << ':' << where.line << ':' << where.column;
-        out << ": " << message;
-        return out.str();
-    }
+    std::string report() const { return faults_.report(); }
 
 private:
-    struct Fault {
-        toml::source_position where;
-        std::string message;
-    };
-
-    std::string fileName_;
-    std::vector<Fault> faults_;
+    TomlFaults faults_;
 };
 
 SettingsResult refused(std::string error) { return {std::nullopt, std::move(error)}; }
@@ -315,7 +289,7 @@ SettingsResult Settings::parse(std::string_view text, std::string_view fileName)
     try {
         document = toml::parse(text, fileName);
     } catch (const toml::parse_error& e) {
-        return refused(Checker::located(fileName, e.source().begin, e.description()));
+        return refused(TomlFaults::located(fileName, e.source().begin, e.description()));
     }
     Settings settings = defaults();
     Checker checker(fileName);

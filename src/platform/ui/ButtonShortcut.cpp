@@ -50,13 +50,15 @@ void ButtonShortcut::followInput(const Input& input) {
         Log::error("ButtonShortcut on '", object().name(), "': no Button to press");
         return;
     }
-    // While a gamepad player steers a focus on this canvas, the gamepad's
-    // buttons are the focus's; the keys stay this shortcut's.
-    const bool pads = !FocusNavigator::focusShownAround(*button);
     const bool now = held(input, true);
     // A tap between two frames is up again already, but went down all the same.
-    const bool fresh = (held(input, pads) && !wasHeld_) || wentDown(input, pads);
+    const bool keyFresh = (held(input, false) && !wasHeld_) || wentDown(input, false);
+    const bool padFresh = !keyFresh && ((now && !wasHeld_) || wentDown(input, true));
     wasHeld_ = now;
+    // While a gamepad player steers a focus on this canvas, the gamepad's
+    // buttons are the focus's; the keys stay this shortcut's. Asked only for
+    // a fresh pad press, which is rare next to the frames.
+    const bool fresh = keyFresh || (padFresh && !FocusNavigator::focusShownAround(*button));
     if (fresh && !pressing_) {
         if (!button->interactable) return;
         pressing_ = true;

@@ -1,0 +1,61 @@
+#pragma once
+// The faults found while checking a TOML file (settings, level data), kept so
+// that one report names every one of them at once: in file order, one per
+// line, each as "file:line:column: message".
+
+#include <toml++/toml.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace ww {
+
+class TomlFaults {
+public:
+    explicit TomlFaults(std::string fileName) : fileName_(std::move(fileName)) {}
+
+    void add(const toml::source_region& where, std::string message) {
+        faults_.push_back({where.begin, std::move(message)});
+    }
+    bool empty() const { return faults_.empty(); }
+    std::size_t count() const { return faults_.size(); }
+
+    // Every fault, sorted by where it stands; empty when there is none.
+    std::string report() const {
+        std::vector<Fault> sorted = faults_;
+        std::stable_sort(sorted.begin(), sorted.end(), [](const Fault& a, const Fault& b) {
+            return std::pair(a.where.line, a.where.column) < std::pair(b.where.line, b.where.column);
+        });
+        std::string out;
+        for (const Fault& f : sorted) {
+            if (!out.empty()) out += '\n';
+            out += located(fileName_, f.where, f.message);
+        }
+        return out;
+    }
+
+    // One line about `where` in `file` (no line number when it is unknown).
+    static std::string located(std::string_view file, const toml::source_position& where,
+                               std::string_view message) {
+        std::ostringstream out;
+        out << file;
+        if (where.line > 0) out << ':' << where.line << ':' << where.column;
+        out << ": " << message;
+        return out.str();
+    }
+
+private:
+    struct Fault {
+        toml::source_position where;
+        std::string message;
+    };
+
+    std::string fileName_;
+    std::vector<Fault> faults_;
+};
+
+}  // namespace ww
