@@ -2,9 +2,15 @@
 #   make play   installs what is missing, builds, and opens the game window
 #   make test   installs what is missing, builds, and runs every test twice:
 #               once in the normal build, once under ASan + UBSan
+# and, for the desktop:
+#   make install [PREFIX=/usr/local] [DESTDIR=...]   builds, then installs
+#   make uninstall [DESTDIR=...]                      removes what install put there
+#   make package                                      builds the Debian package in $(BUILD)/
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+PREFIX ?= /usr/local
+DESTDIR ?=
 XVFB = xvfb-run -a -s "-screen 0 1280x720x24"
 CTEST_FLAGS = --output-on-failure -j$(JOBS) --timeout 300
 
@@ -12,7 +18,7 @@ export ASAN_OPTIONS = detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS = suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS = print_stacktrace=1:halt_on_error=1
 
-.PHONY: all deps build build-asan play test test-fast bench clean
+.PHONY: all deps build build-asan play test test-fast bench install uninstall package clean
 
 all: build
 
@@ -40,6 +46,15 @@ test-fast: build
 
 bench: build
 	./$(BUILD)/ww_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake --build $(BUILD) --target uninstall
+
+package: build
+	cmake --build $(BUILD) --target package
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -10,6 +10,8 @@ packages=(
   libsqlite3-dev sqlite3 libtomlplusplus-dev libstb-dev fonts-dejavu-core
   libgtest-dev googletest libbenchmark-dev libcli11-dev libspdlog-dev
   xvfb xauth libgl1-mesa-dri mesa-utils
+  # make test checks the installed desktop files and builds the Debian package
+  desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

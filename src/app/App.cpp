@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/BuildInfo.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -13,6 +14,7 @@
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "platform/services/Settings.h"
 #include "platform/services/WebPages.h"
+#include "art/AppIcon.h"
 #include "bot/AutoplayBot.h"
 #include "bot/LevelList.h"
 #include "level/LevelData.h"
@@ -118,6 +120,9 @@ struct Display {
 // renders into SDL's offscreen driver: a real GL context, no window.
 std::optional<Display> openDisplay(ww::Engine& engine, bool offscreen) {
     if (offscreen) ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // The desktop matches a window to its menu entry (and icon) by this class.
+    ::setenv("SDL_VIDEO_X11_WMCLASS", kBuildAppId, 0);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", kBuildAppId, 0);
     const ww::Settings::Window& w = ww::Settings::active().window;
     ww::WindowConfig config;
     config.width = w.width;
@@ -129,6 +134,7 @@ std::optional<Display> openDisplay(ww::Engine& engine, bool offscreen) {
         tell("cannot open the game window (see the log); --headless runs without one");
         return std::nullopt;
     }
+    d.window->setIcon(*art::appIconImage(64));
     d.renderer = std::make_unique<ww::GlRenderer>(*d.window);
     if (!d.renderer->ok()) {
         tell("the graphics driver cannot run the game's shaders (see the log)");
@@ -207,6 +213,7 @@ int run(const AppOptions& o) {
     }
     const std::filesystem::path dir = prepareDataDir(o);
     ww::Log::openFile((dir / "wrenchworks.log").string());
+    ww::Log::info("Wrenchworks ", versionText());
     if (!loadSettings(o)) return 2;
     if (!loadLevels(o)) return 2;
     seedRandom(o);

@@ -1,10 +1,32 @@
 // Command line only: CLI11 is slow to compile, so it stays in this one file.
 
 #include "app/App.h"
+#include "app/BuildInfo.h"
+#include "app/ManPage.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every option --help lists, for the manual page. The default data directory
+// in a description is this machine's; the page names the rule instead.
+std::vector<app::ManOption> manOptions(const CLI::App& cli) {
+    std::vector<app::ManOption> out;
+    const std::string here = app::defaultDataDir();
+    for (const CLI::Option* opt : cli.get_options()) {
+        if (opt->get_group().empty()) continue;  // hidden, as in --help
+        std::string text = opt->get_description();
+        if (auto at = text.find(here); at != std::string::npos) text.replace(at, here.size(), "$XDG_DATA_HOME/wrenchworks");
+        out.push_back({opt->get_name(false, true), opt->get_items_expected_max() > 0 ? opt->get_type_name() : "", text});
+    }
+    return out;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     app::AppOptions o;
@@ -29,9 +51,16 @@ int main(int argc, char** argv) {
                                        "A bot plays these levels (\"all\", or e.g. 1-3,7) and reports each; "
                                        "without --data-dir your saved game is left untouched");
 
+    cli.set_version_flag("--version", "wrenchworks " + app::versionText(), "Print the version and exit");
+    // Hidden (no group): the build runs it to write the manual page.
+    bool manPage = false;
+    cli.add_flag("--man-page", manPage, "Print the manual page (troff)")->group("");
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {
         // One line and a hint, not the whole help text.
@@ -39,6 +68,10 @@ int main(int argc, char** argv) {
         return e.get_exit_code() != 0 ? e.get_exit_code() : 2;
     }
 
+    if (manPage) {
+        std::fputs(app::manPage(manOptions(cli), app::versionText()).c_str(), stdout);
+        return 0;
+    }
     if (framesOpt->count() > 0) o.frames = frames;
     if (dataOpt->count() > 0) o.dataDir = dataDir;
     if (settingsOpt->count() > 0) o.settingsFile = settings;

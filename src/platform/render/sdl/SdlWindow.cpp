@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/render/Texture.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -346,6 +347,18 @@ bool SdlWindow::fullscreen() const {
 void SdlWindow::setFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         Log::warn("Window: cannot ", on ? "enter" : "leave", " fullscreen: ", SDL_GetError());
+}
+
+void SdlWindow::setIcon(const Texture& rgba) {
+    // SDL copies the pixels, so the surface may wrap the texture's own bytes.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.rgba.data()), rgba.width,
+                                                           rgba.height, 32, rgba.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) {
+        Log::warn("Window: cannot make the icon: ", SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
 }
 
 glm::vec2 SdlWindow::takeRightDrag() {

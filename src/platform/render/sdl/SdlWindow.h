@@ -39,6 +39,7 @@ struct _SDL_GameController;
 namespace ww {
 
 class Input;
+struct Texture;
 
 struct WindowConfig {
     std::string title = "Wrenchworks";
@@ -78,6 +79,8 @@ public:
     bool fullscreen() const;
     void setFullscreen(bool on);
     void toggleFullscreen() { setFullscreen(!fullscreen()); }
+    // The icon the window manager shows in the task bar and the switcher.
+    void setIcon(const Texture& rgba);
 
     // The right mouse button: held now, and the motion (window pixels) made
     // while it was held since the last call of takeRightDrag().

@@ -1,0 +1,20 @@
+#pragma once
+// The manual page wrenchworks(6), in troff. The build writes it by running
+// `wrenchworks --man-page`, which hands over the command line's own option
+// list, so the page always documents exactly the options --help shows.
+
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct ManOption {
+    std::string names;        // "--frames", or "-h,--help"
+    std::string argument;     // "INT", "TEXT"; empty for a flag
+    std::string description;  // as --help prints it
+};
+
+// The whole page; `version` goes into its header line.
+std::string manPage(const std::vector<ManOption>& options, const std::string& version);
+
+}  // namespace app
