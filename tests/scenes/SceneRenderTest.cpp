@@ -136,17 +136,20 @@ protected:
     std::unique_ptr<ww::Engine> engine;
 };
 
-TEST_F(SceneRenderTest, SplashShowsTheTitle) {
+TEST_F(SceneRenderTest, SplashShowsTheTitleUnderTheBadge) {
     engine->loadSceneNow(scenes::kFirstScene);
     frames(90);
     Frame f = shot();
-    int orange = 0;
+    int orange = 0, tyreAbove = 0;
     for (int y = 0; y < f.height; ++y)
         for (int x = 0; x < f.width; ++x) {
             const glm::vec3 c = f.at(x, y);
             if (c.x > 0.8f && c.y > 0.45f && c.y < 0.75f && c.z < 0.3f) ++orange;
+            // The badge's pale tyre, only in the upper third.
+            if (y < f.height / 3 && c.x > 0.7f && c.z > 0.75f && std::abs(c.x - c.z) < 0.1f) ++tyreAbove;
         }
     EXPECT_GT(orange, 5000);
+    EXPECT_GT(tyreAbove, 1000);
 }
 
 TEST_F(SceneRenderTest, MainMenuShowsTheGarageBehindItsButtons) {
