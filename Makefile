@@ -48,7 +48,7 @@ bench: build
 	./$(BUILD)/ww_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 
 uninstall:
 	DESTDIR="$(DESTDIR)" cmake --build $(BUILD) --target uninstall

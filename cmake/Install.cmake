@@ -71,7 +71,7 @@ set(CPACK_PACKAGE_DESCRIPTION
   "You are the mechanic of a small garage. Each of the fifteen levels brings a car and a\n"
   "list of jobs: wheel repair, painting, dent removal, stickering, engine and light repair\n"
   "and, on some levels, a test drive through checkpoints. Every level runs against a\n"
-  "countdown; finished levels pay coins that buy tools in the shop.")
+  "countdown, and finished levels pay coins that buy tools in the shop.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
