@@ -2,8 +2,8 @@
 # the files made for it at build time (icons, manual page, desktop entry,
 # AppStream metainfo), an uninstall target and the Debian package.
 #
-# Everything is one install component, so a check can install into a scratch
-# DESTDIR (`--component game`, which writes install_manifest_game.txt)
+# Everything is one install component, so a check or CPack can install into
+# a scratch DESTDIR (`--component game`, which writes install_manifest_game.txt)
 # without overwriting the manifest of the player's own `make install`.
 
 include(GNUInstallDirs)
@@ -62,6 +62,10 @@ add_custom_target(uninstall
 # ---- Debian package (`cmake --build build --target package`) ----
 
 set(CPACK_GENERATOR DEB)
+# Staging the component (not the whole project) makes CPack write
+# install_manifest_game.txt: the player's install_manifest.txt, which
+# `make uninstall` reads, is never replaced by the staging paths.
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};game;/")
 set(CPACK_PACKAGE_NAME wrenchworks)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Wrenchworks developers")

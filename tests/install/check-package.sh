@@ -9,8 +9,13 @@ trap 'rm -rf "$scratch"' EXIT
 
 fail() { echo "check-package: $*" >&2; exit 1; }
 
+# `make uninstall` reads the player's manifest: packaging must leave it alone.
+manifest=$build/install_manifest.txt
+before=$(cat "$manifest" 2>/dev/null || echo absent)
+
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch" >"$scratch/cpack.log" 2>&1 ||
   { cat "$scratch/cpack.log" >&2; fail "cpack failed"; }
+[ "$(cat "$manifest" 2>/dev/null || echo absent)" = "$before" ] || fail "packaging replaced $manifest"
 deb=$(ls "$scratch"/wrenchworks_*.deb 2>/dev/null | head -n1)
 [ -n "$deb" ] || fail "no wrenchworks_*.deb"
 
