@@ -43,9 +43,7 @@ std::string optionNames(const std::string& names) {
 
 // CLI11 appends what the option's checks accept ("INT:POSITIVE"); the
 // page names the kind of value only and leaves the rule to the description.
-std::string argumentName(const std::string& typeName) {
-    return typeName.substr(0, typeName.find(':'));
-}
+std::string argumentName(const std::string& typeName) { return typeName.substr(0, typeName.find(':')); }
 
 void header(std::ostream& out, const std::string& version) {
     out << ".TH WRENCHWORKS 6 \"\" \"Wrenchworks " << escape(version) << "\" \"Games\"\n"
@@ -55,7 +53,8 @@ void header(std::ostream& out, const std::string& version) {
         << ".B wrenchworks\n"
         << "[\\fIoptions\\fP]\n"
         << ".SH DESCRIPTION\n"
-        << "Wrenchworks is a single\\-player 3D car\\-mechanic game. Each of the fifteen levels brings a car\n"
+        << "Wrenchworks is a single\\-player 3D car\\-mechanic game. Each of the fifteen levels brings a "
+           "car\n"
         << "and a list of jobs: wheel repair, painting, dent removal, stickering, engine repair, light\n"
         << "repair and, on some levels, a test drive. Take the right tool from the shelf, walk to the\n"
         << "marker beside the car and hold the tool's button until the job is done, all against a\n"
@@ -104,7 +103,8 @@ void footer(std::ostream& out) {
         << ".SH EXIT STATUS\n"
         << "0 when the run ended normally (and, with \\fB\\-\\-autoplay\\fP, every level was completed);\n"
         << "1 when the window, a screenshot or an autoplayed level failed; 2 for a refused settings or\n"
-        << "level file or a wrong \\fB\\-\\-autoplay\\fP list; another non\\-zero status for a wrong option.\n";
+        << "level file or a wrong \\fB\\-\\-autoplay\\fP list; another non\\-zero status for a wrong "
+           "option.\n";
 }
 
 }  // namespace

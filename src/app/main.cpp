@@ -20,8 +20,10 @@ std::vector<app::ManOption> manOptions(const CLI::App& cli) {
     for (const CLI::Option* opt : cli.get_options()) {
         if (opt->get_group().empty()) continue;  // hidden, as in --help
         std::string text = opt->get_description();
-        if (auto at = text.find(here); at != std::string::npos) text.replace(at, here.size(), "$XDG_DATA_HOME/wrenchworks");
-        out.push_back({opt->get_name(false, true), opt->get_items_expected_max() > 0 ? opt->get_type_name() : "", text});
+        if (auto at = text.find(here); at != std::string::npos)
+            text.replace(at, here.size(), "$XDG_DATA_HOME/wrenchworks");
+        const bool takesValue = opt->get_items_expected_max() > 0;
+        out.push_back({opt->get_name(false, true), takesValue ? opt->get_type_name() : "", text});
     }
     return out;
 }

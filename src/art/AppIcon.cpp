@@ -100,7 +100,7 @@ float polygonDistance(vec2 p, const std::vector<vec2>& v) {
         const vec2 e = v[j] - v[i], w = p - v[i];
         const vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
         d = std::min(d, glm::dot(b, b));
-        const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
     }
     return sign * std::sqrt(d);
@@ -112,14 +112,17 @@ float distance(const IconShape& s, vec2 p) {
             const vec2 q = glm::abs(p - s.a) - s.b + vec2(s.radius);
             return glm::length(glm::max(q, vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - s.radius;
         }
-        case IconShape::Kind::circle: return glm::distance(p, s.a) - s.radius;
-        case IconShape::Kind::ring: return std::abs(glm::distance(p, s.a) - s.radius) - s.halfWidth;
+        case IconShape::Kind::circle:
+            return glm::distance(p, s.a) - s.radius;
+        case IconShape::Kind::ring:
+            return std::abs(glm::distance(p, s.a) - s.radius) - s.halfWidth;
         case IconShape::Kind::segment: {
             const vec2 ab = s.b - s.a;
             const float t = std::clamp(glm::dot(p - s.a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
             return glm::distance(p, s.a + t * ab) - s.radius;
         }
-        case IconShape::Kind::polygon: return polygonDistance(p, s.points);
+        case IconShape::Kind::polygon:
+            return polygonDistance(p, s.points);
     }
     return 1e9f;
 }
@@ -128,7 +131,9 @@ float distance(const IconShape& s, vec2 p) {
 
 std::string hex(vec4 c) {
     char buf[8];
-    const auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    const auto byte = [](float v) {
+        return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
     std::snprintf(buf, sizeof buf, "#%02x%02x%02x", byte(c.x), byte(c.y), byte(c.z));
     return buf;
 }
@@ -146,7 +151,8 @@ std::string paint(const IconShape& s) {
 }
 
 std::string stroke(vec4 colour, float width, const char* extra) {
-    std::string out = " fill=\"none\" stroke=\"" + hex(colour) + "\" stroke-width=\"" + num(width) + "\"" + extra;
+    std::string out =
+        " fill=\"none\" stroke=\"" + hex(colour) + "\" stroke-width=\"" + num(width) + "\"" + extra;
     if (colour.w < 1.0f) out += " stroke-opacity=\"" + num(colour.w) + "\"";
     return out;
 }
@@ -157,18 +163,19 @@ std::string svgElement(const IconShape& s) {
         case IconShape::Kind::roundedRect: {
             const vec2 half = s.b + vec2(g);
             return "<rect x=\"" + num(s.a.x - half.x) + "\" y=\"" + num(s.a.y - half.y) + "\" width=\"" +
-                   num(2 * half.x) + "\" height=\"" + num(2 * half.y) + "\" rx=\"" + num(s.radius + g) + "\"" +
-                   paint(s) + "/>";
+                   num(2 * half.x) + "\" height=\"" + num(2 * half.y) + "\" rx=\"" + num(s.radius + g) +
+                   "\"" + paint(s) + "/>";
         }
         case IconShape::Kind::circle:
-            return "<circle cx=\"" + num(s.a.x) + "\" cy=\"" + num(s.a.y) + "\" r=\"" + num(s.radius + g) + "\"" +
-                   paint(s) + "/>";
+            return "<circle cx=\"" + num(s.a.x) + "\" cy=\"" + num(s.a.y) + "\" r=\"" + num(s.radius + g) +
+                   "\"" + paint(s) + "/>";
         case IconShape::Kind::ring:
             return "<circle cx=\"" + num(s.a.x) + "\" cy=\"" + num(s.a.y) + "\" r=\"" + num(s.radius) + "\"" +
                    stroke(s.colour, 2 * (s.halfWidth + g), "") + "/>";
         case IconShape::Kind::segment:
-            return "<line x1=\"" + num(s.a.x) + "\" y1=\"" + num(s.a.y) + "\" x2=\"" + num(s.b.x) + "\" y2=\"" +
-                   num(s.b.y) + "\"" + stroke(s.colour, 2 * (s.radius + g), " stroke-linecap=\"round\"") + "/>";
+            return "<line x1=\"" + num(s.a.x) + "\" y1=\"" + num(s.a.y) + "\" x2=\"" + num(s.b.x) +
+                   "\" y2=\"" + num(s.b.y) + "\"" +
+                   stroke(s.colour, 2 * (s.radius + g), " stroke-linecap=\"round\"") + "/>";
         case IconShape::Kind::polygon: {
             std::string pts;
             for (const vec2& p : s.points) pts += (pts.empty() ? "" : " ") + num(p.x) + "," + num(p.y);
@@ -219,8 +226,10 @@ ww::TexturePtr appIconImage(int size) {
 
 std::string appIconSvg() {
     const std::string side = num(kAppIconDesignSize);
-    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
-                      "width=\"" + side + "\" height=\"" + side + "\" viewBox=\"0 0 " + side + " " + side + "\">\n";
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+        "width=\"" +
+        side + "\" height=\"" + side + "\" viewBox=\"0 0 " + side + " " + side + "\">\n";
     for (const IconShape& s : appIconShapes()) out += "  " + svgElement(s) + "\n";
     return out + "</svg>\n";
 }

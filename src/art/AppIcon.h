@@ -19,13 +19,13 @@ inline constexpr float kAppIconDesignSize = 128.0f;
 struct IconShape {
     enum class Kind { roundedRect, circle, ring, segment, polygon };
     Kind kind = Kind::circle;
-    glm::vec2 a{0.0f};        // rounded rect and circle/ring: centre; segment: one end
-    glm::vec2 b{0.0f};        // rounded rect: half size; segment: the other end
-    float radius = 0.0f;      // circle/ring radius, corner radius, or a segment's half width
-    float halfWidth = 0.0f;   // ring only
+    glm::vec2 a{0.0f};              // rounded rect and circle/ring: centre; segment: one end
+    glm::vec2 b{0.0f};              // rounded rect: half size; segment: the other end
+    float radius = 0.0f;            // circle/ring radius, corner radius, or a segment's half width
+    float halfWidth = 0.0f;         // ring only
     std::vector<glm::vec2> points;  // polygon only
-    float grow = 0.0f;        // outset of the whole shape, for outlines
-    glm::vec4 colour{1.0f};   // straight alpha, painted over what is below
+    float grow = 0.0f;              // outset of the whole shape, for outlines
+    glm::vec4 colour{1.0f};         // straight alpha, painted over what is below
 };
 
 // The badge, bottom shape first.

@@ -72,8 +72,8 @@ TEST(AppIcon, SvgDrawsEveryShapeInTheSameSquare) {
 
     EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
     EXPECT_NE(svg.find("viewBox=\"0 0 128 128\""), std::string::npos);
-    const std::size_t elements = count(svg, "<rect ") + count(svg, "<circle ") + count(svg, "<line ") +
-                                 count(svg, "<polygon ");
+    const std::size_t elements =
+        count(svg, "<rect ") + count(svg, "<circle ") + count(svg, "<line ") + count(svg, "<polygon ");
     EXPECT_EQ(elements, art::appIconShapes().size());
     EXPECT_GE(count(svg, "fill=\"#ff9e1f\"") + count(svg, "stroke=\"#ff9e1f\""), 4u) << "frame and wrench";
     EXPECT_EQ(svg.find("nan"), std::string::npos);
