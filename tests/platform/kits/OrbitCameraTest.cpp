@@ -126,9 +126,10 @@ TEST_F(OrbitCameraTest, PullsInFrontOfAWallAndEasesBackWhenItGoes) {
 
     frame();
 
-    // 2.4 m from the pivot to the wall, less the 0.2 m margin.
-    EXPECT_NEAR(orbit->currentDistance(), 2.2f, 0.01f);
-    EXPECT_NEAR(cameraPosition().z, 2.8f, 0.01f);
+    // 2.4 m from the pivot to the wall, less the camera sphere's radius and the margin.
+    const float expected = 2.4f - orbit->probeRadius - orbit->wallMargin;
+    EXPECT_NEAR(orbit->currentDistance(), expected, 0.01f);
+    EXPECT_NEAR(cameraPosition().z, 5.0f - expected, 0.01f);
 
     wall.setActive(false);
     frame();
