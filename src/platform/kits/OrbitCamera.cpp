@@ -31,14 +31,18 @@ float approach(float sharpness, float dt) {
 constexpr float kMaxTurnStep = 0.1f;
 // Distances this close count as equal (metres).
 constexpr float kRoomSlack = 1e-3f;
+// Share of the wanted distance the camera turns to keep before it settles
+// for less: close to the minimum the mechanic fills too much of the view.
+constexpr float kComfortableShare = 0.4f;
 
 // Where the camera goes when the player's angle leaves no room, in order of
-// preference (degrees added to yaw and pitch): up first, as the view barely
-// changes, then turning further and further round.
+// preference (degrees added to yaw and pitch): a little up, then turning
+// further and further round; looking steeply down comes last, as it shows
+// little more than the mechanic's cap.
 constexpr std::array<OrbitCamera::Angles, 17> kRoomOffsets{{
-    {0.0f, 0.0f},    {0.0f, 15.0f},   {0.0f, 30.0f},    {0.0f, 45.0f},   {25.0f, 0.0f},  {-25.0f, 0.0f},
-    {25.0f, 20.0f},  {-25.0f, 20.0f}, {50.0f, 0.0f},    {-50.0f, 0.0f},  {50.0f, 25.0f}, {-50.0f, 25.0f},
-    {80.0f, 10.0f},  {-80.0f, 10.0f}, {120.0f, 10.0f},  {-120.0f, 10.0f}, {180.0f, 10.0f},
+    {0.0f, 0.0f},    {0.0f, 15.0f},   {25.0f, 0.0f},    {-25.0f, 0.0f},   {25.0f, 15.0f}, {-25.0f, 15.0f},
+    {50.0f, 0.0f},   {-50.0f, 0.0f},  {50.0f, 15.0f},   {-50.0f, 15.0f},  {80.0f, 10.0f}, {-80.0f, 10.0f},
+    {120.0f, 10.0f}, {-120.0f, 10.0f}, {180.0f, 10.0f}, {0.0f, 30.0f},    {0.0f, 45.0f},
 }};
 
 glm::vec3 forwardOf(float yawDegrees, float pitchDegrees) {
@@ -109,18 +113,22 @@ float OrbitCamera::confinedDistance(glm::vec3 from, glm::vec3 back, float wanted
 }
 
 OrbitCamera::Angles OrbitCamera::roomyOffset(glm::vec3 from, float wanted, const Collider* own) const {
+    // First choice: the least change that leaves a comfortable view; failing
+    // that, the least that keeps the minimum; failing that, the most room.
     const float need = std::min(minDistance, wanted);
-    Angles best{};
-    float bestRoom = -1.0f;
-    for (const Angles& offset : kRoomOffsets) {
-        const float room = allowedDistance(from, viewFor(offset), wanted, own);
-        if (room >= need - kRoomSlack) return offset;
-        if (room > bestRoom + kRoomSlack) {
-            bestRoom = room;
-            best = offset;
-        }
+    const float comfortable = std::max(need, kComfortableShare * wanted);
+    std::array<float, kRoomOffsets.size()> room{};
+    for (std::size_t i = 0; i < kRoomOffsets.size(); ++i) {
+        room[i] = allowedDistance(from, viewFor(kRoomOffsets[i]), wanted, own);
+        if (i == 0 && room[0] >= comfortable - kRoomSlack) return kRoomOffsets[0];
     }
-    return best;
+    for (float enough : {comfortable, need})
+        for (std::size_t i = 0; i < room.size(); ++i)
+            if (room[i] >= enough - kRoomSlack) return kRoomOffsets[i];
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < room.size(); ++i)
+        if (room[i] > room[best] + kRoomSlack) best = i;
+    return kRoomOffsets[best];
 }
 
 void OrbitCamera::keepRoom(glm::vec3 from, float wanted, const Collider* own, bool snap, float dt) {
@@ -133,8 +141,12 @@ void OrbitCamera::keepRoom(glm::vec3 from, float wanted, const Collider* own, bo
         const float k = approach(returnSharpness, dt);
         applied.yaw += (goal.yaw - applied.yaw) * k;
         applied.pitch += (goal.pitch - applied.pitch) * k;
-        // An angle on the way back that has no room is left at once.
-        if (allowedDistance(from, viewFor(applied), wanted, own) < need - kRoomSlack) applied = goal;
+        // An angle on the way that leaves less room than the goal (short of a
+        // comfortable view) is left at once: easing must never bring the
+        // camera close.
+        const float goalRoom = allowedDistance(from, viewFor(goal), wanted, own);
+        const float enough = std::min(goalRoom, std::max(need, kComfortableShare * wanted));
+        if (allowedDistance(from, viewFor(applied), wanted, own) < enough - kRoomSlack) applied = goal;
     }
     state_.avoidYaw = applied.yaw;
     state_.avoidPitch = applied.pitch;

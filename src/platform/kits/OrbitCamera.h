@@ -17,10 +17,10 @@
 //     front of what it meets, so the near plane never pokes through a wall;
 //     it jumps in at once and eases back out when the way clears;
 //   - it never comes closer than `minDistance`: where the player's angle
-//     leaves less room, the camera rises and then turns (the first of a
-//     fixed list of offsets that leaves room), easing back to the player's
-//     angle once it clears; where no angle leaves room the target fades out
-//     rather than filling the screen;
+//     leaves less room (or less than 40 % of `distance`), the camera rises a
+//     little or turns (the first of a fixed list of offsets that leaves
+//     room), easing back to the player's angle once it clears; where no
+//     angle leaves room the target fades out rather than filling the screen;
 //   - `confineMin` / `confineMax`, when set, hold the camera inside a box
 //     (the garage's inner walls) whenever the pivot is inside it;
 //   - whatever carries a CameraOccluder and stands between the camera and
