@@ -6,6 +6,7 @@
 #include "art/PropArt.h"
 #include "art/TextureArt.h"
 #include "art/ToolArt.h"
+#include "platform/kits/CameraOccluder.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -116,6 +117,11 @@ void buildLift(ww::Engine& engine, ww::SceneObject& root, const GarageLayout& g,
     for (int k = 0; k < 4; ++k)
         solidBox(frameObject, g.liftPost(k) - g.carSpot + glm::vec3(0.0f, 0.5f * kLiftHeight, 0.0f),
                  {0.3f, kLiftHeight, 0.3f});
+    // Solid to a flying mechanic, and what lets the cameras see that they are in the way.
+    for (float z : {-kLiftHalfZ, kLiftHalfZ})
+        solidBox(frameObject, {0.0f, kLiftHeight - 0.125f, z}, {2.0f * kLiftHalfX + 0.3f, 0.25f, 0.3f});
+    // Thin enough to look through: the camera neither stops at it nor loses the mechanic behind it.
+    frameObject.addComponent<ww::CameraOccluder>().passThrough = true;
     // Runways lowered flush under the wheels, with the control box on a post.
     ww::Mesh runways;
     for (float x : {-0.78f, 0.78f}) {

@@ -463,6 +463,8 @@ ww::AnimatorControllerPtr makeMechanicController(const MechanicClips& clips) {
     using namespace mechanic_state;
     auto c = std::make_shared<ww::AnimatorController>("Mechanic");
     c->addFloat("Speed");
+    // Playback rate of the walk, and so of the root motion that moves the mechanic.
+    c->addFloat(std::string(kStrideParameter), 1.0f);
     c->addFloat("H");
     c->addFloat("V");
     c->addBool("Jump");
@@ -475,7 +477,7 @@ ww::AnimatorControllerPtr makeMechanicController(const MechanicClips& clips) {
     }
 
     c->addState({.name = std::string(idle), .clip = clips.idle});
-    c->addState({.name = std::string(walk), .clip = clips.walk});
+    c->addState({.name = std::string(walk), .clip = clips.walk, .speedParameter = std::string(kStrideParameter)});
     c->addState({.name = std::string(jump),
                  .blendParameter = "Speed",
                  .blend = {{0.0f, clips.jump}, {2.0f * kWalkThreshold, clips.jumpForward}}});

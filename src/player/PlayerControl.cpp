@@ -126,19 +126,26 @@ void PlayerControl::beforeFirstFrame() {
 
 void PlayerControl::everyFrame() {
     // A press no physics step of this frame has taken waits for the next step.
-    if (engine().input().buttonDown("Jump") && jumpTakenFrame_ != engine().frameCount()) jumpPending_ = true;
+    if (controlsOn() && engine().input().buttonDown("Jump") && jumpTakenFrame_ != engine().frameCount())
+        jumpPending_ = true;
     inputStep();
     repairProgressStep();
 }
 
 bool PlayerControl::takeJumpPress() {
     const long frame = engine().frameCount();
-    const bool pressed = jumpPending_ || (engine().input().buttonDown("Jump") && jumpTakenFrame_ != frame);
+    const bool pressed =
+        jumpPending_ || (controlsOn() && engine().input().buttonDown("Jump") && jumpTakenFrame_ != frame);
     if (pressed) {
         jumpPending_ = false;
         jumpTakenFrame_ = frame;
     }
     return pressed;
+}
+
+bool PlayerControl::controlsOn() const {
+    const ww::Joystick* stick = joyStickHandler.get();
+    return !stick || stick->isActiveAndEnabled();
 }
 
 bool PlayerControl::anyRepairMode() const {
@@ -184,9 +191,10 @@ void PlayerControl::inputStep() {
     }
 
     const ww::Input& input = engine().input();
-    if (input.buttonDown("Fly")) fly = !fly;
-    run = input.button("Run");
-    sprint = input.button("Sprint");
+    const bool on = controlsOn();
+    if (on && input.buttonDown("Fly")) fly = !fly;
+    run = on && input.button("Run");
+    sprint = on && input.button("Sprint");
     isMoving = std::abs(h) > 0.1f || std::abs(v) > 0.1f;
 }
 
@@ -198,6 +206,7 @@ void PlayerControl::everyPhysicsStep() {
         // Root motion would set the horizontal velocity every step and so
         // cancel the flying force: flight moves by force alone.
         anim->applyRootMotion = rootMotionOnFoot_ && !fly;
+        if (anim->hasParameter(kStrideFloat)) anim->setFloat(kStrideFloat, isSprinting() ? sprintFactor : 1.0f);
     }
     if (auto* body = object().getComponent<ww::Rigidbody>()) body->useGravity = !fly;
     const bool grounded = IsGrounded();

@@ -25,6 +25,7 @@
 //
 // Also the orbit camera's target info (aiming, sprinting, flying).
 
+#include "platform/anim/AnimatorController.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
@@ -200,11 +201,18 @@ protected:
     void everyPhysicsStep() override;
 
 private:
+    // Id of the walk's playback-rate parameter ("Stride"): sprinting plays the
+    // walk, and so moves the mechanic, sprintFactor times as fast.
+    static constexpr int kStrideFloat = ww::animatorParameterId("Stride");
+
     enum class Tool { wheel, painting, denting, stickering, engine, light };
     struct ToolKind;
     static const ToolKind& kind(Tool tool);
 
     void inputStep();
+    // The walking controls are on (the joystick is shown): keys and buttons
+    // move the mechanic only then, so nothing walks before the objective's OK.
+    bool controlsOn() const;
     // Whether a "Jump" press waits for this physics step; takes it.
     bool takeJumpPress();
     void repairProgressStep();

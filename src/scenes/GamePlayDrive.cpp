@@ -9,6 +9,7 @@
 #include "art/UiSprites.h"
 #include "art/YardArt.h"
 #include "level/LevelHandler.h"
+#include "level/backOnTrack.h"
 #include "level/checkPointHandler.h"
 #include "level/parkingSpot.h"
 #include "platform/core/Engine.h"
@@ -20,6 +21,8 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ButtonShortcut.h"
+#include "platform/ui/TouchOnly.h"
 #include "ui/soundManagerGamePlay.h"
 #include "ui/uiHandler.h"
 
@@ -166,10 +169,30 @@ void buildControls(Engine& e, const DriveParts& p) {
         SceneObject& button = ui::button(e, panel, c.name, c.label, c.anchor, c.position, {160.0f, 160.0f},
                                          sprites.roundButton, c.colour);
         if (c.glyph) ui::image(ui::fill(e, button, "Glyph", 36.0f), *c.glyph);
+        // The arrow keys and the triggers drive too; the pedals are drawn for touch alone.
+        button.addComponent<ww::TouchOnly>();
         auto* b = button.getComponent<ww::Button>();
         b->onPress.push_back(ww::UIBinding::to(touch, c.down));
         b->onRelease.push_back(ww::UIBinding::to(touch, c.up));
     }
+}
+
+// Always on screen in the drive, for every kind of player: key B or the
+// gamepad's Back work it too.
+void buildBackOnTrack(Engine& e, const art::YardLayout& yard, SceneObject& parking, const DriveParts& p) {
+    SceneObject& start = e.createObject("CarStart");
+    start.transform().setPositionAndRotation(yard.carStart.position, yaw(yard.carStart.yawDegrees));
+    SceneObject& button = ui::button(e, *p.drivingControls, "BackOnTrackButton", "Back on track", {0.5f, 1.0f},
+                                     {0.0f, -40.0f}, {230.0f, 64.0f}, art::uiSprites().pillButton, kPedalColour);
+    auto& reset = button.addComponent<backOnTrack>();
+    reset.car = p.driveCar->getComponent<ww::VehicleController>();
+    reset.checkPoints = p.checkPoints;
+    reset.ParkingSpot = &parking;
+    reset.carStart = &start.transform();
+    button.getComponent<ww::Button>()->onClick.push_back(ww::UIBinding::to(reset, "backOnTrackClicked"));
+    auto& shortcut = button.addComponent<ww::ButtonShortcut>();
+    shortcut.keys = {ww::Key::B};
+    shortcut.gamepadButtons = {ww::GamepadButton::Back};
 }
 
 }  // namespace
@@ -193,6 +216,7 @@ void buildTestDrive(Engine& e, const art::GarageLayout& garage, const art::CarMa
     SceneObject& parking = buildParking(e, yard, p);
     buildCourse(e, yard, parking, p);
     buildControls(e, p);
+    buildBackOnTrack(e, yard, parking, p);
 }
 
 }  // namespace scenes

@@ -15,6 +15,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TouchOnly.h"
 
 #include <glm/glm.hpp>
 
@@ -68,16 +69,21 @@ void buildControls(Engine& e, SceneObject& canvas, Hud& hud) {
     hud.walkingControls = &ui::element(e, canvas, "WalkingControls", vec2(0.0f), vec2(0.0f), vec2(0.0f));
     hud.walkingControls->getComponent<ww::RectTransform>()->stretch();
     SceneObject& stick =
-        ui::element(e, *hud.walkingControls, "Joystick", {0.0f, 1.0f}, {60.0f, -60.0f}, {200.0f, 200.0f});
+        ui::element(e, *hud.walkingControls, "Joystick", {0.0f, 1.0f}, {40.0f, -60.0f}, {200.0f, 200.0f});
     ui::image(stick, sprites.joystickRing, {1.0f, 1.0f, 1.0f, 0.6f}, true);
     SceneObject& handle = ui::element(e, stick, "Handle", {0.5f, 0.5f}, vec2(0.0f), {80.0f, 80.0f});
     ui::image(handle, sprites.joystickKnob, vec4(1.0f), true);
     hud.joystick = &stick.addComponent<ww::Joystick>();
+    // Keys and the gamepad walk as well; the stick and the pad are drawn for touch alone.
+    stick.addComponent<ww::TouchOnly>();
     // A hint area only: it must not take drags from the orbit camera.
     hud.touchPad =
         &ui::element(e, *hud.walkingControls, "TouchPad", {1.0f, 1.0f}, {-40.0f, -40.0f}, {260.0f, 120.0f});
     ui::image(*hud.touchPad, sprites.panel, {1.0f, 1.0f, 1.0f, 0.35f});
     ui::text(e, *hud.touchPad, "Hint", "Drag here to look around", 18.0f);
+    hud.touchPad->addComponent<ww::TouchOnly>();
+    // Off until the objective dialog's OK: the mechanic waits for the job to be read.
+    hud.walkingControls->setActive(false);
 
     // Shown by the control rule only in repair mode; the progress bar and the
     // tool buttons stay outside the groups, since repair mode begins between
@@ -106,15 +112,17 @@ void buildControls(Engine& e, SceneObject& canvas, Hud& hud) {
         hud.repairButtons[i]->setActive(false);
     }
 
-    // What the shelf offers while the mechanic stands at it.
+    // What the shelf offers while the mechanic stands at it: a row under the
+    // hint bar, clear of the joystick and the look pad down in the corners
+    // and of the check list and menu buttons up in them, at 4:3 to 21:9.
     const char* toolNames[] = {"WheelTool",  "PaintTool", "DentingTool", "StickerTool",
                                "EngineTool", "LightTool", "PaintColour"};
     const char* toolLabels[] = {"Wheel", "Paint gun", "Hammer", "Sticker", "Engine", "Light", "Colour"};
     for (int i = 0; i < 7; ++i) {
-        SceneObject& tool = ui::button(e, canvas, toolNames[i], toolLabels[i], {0.5f, 1.0f},
-                                     {-390.0f + 130.0f * static_cast<float>(i), -30.0f}, {120.0f, 70.0f},
+        SceneObject& tool = ui::button(e, canvas, toolNames[i], toolLabels[i], {0.5f, 0.0f},
+                                     {-390.0f + 130.0f * static_cast<float>(i), 146.0f}, {120.0f, 64.0f},
                                      sprites.pillButton, kButton);
-        tool.getComponent<ww::RectTransform>()->setPivot({0.5f, 1.0f});
+        tool.getComponent<ww::RectTransform>()->setPivot({0.5f, 0.0f});
         tool.setActive(false);
         hud.toolChoices.push_back(&tool);
     }

@@ -26,6 +26,8 @@
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/kits/CameraOccluder.h"
+#include "platform/kits/JobCamera.h"
 #include "platform/kits/Joystick.h"
 #include "platform/kits/OrbitCamera.h"
 #include "platform/physics/Collider.h"
@@ -124,6 +126,8 @@ void buildGarage(Engine& e) { art::buildGarage(e, nullptr, layout()); }
 // bodies wait, inactive, on the drive car for the test drive.
 void buildCars(Engine& e, Built& b) {
     b.cars = &art::group(e, nullptr, "Cars", layout().carSpot);
+    // The body keeps the camera out but never hides the mechanic behind it.
+    b.cars->addComponent<ww::CameraOccluder>().alpha = 0.35f;
     for (int i = 0; i < art::kGarageCarCount; ++i) art::buildGarageCar(e, b.cars, i, b.car).setActive(false);
     const vec3 yard = layout().doorCentre() + vec3(0.0f, 0.0f, 6.0f);
     b.driveCar = &art::group(e, nullptr, "DriveCar", yard);
@@ -281,6 +285,8 @@ Mechanic buildMechanic(Engine& e, art::Gender gender) {
     auto& body = m.root->addComponent<ww::Rigidbody>();
     body.mass = kMechanicMass;
     body.setFreezeRotation(true);
+    // Walked by setting its velocity: it slides along posts, tyres and walls instead of sticking.
+    body.friction = 0.0f;
     ww::Animator& animator = art::addMechanicAnimator(*m.root, mechanicController());
 
     SceneObject* right = m.root->findInChildren("RightHandTool");
@@ -314,6 +320,10 @@ void buildCameras(Engine& e, Built& b) {
     auto& orbit = b.mainCam->addComponent<ww::OrbitCamera>();
     orbit.distance = 4.5f;
     orbit.pitch = 20.0f;
+    // Inside the garage the camera stays inside: the yard is not to be seen through a wall.
+    const art::GarageLayout& g = layout();
+    orbit.confineMin = {-g.sideWallX(), 0.0f, g.backWallZ()};
+    orbit.confineMax = {g.sideWallX(), g.wallHeight, g.frontWallZ()};
 
     // Looks at the car from the front right corner, over the working area.
     const vec3 at{5.5f, 4.2f, 6.5f};
@@ -322,6 +332,8 @@ void buildCameras(Engine& e, Built& b) {
     b.repairCam->transform().setLocalRotation(
         glm::quatLookAtLH(glm::normalize(vec3(0.0f, 0.6f, 0.0f) - at), vec3(0.0f, 1.0f, 0.0f)));
     b.repairCam->addComponent<ww::Camera>().depth = 1;
+    // Moves to the working position's own viewpoint each time a job starts.
+    b.repairCam->addComponent<ww::JobCamera>();
     b.repairCam->setActive(false);
 }
 

@@ -42,6 +42,10 @@ struct Dialog {
     std::vector<SceneObject*> locks;
 };
 
+// Reference pixels from the top to the sticker and paint dialogs: below the
+// tool row (GamePlayHud), above the joystick even in a 21:9 window.
+constexpr float kDialogTop = 216.0f;
+
 // A panel of five item buttons, each under a lock with a watch-video button.
 // `item(i, button)` dresses item i.
 template <class Dress>
@@ -49,7 +53,10 @@ Dialog itemDialog(Engine& e, SceneObject& canvas, toolHandler& tools, const char
                   const char* itemName, const char* choose, const char* watch, Dress item) {
     const art::UiSprites& sprites = art::uiSprites();
     Dialog d;
-    d.panel = &ui::element(e, canvas, name, {0.5f, 0.5f}, vec2(0.0f), {760.0f, 300.0f});
+    // Hung below the shelf's row of tools, clear of the on-screen controls in
+    // the corners at 4:3 to 21:9 alike.
+    d.panel = &ui::element(e, canvas, name, {0.5f, 0.0f}, {0.0f, kDialogTop}, {760.0f, 300.0f});
+    d.panel->getComponent<ww::RectTransform>()->setPivot({0.5f, 0.0f});
     ui::image(*d.panel, sprites.panel, vec4(1.0f), true);
     ui::text(e, *d.panel, "Title", title, 30.0f, ww::TextAlign::upperCenter).bold = true;
     for (int i = 0; i < kItems; ++i) {
@@ -131,8 +138,9 @@ toolHandler& buildToolHandling(Engine& e, const ToolShelfParts& p) {
     for (SceneObject* lock : stickers.locks) tools.stickers.emplace_back(lock);
     for (SceneObject* lock : paints.locks) tools.paints.emplace_back(lock);
 
+    // Under the dialog that asked for the video.
     SceneObject& message = ui::element(e, p.canvas->object(), "VideoNotAvailable", {0.5f, 0.0f},
-                                       {0.0f, 160.0f}, {600.0f, 50.0f});
+                                       {0.0f, kDialogTop + 330.0f}, {600.0f, 50.0f});
     tools.textfield = &ui::text(e, message, "Text", toolHandler::kNoVideoText, 30.0f,
                                 ww::TextAlign::middleCenter, {1.0f, 0.85f, 0.2f, 1.0f});
     return tools;

@@ -61,6 +61,7 @@ TEST(MechanicController, DeclaresEveryParameterWithItsKind) {
         {"Fly", Type::Bool},
         {"Grounded", Type::Bool},
         {"PickUp", Type::Bool},
+        {"Stride", Type::Float},
         {"WheelRepair", Type::Float},
         {"painting", Type::Float},
         {"hammerHtting", Type::Float},

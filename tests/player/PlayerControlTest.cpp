@@ -290,6 +290,25 @@ protected:
     void run(double seconds) {
         runUntil([] { return false; }, seconds);
     }
+    // Waits out the loading screen and confirms the objective dialog, as a player does.
+    void confirmObjective() {
+        uiHandler* ui = level->uiHandlerScript.get();
+        ASSERT_TRUE(runUntil([&] { return ui->ObjectiveDialogue->activeInHierarchy(); }, 15.0));
+        engine.input().pressKey(ww::Key::Enter);
+        engine.frame(1.0 / 60.0);
+        engine.input().releaseKey(ww::Key::Enter);
+        engine.frame(1.0 / 60.0);
+        ASSERT_TRUE(ui->startTimer);
+    }
+    // Metres walked with `keys` held for `seconds`.
+    float walkWith(std::initializer_list<ww::Key> keys, double seconds) {
+        const glm::vec3 start = mechanicAt();
+        for (ww::Key k : keys) engine.input().pressKey(k);
+        run(seconds);
+        for (ww::Key k : keys) engine.input().releaseKey(k);
+        const glm::vec3 d = mechanicAt() - start;
+        return glm::length(glm::vec2(d.x, d.z));
+    }
     glm::vec3 mechanicAt() const { return level->myPlayer->transform().position(); }
     // The centre of `object`'s graphic on screen, in window pixels.
     glm::vec2 onScreen(const ww::SceneObject& object) {
@@ -309,6 +328,7 @@ protected:
 
 TEST_F(PlayerControlInGamePlay, KeysWalkTheMechanicWhichFacesItsWay) {
     load(3);
+    confirmObjective();
     run(0.5);
     const glm::vec3 start = mechanicAt();
     engine.input().pressKey(ww::Key::D);  // to the camera's right: +x
@@ -323,6 +343,44 @@ TEST_F(PlayerControlInGamePlay, KeysWalkTheMechanicWhichFacesItsWay) {
     run(1.0);
     EXPECT_EQ(control->h, 0.0f);
     EXPECT_LT(glm::length(mechanicAt() - (start + moved)), 0.3f) << "stops once the key is up";
+}
+
+TEST_F(PlayerControlInGamePlay, NothingWalksJumpsOrFliesUntilTheObjectiveIsConfirmed) {
+    load(3);
+    const glm::vec3 start = mechanicAt();
+    engine.input().pressKey(ww::Key::W);
+    engine.input().setGamepadConnected(true);
+    engine.input().setGamepadAxis(ww::GamepadAxis::LeftX, 1.0f);
+    for (ww::Key k : {ww::Key::F, ww::Key::Space})
+        for (int i = 0; i < 3; ++i) {
+            engine.input().pressKey(k);
+            run(0.2);
+            engine.input().releaseKey(k);
+            run(0.2);
+        }
+
+    uiHandler* ui = level->uiHandlerScript.get();
+    ASSERT_TRUE(runUntil([&] { return ui->ObjectiveDialogue->activeInHierarchy(); }, 15.0));
+    EXPECT_LT(glm::length(mechanicAt() - start), 0.05f) << "walked while the level was loading";
+    EXPECT_FALSE(control->fly);
+    EXPECT_FALSE(level->myPlayer->getComponent<ww::Animator>()->getBool("Jump"));
+
+    engine.input().setGamepadAxis(ww::GamepadAxis::LeftX, 0.0f);
+    engine.input().releaseKey(ww::Key::W);
+    confirmObjective();
+    EXPECT_GT(walkWith({ww::Key::W}, 1.0), 0.8f) << "the same key walks once OK is pressed";
+}
+
+TEST_F(PlayerControlInGamePlay, SprintingCoversTheSprintFactorOfAWalk) {
+    load(3);
+    confirmObjective();
+
+    const float walked = walkWith({ww::Key::W}, 1.5);
+    run(0.5);
+    const float sprinted = walkWith({ww::Key::W, ww::Key::LeftShift}, 1.5);
+
+    EXPECT_GT(walked, 1.5f);
+    EXPECT_NEAR(sprinted / walked, control->sprintFactor, 0.25f);
 }
 
 TEST_F(PlayerControlInGamePlay, HoldingTheToolButtonOnScreenCompletesTheRepair) {

@@ -31,6 +31,7 @@
 #include <glm/glm.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -203,3 +204,57 @@ TEST_F(GamePlayDrive, DrivingThroughEveryCheckpointIntoTheSpotCompletesTheLevel)
 }
 
 }  // namespace
+
+namespace {
+
+float yawOf(const ww::Transform& t) {
+    const glm::vec3 f = t.forward();
+    return std::atan2(f.x, f.z);
+}
+
+}  // namespace
+
+TEST_F(GamePlayDrive, BackOnTrackPutsTheCarAtTheLastCheckpointFacingTheNextASecondAfterThePress) {
+    load();
+    startTheDrive();
+    RoadDriver driver(art::YardLayout::standard(art::GarageLayout{}));
+    const ww::Transform& carTransform = level->driveCar->transform();
+    auto drive = [&](const RoadDriver::Keys& k) {
+        hold(Key::Up, k.up);
+        hold(Key::Down, k.down);
+        hold(Key::Left, k.left);
+        hold(Key::Right, k.right);
+    };
+    ASSERT_TRUE(runUntil(
+        [&] {
+            drive(driver.step(carTransform, car->speedKmh()));
+            return MyGameConstants::checkPointsPassed == 2;
+        },
+        60.0));
+    drive({.up = true, .left = true});  // off the road
+    runUntil([] { return false; }, 2.0);
+    drive({});
+
+    hold(Key::B, true);
+    engine.frame(kFrame);
+    hold(Key::B, false);
+    runUntil([] { return false; }, 0.8);
+    EXPECT_GT(glm::distance(carTransform.position(), level->checkPoints->child(1)->transform().position()), 2.0f)
+        << "not back before the second is up";
+    runUntil([] { return false; }, 0.4);
+
+    const glm::vec3 gate = level->checkPoints->child(1)->transform().position();
+    const glm::vec3 next = level->checkPoints->child(2)->transform().position();
+    EXPECT_LT(glm::length(glm::vec2(carTransform.position().x - gate.x, carTransform.position().z - gate.z)), 0.5f);
+    EXPECT_NEAR(yawOf(carTransform), std::atan2(next.x - gate.x, next.z - gate.z), 0.1f);
+    EXPECT_LT(std::abs(car->speedKmh()), 3.0f);
+
+    const bool parked = runUntil(
+        [&] {
+            drive(driver.step(carTransform, car->speedKmh()));
+            return ui->levelCompleteDialogue->activeSelf();
+        },
+        120.0);
+    drive({});
+    EXPECT_TRUE(parked) << "the drive goes on from there";
+}

@@ -47,6 +47,7 @@ const Pointer* Input::pointer(int id) const {
 
 void Input::pressKey(Key k) {
     if (k == Key::Unknown || k == Key::Count) return;
+    lastDevice_ = InputDevice::keyboardMouse;
     if (!held_[index(k)]) pendingDown_.set(index(k));
     held_.set(index(k));
 }
@@ -60,14 +61,18 @@ void Input::releaseKey(Key k) {
 void Input::setGamepadButton(GamepadButton b, bool isHeld) {
     const auto i = static_cast<std::size_t>(b);
     if (isHeld && !padHeld_[i]) padPendingDown_.set(i);
+    if (isHeld) lastDevice_ = InputDevice::gamepad;
     padHeld_[i] = isHeld;
 }
 
 void Input::setGamepadAxis(GamepadAxis a, float value) {
     axes_[static_cast<std::size_t>(a)] = std::clamp(value, -1.0f, 1.0f);
+    // Half way, so that a resting stick's drift never takes the touch controls away.
+    if (std::abs(value) > 0.5f) lastDevice_ = InputDevice::gamepad;
 }
 
 void Input::pointerDown(int id, glm::vec2 position) {
+    lastDevice_ = id == kMousePointer ? InputDevice::keyboardMouse : InputDevice::touch;
     auto it = std::find_if(pending_.begin(), pending_.end(),
                            [&](const PendingPointer& p) { return p.state.id == id; });
     if (it == pending_.end()) {
@@ -99,6 +104,7 @@ void Input::pointerUp(int id, glm::vec2 position) {
 }
 
 void Input::mouseMove(glm::vec2 position) {
+    if (position != mousePosition_) lastDevice_ = InputDevice::keyboardMouse;
     mousePosition_ = position;
     pointerMove(kMousePointer, position);
 }

@@ -32,6 +32,9 @@ enum class Key {
 enum class GamepadButton { A, B, X, Y, LeftBumper, RightBumper, Back, Start, DpadUp, DpadDown, DpadLeft, DpadRight, Count };
 enum class GamepadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
 
+// What the player last used: on-screen touch controls are for touch alone.
+enum class InputDevice { none, keyboardMouse, touch, gamepad };
+
 // One finger or the mouse's left button. The mouse is pointer id 0.
 struct Pointer {
     int id = 0;
@@ -63,6 +66,9 @@ public:
     glm::vec2 mousePosition() const { return mousePosition_; }
     float scrollDelta() const { return scrollThisFrame_; }
     glm::vec2 windowSize() const { return windowSize_; }
+    // The device of the latest key press, mouse click or move, touch, gamepad
+    // button press or stick push past half way; none before the first.
+    InputDevice lastDevice() const { return lastDevice_; }
 
     // Event feed: the window backend, tests and the autoplay bot use exactly
     // these, so a test presses what a player presses.
@@ -98,6 +104,7 @@ private:
     std::bitset<kPad> padHeld_, padDown_, padPendingDown_;
     std::array<float, static_cast<std::size_t>(GamepadAxis::Count)> axes_{};
     bool gamepadConnected_ = false;
+    InputDevice lastDevice_ = InputDevice::none;
 
     struct PendingPointer {
         Pointer state;

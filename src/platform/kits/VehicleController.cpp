@@ -255,4 +255,14 @@ int VehicleController::wheelsOnGround() const {
 
 float VehicleController::steering() const { return impl_ ? impl_->steering : 0.0f; }
 
+void VehicleController::placeAt(const glm::vec3& position, const glm::quat& rotation) {
+    // The physics world teleports a dynamic body whose object was moved.
+    transform().setPositionAndRotation(position, rotation);
+    if (auto* body = object().getComponent<Rigidbody>()) {
+        body->setVelocity(glm::vec3(0.0f));
+        body->setAngularVelocity(glm::vec3(0.0f));
+    }
+    if (impl_) impl_->steering = 0.0f;
+}
+
 }  // namespace ww

@@ -23,6 +23,7 @@
 #include "platform/core/Transform.h"
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <array>
 #include <memory>
@@ -74,6 +75,9 @@ public:
     int wheelsOnGround() const;
     // The front wheels' steering angle now, radians.
     float steering() const;
+    // Puts the car at `position` (its root's origin) turned by `rotation`,
+    // standing still with the wheels straight: a reset after leaving the road.
+    void placeAt(const glm::vec3& position, const glm::quat& rotation);
 
 protected:
     void onDisable() override;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace ww {
@@ -13,6 +14,25 @@ bool Physics::raycast(const glm::vec3& origin, const glm::vec3& direction, float
         return false;
     }
     return Engine::current().service<PhysicsWorld>().raycast(origin, direction, maxDistance, hit, ignore);
+}
+
+bool Physics::sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
+                         RaycastHit* hit, const Collider* ignore, const ColliderFilter& skip) {
+    if (!Engine::exists()) {
+        Log::error("Physics::sphereCast with no engine running; nothing hit");
+        return false;
+    }
+    return Engine::current().service<PhysicsWorld>().impl().sphereCast(origin, radius, direction, maxDistance, hit,
+                                                                       ignore, skip);
+}
+
+std::vector<RaycastHit> Physics::raycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                            const Collider* ignore) {
+    if (!Engine::exists()) {
+        Log::error("Physics::raycastAll with no engine running; nothing hit");
+        return {};
+    }
+    return Engine::current().service<PhysicsWorld>().impl().raycastAll(origin, direction, maxDistance, ignore);
 }
 
 glm::vec3 Physics::gravity() {

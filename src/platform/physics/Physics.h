@@ -4,6 +4,9 @@
 
 #include <glm/glm.hpp>
 
+#include <functional>
+#include <vector>
+
 namespace ww {
 
 class Collider;
@@ -27,6 +30,20 @@ public:
     // A zero or non-finite direction or origin is logged and hits nothing.
     static bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                         RaycastHit* hit = nullptr, const Collider* ignore = nullptr);
+    // Colliders a cast passes through besides triggers and `ignore`: true skips.
+    using ColliderFilter = std::function<bool(const Collider&)>;
+    // Sweeps a sphere of `radius` metres from `origin` along `direction` up
+    // to `maxDistance` metres and reports the first solid collider it
+    // touches: `hit->distance` is how far the centre travelled until then,
+    // `hit->point` the contact. Colliders the sphere overlaps at `origin`,
+    // triggers, `ignore` (with its body) and those `skip` accepts are passed
+    // through. A bad origin, direction or radius is logged and hits nothing.
+    static bool sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
+                           RaycastHit* hit = nullptr, const Collider* ignore = nullptr,
+                           const ColliderFilter& skip = {});
+    // Every solid collider along the ray (rules of raycast), nearest first.
+    static std::vector<RaycastHit> raycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                              float maxDistance, const Collider* ignore = nullptr);
     // The world's gravity, m/s² ((0, -9.81, 0) unless set otherwise).
     static glm::vec3 gravity();
 };

@@ -196,6 +196,13 @@ struct PhysicsWorld::Impl {
     void step(double dt);
     bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                  RaycastHit* hit, const Collider* ignore);
+    bool sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
+                    RaycastHit* hit, const Collider* ignore, const Physics::ColliderFilter& skip);
+    std::vector<RaycastHit> raycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                       const Collider* ignore);
+    // The collider a Bullet hit names (the body's member for a compound), or nullptr.
+    const ColliderSlot* slotOf(const btCollisionObject* object, int childIndex) const;
+    const btCollisionObject* ignoredObject(const Collider* ignore) const;
 
     // The collider's world transform in Bullet, and whether `point` lies inside it.
     btTransform colliderWorldTransform(const ColliderSlot& c) const;
@@ -231,6 +238,19 @@ struct FilteredRayCallback : btCollisionWorld::ClosestRayResultCallback {
     // Bullet's default ray cast already passes through a convex shape it
     // starts in; testing it here keeps that true whichever cast Bullet uses.
     bool skipInside = true;
+    const Collider* hitCollider = nullptr;
+};
+
+// The sphere-sweep counterpart of FilteredRayCallback.
+struct FilteredSweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    FilteredSweepCallback(const PhysicsWorld::Impl& world, const btVector3& from, const btVector3& to);
+    bool needsCollision(btBroadphaseProxy* proxy) const override;
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override;
+
+    const PhysicsWorld::Impl& world;
+    const btCollisionObject* ignoreObject = nullptr;
+    const Physics::ColliderFilter* skip = nullptr;
+    btScalar radius = 0.0f;
     const Collider* hitCollider = nullptr;
 };
 

@@ -133,6 +133,27 @@ btScalar FilteredRayCallback::addSingleResult(btCollisionWorld::LocalRayResult& 
     return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
 }
 
+FilteredSweepCallback::FilteredSweepCallback(const PhysicsWorld::Impl& w, const btVector3& from,
+                                             const btVector3& to)
+    : ClosestConvexResultCallback(from, to), world(w) {}
+
+bool FilteredSweepCallback::needsCollision(btBroadphaseProxy* proxy) const {
+    const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!obj || !obj->hasContactResponse() || obj == ignoreObject) return false;
+    return ClosestConvexResultCallback::needsCollision(proxy);
+}
+
+btScalar FilteredSweepCallback::addSingleResult(btCollisionWorld::LocalConvexResult& result,
+                                                bool normalInWorldSpace) {
+    const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+    const ColliderSlot* slot = world.slotOf(result.m_hitCollisionObject, child);
+    if (!slot || !slot->collider) return m_closestHitFraction;
+    if (world.contains(*slot, m_convexFromWorld)) return m_closestHitFraction;
+    if (skip && *skip && (*skip)(*slot->collider)) return m_closestHitFraction;
+    hitCollider = slot->collider;
+    return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+}
+
 }  // namespace physics_detail
 
 // ---------------------------------------------------------------------------
@@ -463,6 +484,8 @@ void PhysicsWorld::Impl::applyParameters(BodySlot& b) {
         b.linearDamping = lin;
         b.angularDamping = ang;
     }
+    const float friction = std::isfinite(rb.friction) ? std::clamp(rb.friction, 0.0f, 1.0f) : 0.5f;
+    if (friction != body.getFriction()) body.setFriction(friction);
 
     const glm::vec3 factor(rb.freezeRotationX ? 0.0f : 1.0f, rb.freezeRotationY ? 0.0f : 1.0f,
                            rb.freezeRotationZ ? 0.0f : 1.0f);
@@ -835,6 +858,95 @@ bool PhysicsWorld::Impl::raycast(const glm::vec3& origin, const glm::vec3& direc
         hit->distance = cb.m_closestHitFraction * maxDistance;
     }
     return true;
+}
+
+const ColliderSlot* PhysicsWorld::Impl::slotOf(const btCollisionObject* obj, int childIndex) const {
+    if (!obj) return nullptr;
+    if (obj->getUserIndex() == kColliderSlot) return static_cast<const ColliderSlot*>(obj->getUserPointer());
+    if (obj->getUserIndex() == kBodySlot) return static_cast<const BodySlot*>(obj->getUserPointer())->memberAt(childIndex);
+    return nullptr;
+}
+
+const btCollisionObject* PhysicsWorld::Impl::ignoredObject(const Collider* ignore) const {
+    const ColliderSlot* s = ignore ? Access::slot(*ignore) : nullptr;
+    if (!s) return nullptr;
+    if (s->body && s->body->inWorld) return s->body->body.get();
+    return s->object.get();
+}
+
+bool PhysicsWorld::Impl::sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                                    float maxDistance, RaycastHit* hit, const Collider* ignore,
+                                    const Physics::ColliderFilter& skip) {
+    resolve();
+    const float length = glm::length(direction);
+    if (!finite(origin) || !std::isfinite(length) || length < 1e-8f || std::isnan(maxDistance) ||
+        !std::isfinite(radius) || radius <= 0.0f) {
+        Log::warn("Physics::sphereCast: origin, direction or radius is not usable; nothing hit");
+        return false;
+    }
+    if (maxDistance <= 0.0f) return false;
+    maxDistance = std::min(maxDistance, 1.0e5f);
+    const glm::vec3 dir = direction / length;
+    const btVector3 from = toBt(origin), to = toBt(origin + dir * maxDistance);
+    FilteredSweepCallback cb(*this, from, to);
+    cb.ignoreObject = ignoredObject(ignore);
+    cb.skip = &skip;
+    cb.radius = radius;
+    const btSphereShape sphere(radius);
+    const btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
+    world.convexSweepTest(&sphere, a, b, cb);
+    if (!cb.hasHit() || !cb.hitCollider) return false;
+    if (hit) {
+        hit->collider = const_cast<Collider*>(cb.hitCollider);
+        hit->point = toGlm(cb.m_hitPointWorld);
+        const btVector3 n = cb.m_hitNormalWorld;
+        hit->normal = n.length2() > 0.0f ? toGlm(n.normalized()) : glm::vec3(0.0f);
+        hit->distance = cb.m_closestHitFraction * maxDistance;
+    }
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::Impl::raycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                                       float maxDistance, const Collider* ignore) {
+    std::vector<RaycastHit> hits;
+    resolve();
+    const float length = glm::length(direction);
+    if (!finite(origin) || !std::isfinite(length) || length < 1e-8f || std::isnan(maxDistance)) {
+        Log::warn("Physics::raycastAll: origin or direction is not usable; nothing hit");
+        return hits;
+    }
+    if (maxDistance <= 0.0f) return hits;
+    maxDistance = std::min(maxDistance, 1.0e5f);
+    const btVector3 from = toBt(origin), to = toBt(origin + direction / length * maxDistance);
+    struct AllHits : btCollisionWorld::AllHitsRayResultCallback {
+        AllHits(const btVector3& f, const btVector3& t) : AllHitsRayResultCallback(f, t) {}
+        const btCollisionObject* ignoreObject = nullptr;
+        std::vector<int> children;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (!obj || !obj->hasContactResponse() || obj == ignoreObject) return false;
+            return AllHitsRayResultCallback::needsCollision(proxy);
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+            children.push_back(r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+            return AllHitsRayResultCallback::addSingleResult(r, normalInWorldSpace);
+        }
+    } cb(from, to);
+    cb.ignoreObject = ignoredObject(ignore);
+    world.rayTest(from, to, cb);
+    for (int i = 0; i < cb.m_collisionObjects.size(); ++i) {
+        const ColliderSlot* slot = slotOf(cb.m_collisionObjects[i], cb.children[static_cast<std::size_t>(i)]);
+        if (!slot || !slot->collider || contains(*slot, from)) continue;
+        RaycastHit h;
+        h.collider = const_cast<Collider*>(slot->collider);
+        h.point = toGlm(cb.m_hitPointWorld[i]);
+        const btVector3 n = cb.m_hitNormalWorld[i];
+        h.normal = n.length2() > 0.0f ? toGlm(n.normalized()) : glm::vec3(0.0f);
+        h.distance = cb.m_hitFractions[i] * maxDistance;
+        hits.push_back(h);
+    }
+    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return hits;
 }
 
 // ---------------------------------------------------------------------------

@@ -42,6 +42,10 @@ public:
     // Fraction of the velocity lost per second, 0 .. 1.
     float linearDamping = 0.0f;
     float angularDamping = 0.05f;
+    // Contact friction, 0 .. 1 (Bullet's default 0.5). A walking character
+    // that is moved by setting its velocity wants 0: it slides along what it
+    // brushes instead of sticking to it.
+    float friction = 0.5f;
     // Locked rotation axes (world axes): a locked axis never turns by contact
     // or torque; moveRotation still turns the body.
     bool freezeRotationX = false;

@@ -1,6 +1,8 @@
 #include "platform/kits/OrbitCamera.h"
 
+#include "platform/kits/CameraOccluder.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Camera.h"
 
 #include "../ui/UITestScene.h"
@@ -126,9 +128,10 @@ TEST_F(OrbitCameraTest, PullsInFrontOfAWallAndEasesBackWhenItGoes) {
 
     frame();
 
-    // 2.4 m from the pivot to the wall, less the 0.2 m margin.
-    EXPECT_NEAR(orbit->currentDistance(), 2.2f, 0.01f);
-    EXPECT_NEAR(cameraPosition().z, 2.8f, 0.01f);
+    // 2.4 m from the pivot to the wall, less the camera sphere's radius and the margin.
+    const float expected = 2.4f - orbit->probeRadius - orbit->wallMargin;
+    EXPECT_NEAR(orbit->currentDistance(), expected, 0.01f);
+    EXPECT_NEAR(cameraPosition().z, 5.0f - expected, 0.01f);
 
     wall.setActive(false);
     frame();
@@ -144,6 +147,95 @@ TEST_F(OrbitCameraTest, WithoutATargetItStaysPut) {
     frames(3);
 
     expectNear(cameraPosition(), {9.0f, 9.0f, 9.0f});
+}
+
+
+// --- Keeping the mechanic in view ---------------------------------------------------
+
+SceneObject& solid(Engine& e, const char* name, glm::vec3 at, glm::vec3 size) {
+    SceneObject& o = e.createObject(name);
+    o.transform().setPosition(at);
+    o.addComponent<BoxCollider>().size = size;
+    return o;
+}
+
+MeshRenderer& drawn(SceneObject& o, glm::vec4 colour = glm::vec4(1.0f)) {
+    return o.addComponent<MeshRenderer>(std::make_shared<Mesh>(), std::make_shared<Material>("m", colour));
+}
+
+TEST_F(OrbitCameraTest, TurnsRatherThanComingCloserThanTheMinimumAndTurnsBackOnceClear) {
+    mechanic->addComponent<CapsuleCollider>().center = {0.0f, 1.0f, 0.0f};
+    // Half a metre behind the pivot, too tall to rise over, too wide to turn a little.
+    SceneObject& wall = solid(engine, "wall", {2.0f, 3.0f, 4.4f}, {3.0f, 10.0f, 0.2f});
+
+    for (int i = 0; i < 5; ++i) {
+        frame();
+        EXPECT_GE(orbit->currentDistance(), orbit->minDistance - 1e-3f) << "frame " << i;
+    }
+    EXPECT_GT(std::abs(orbit->viewYaw() - orbit->yaw), 20.0f);
+
+    wall.setActive(false);
+    frames(300);
+    EXPECT_NEAR(orbit->viewYaw(), orbit->yaw, 0.1f);
+    EXPECT_NEAR(orbit->currentDistance(), orbit->distance, 0.01f);
+}
+
+TEST_F(OrbitCameraTest, FadesTheTargetWhereNoAngleLeavesRoomAndRestoresItAfter) {
+    mechanic->addComponent<CapsuleCollider>().center = {0.0f, 1.0f, 0.0f};
+    MeshRenderer& body = drawn(*mechanic);
+    const MaterialPtr own = body.material;
+    SceneObject& box = engine.createObject("box");
+    const glm::vec3 c{2.0f, 1.5f, 5.0f};
+    for (const glm::vec3& side : {glm::vec3(0.8f, 0, 0), glm::vec3(-0.8f, 0, 0), glm::vec3(0, 0, 0.8f),
+                                  glm::vec3(0, 0, -0.8f), glm::vec3(0, 0.9f, 0)}) {
+        SceneObject& wall = solid(engine, "side", c + side, glm::vec3(2.0f) - glm::abs(side) * 2.2f);
+        wall.transform().setParent(&box.transform());
+    }
+
+    frame();
+
+    EXPECT_LT(orbit->currentDistance(), orbit->minDistance);
+    ASSERT_NE(body.material, own);
+    EXPECT_TRUE(body.material->transparent);
+    EXPECT_LT(body.material->color().w, 1.0f);
+
+    box.setActive(false);
+    frame();
+    EXPECT_EQ(body.material, own);
+}
+
+TEST_F(OrbitCameraTest, LooksThroughAPassThroughOccluderAndRestoresIt) {
+    mechanic->addComponent<CapsuleCollider>().center = {0.0f, 1.0f, 0.0f};
+    SceneObject& post = solid(engine, "post", {2.0f, 1.5f, 3.0f}, {0.3f, 3.0f, 0.3f});
+    auto& occluder = post.addComponent<CameraOccluder>();
+    occluder.passThrough = true;
+    MeshRenderer& r = drawn(post, {0.2f, 0.3f, 0.8f, 1.0f});
+    const MaterialPtr own = r.material;
+
+    frame();
+
+    EXPECT_NEAR(orbit->currentDistance(), orbit->distance, 1e-3f) << "a pass-through post does not pull the camera in";
+    ASSERT_NE(r.material, own);
+    EXPECT_NEAR(r.material->color().w, occluder.alpha, 1e-4f);
+    EXPECT_EQ(glm::vec3(r.material->color()), glm::vec3(own->color()));
+
+    post.transform().setPosition({9.0f, 1.5f, 3.0f});
+    frames(2);
+    EXPECT_EQ(r.material, own);
+    EXPECT_EQ(orbit->fadedRenderers(), 0u);
+}
+
+TEST_F(OrbitCameraTest, StaysInsideItsBoxWhileThePivotIsInIt) {
+    orbit->confineMin = {-10.0f, 0.0f, 3.0f};
+    orbit->confineMax = {10.0f, 5.0f, 20.0f};
+
+    frame();
+    EXPECT_NEAR(cameraPosition().z, 3.0f + orbit->probeRadius, 1e-3f);
+
+    mechanic->transform().setPosition({2.0f, 0.0f, -5.0f});  // the pivot outside: no box
+    orbit->snapToTarget();
+    frame();
+    EXPECT_NEAR(orbit->currentDistance(), orbit->distance, 1e-3f);
 }
 
 }  // namespace
