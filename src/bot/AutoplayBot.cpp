@@ -164,7 +164,7 @@ void AutoplayBot::record(LevelResult r) {
     r.paid = r.coinsAfter - coinsAtStart_;
     r.levelsUnlockedAfter = ww::Prefs::getInt(MyPlayerPrefs::levelsUnlocked, 0);
     std::string line = "level " + std::to_string(r.level + 1) + ": " + r.outcome;
-    if (r.result != LevelOutcome::locked)
+    if (r.taskCount > 0)  // the level ran
         line += "; paid " + std::to_string(r.paid) + " of a bill of " + std::to_string(r.bill) + " with " +
                 seconds(r.timeLimit) + " to do it";
     line += "; coins " + std::to_string(r.coinsAfter) + ", LevelsUnlocked " + std::to_string(r.levelsUnlockedAfter);
