@@ -40,6 +40,7 @@ test-fast: build
 
 bench: build
 	./$(BUILD)/ww_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	bash bench/career.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
