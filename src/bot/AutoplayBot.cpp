@@ -176,6 +176,7 @@ void AutoplayBot::nextLevel() {
     if (++levelIndex_ >= levels_.size()) {
         finish();
     } else if (options_.throughMenus && levelChosen_) {
+        leaveDeadline_ = engine_.realTime() + kEndingLimit;
         enter(Step::leaving, kEndingLimit);  // Home, then round the menus again
     } else {
         beginLevel();

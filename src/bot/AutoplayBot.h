@@ -157,6 +157,7 @@ private:
     double nextVideoTry_ = 0.0;
     bool levelChosen_ = false;  // its button pressed: the next gameplay scene is the level
     bool pausedToLeave_ = false;
+    double leaveDeadline_ = 0.0;  // real seconds
     int billAtStart_ = 0;
     int coinsAtStart_ = 0;
 

@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "player/toolHandler.h"
 #include "scenes/ConsentScene.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/MainMenuScene.h"
@@ -131,13 +132,15 @@ void AutoplayBot::reportLocked() {
 }
 
 // Home from whichever dialog ends the level; a level given up while still
-// running is paused first, for the pause dialog's Home.
+// running is paused first, for the pause dialog's Home, once any sticker or
+// colour dialog left open over it is closed. Counted in real time: the
+// pause stops the game's clock.
 void AutoplayBot::stepLeaving() {
     if (engine_.activeSceneName() != scenes::kGamePlayScene) {
         beginLevel();
         return;
     }
-    if (engine_.gameTime() > stepDeadline_) {
+    if (engine_.realTime() > leaveDeadline_) {
         ww::Log::warn("Autoplay: no way Home from level ", levels_[levelIndex_ - 1] + 1,
                       "; trying the menus from here");
         beginLevel();
@@ -152,6 +155,12 @@ void AutoplayBot::stepLeaving() {
             click(below(dialog->get(), "HomeButton"));
             return;
         }
+    if (const toolHandler* tools = engine_.findFirst<toolHandler>())
+        for (const ww::Ref<ww::SceneObject>* dialog : {&tools->stickerDialog, &tools->PaintsDialog})
+            if (shown(*dialog)) {
+                click(below(dialog->get(), "CloseButton"));
+                return;
+            }
     hold(ww::Key::P, !pausedToLeave_);
     pausedToLeave_ = true;
 }

@@ -96,17 +96,28 @@ INSTANTIATE_TEST_SUITE_P(FromLevel, EveryLevel, ::testing::Values(0, 5, 10),
                          [](const auto& info) { return std::to_string(info.param + 1); });
 
 // With no video to be had the locked sticker cannot be chosen: that level
-// is given up with a line saying where, and the run goes on.
+// is given up with a line saying where, and the run goes on. Through the
+// menus the bot first leaves the level as a player would: it closes the
+// sticker dialog, pauses and presses Home.
 TEST_F(AutoplayBotTest, ALevelThatCannotBeFinishedIsGivenUpAndTheRunGoesOn) {
     ww::Settings s = ww::Settings::active();
     s.ads.fill = {ww::AdFill::Mode::never, 1};
     ww::Settings::setActive(s);
-    ASSERT_TRUE(play({2, 0}, 10.0));
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0].rfind("level 3: failed: stuck taking the tool for Stickering;", 0), 0u) << lines[0];
-    EXPECT_EQ(lines[1].rfind("level 1: completed in ", 0), 0u) << lines[1];
-    EXPECT_EQ(lines[2].rfind("summary: 1 completed, 1 failed, 0 locked, of 2 levels", 0), 0u) << lines[2];
-    EXPECT_FALSE(engine.service<bot::AutoplayBot>().allAsAsked());
+    ww::Prefs::setInt(MyPlayerPrefs::levelsUnlocked, 2);  // a saved game with level 3 open
+    for (const bool throughMenus : {false, true}) {
+        SCOPED_TRACE(throughMenus ? "through the menus" : "straight into the garage");
+        bot::AutoplayOptions options;
+        options.throughMenus = throughMenus;
+        lines.clear();
+
+        ASSERT_TRUE(play({2, 0}, 10.0, options));
+
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[0].rfind("level 3: failed: stuck taking the tool for Stickering;", 0), 0u) << lines[0];
+        EXPECT_EQ(lines[1].rfind("level 1: completed in ", 0), 0u) << lines[1];
+        EXPECT_EQ(lines[2].rfind("summary: 1 completed, 1 failed, 0 locked, of 2 levels", 0), 0u) << lines[2];
+        EXPECT_FALSE(engine.service<bot::AutoplayBot>().allAsAsked());
+    }
 }
 
 // Through the menus a locked outfit needs a video; with none to be had the
