@@ -46,6 +46,7 @@ test-fast: build
 
 bench: build
 	./$(BUILD)/ww_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	bash bench/career.sh $(BUILD)
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip

@@ -16,6 +16,7 @@
 #include "platform/services/WebPages.h"
 #include "art/AppIcon.h"
 #include "bot/AutoplayBot.h"
+#include "bot/CareerReport.h"
 #include "bot/LevelList.h"
 #include "level/LevelData.h"
 #include "scenes/GamePlayScene.h"
@@ -75,10 +76,45 @@ bool loadLevels(const AppOptions& o) {
     return true;
 }
 
-void seedRandom(const AppOptions& o) {
+#ifndef WW_VERSION
+#define WW_VERSION "unknown"
+#endif
+
+std::uint64_t seedRandom(const AppOptions& o) {
     const std::uint64_t seed = o.seedGiven ? o.seed : std::random_device{}();
     ww::Random::seed(seed);
-    ww::Log::info("Random seed ", seed, " (replay with --seed ", seed, ")");
+    return seed;
+}
+
+// One line that says which run this log belongs to and how to replay it.
+void logRunStart(std::uint64_t seed, const std::filesystem::path& dir, bool inMemory) {
+    ww::Log::info("Wrenchworks ", WW_VERSION, " run: seed ", seed, " (replay with --seed ", seed,
+                  "), data directory ", dir.string(), inMemory ? " (preferences kept in memory)" : "");
+}
+
+// The options that only mean something with a bot, or with its menu path.
+std::string autoplayOptionFault(const AppOptions& o) {
+    if (!o.autoplay) {
+        if (o.idleGiven) return "--idle needs --autoplay or --autoplay-direct";
+        if (o.report) return "--report needs --autoplay or --autoplay-direct";
+        if (o.mechanicGiven || o.customerGiven) return "--mechanic, --outfit and --customer need --autoplay";
+        return {};
+    }
+    if (o.customerGiven && !o.autoplayOptions.female)
+        return "--customer is chosen in the female mechanic's customer dialog: add --mechanic female";
+    return {};
+}
+
+void writeReport(const AppOptions& o, const bot::AutoplayBot& bot, std::uint64_t seed, int& code) {
+    bot::CareerRun run;
+    run.levels = bot.results();
+    run.female = o.autoplayOptions.female;
+    run.seed = seed;
+    run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - g_processStart).count();
+    const std::string fault = bot::writeReportFile(*o.report, bot::careerReportJson(run));
+    if (fault.empty()) return;
+    tell("--report: " + fault);
+    code = 1;
 }
 
 void installPreferences(const std::filesystem::path& dir) {
@@ -101,7 +137,7 @@ int exitCode(ww::Engine& engine) {
         tell("autoplay stopped before its last level");
         return 1;
     }
-    return bot->allCompleted() ? 0 : 1;
+    return bot->allAsAsked() ? 0 : 1;
 }
 
 int runHeadless(ww::Engine& engine, const AppOptions& o) {
@@ -204,10 +240,16 @@ std::string defaultDataDir() {
 
 int run(const AppOptions& o) {
     std::optional<bot::LevelListResult> autoplay;
+    if (const std::string fault = autoplayOptionFault(o); !fault.empty()) {
+        std::fprintf(stderr, "wrenchworks: %s\n", fault.c_str());
+        return 2;
+    }
     if (o.autoplay) {
         autoplay = bot::parseLevelList(*o.autoplay, LevelData::kLevelCount);
         if (!autoplay->ok()) {
-            std::fprintf(stderr, "wrenchworks: --autoplay: %s\n", autoplay->error.c_str());
+            std::fprintf(stderr, "wrenchworks: %s: %s\n",
+                         o.autoplayOptions.throughMenus ? "--autoplay" : "--autoplay-direct",
+                         autoplay->error.c_str());
             return 2;
         }
     }
@@ -216,14 +258,13 @@ int run(const AppOptions& o) {
     ww::Log::info("Wrenchworks ", versionText());
     if (!loadSettings(o)) return 2;
     if (!loadLevels(o)) return 2;
-    seedRandom(o);
-    if (autoplay && !o.dataDir) {
-        // A bot's coins and unlocks are not the player's.
+    const std::uint64_t seed = seedRandom(o);
+    const bool inMemory = autoplay && !o.dataDir;  // a bot's coins and unlocks are not the player's
+    logRunStart(seed, dir, inMemory);
+    if (inMemory)
         ww::Prefs::install(std::make_unique<ww::MemoryPreferenceStore>());
-        ww::Log::info("Autoplay keeps its preferences in memory (give --data-dir to keep them)");
-    } else {
+    else
         installPreferences(dir);
-    }
     if (o.headless) {
         // No browser from a headless run: say what would have opened.
         ww::WebPages::setLauncher([](const std::string& url) {
@@ -239,7 +280,7 @@ int run(const AppOptions& o) {
         ww::Engine engine;
         scenes::registerGameScenes(engine);
         if (autoplay) {
-            engine.service<bot::AutoplayBot>().start(autoplay->levels, [](const std::string& line) {
+            engine.service<bot::AutoplayBot>().start(autoplay->levels, o.autoplayOptions, [](const std::string& line) {
                 std::printf("%s\n", line.c_str());
                 std::fflush(stdout);
                 ww::Log::info("Autoplay: ", line);
@@ -254,6 +295,7 @@ int run(const AppOptions& o) {
         } else {
             code = runHeadless(engine, o);
         }
+        if (o.report) writeReport(o, engine.service<bot::AutoplayBot>(), seed, code);
     }
     ww::Prefs::uninstall();
     LevelData::uninstall();

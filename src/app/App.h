@@ -3,6 +3,8 @@
 // preferences), loads the settings, registers the scenes and runs the frame
 // loop. main() only parses the command line into AppOptions.
 
+#include "bot/AutoplayBot.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +19,11 @@ struct AppOptions {
     std::optional<std::string> levelsFile;
     std::optional<std::string> screenshot;  // PNG of the last frame
     std::optional<std::string> autoplay;    // levels for the bot as the player counts them: "all", "1-3,7"
+    bot::AutoplayOptions autoplayOptions;   // throughMenus false: --autoplay-direct
+    bool customerGiven = false;             // --customer was on the command line
+    bool mechanicGiven = false;             // --mechanic or --outfit was
+    bool idleGiven = false;
+    std::optional<std::string> report;      // JSON of the autoplay run
     std::uint64_t seed = 0;
     bool seedGiven = false;
     double headlessFrameTime = 1.0 / 60.0;  // simulated seconds per headless frame

@@ -48,10 +48,27 @@ int main(int argc, char** argv) {
                           ->check(CLI::ExistingFile);
     auto* shotOpt = cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame to FILE");
     auto* seedOpt = cli.add_option("--seed", o.seed, "Seed every random choice, for a reproducible run");
-    std::string autoplay;
+    std::string autoplay, autoplayDirect, mechanic = "male", report;
+    int outfit = 0, customer = 0;
     auto* autoplayOpt = cli.add_option("--autoplay", autoplay,
-                                       "A bot plays these levels (\"all\", or e.g. 1-3,7) and reports each; "
-                                       "without --data-dir your saved game is left untouched");
+                                       "A bot plays these levels (\"all\", or e.g. 1-3,7) through the menus and "
+                                       "reports each; without --data-dir your saved game is left untouched");
+    auto* directOpt = cli.add_option("--autoplay-direct", autoplayDirect,
+                                     "As --autoplay, but each level starts straight in the garage, locked or not")
+                          ->excludes(autoplayOpt);
+    auto* mechanicOpt = cli.add_option("--mechanic", mechanic, "The bot's mechanic: male (default) or female")
+                            ->check(CLI::IsMember({"male", "female"}))
+                            ->excludes(directOpt);
+    auto* outfitOpt = cli.add_option("--outfit", outfit, "The bot's outfit, 0 to 3 (default 0)")
+                          ->check(CLI::Range(0, 3))
+                          ->excludes(directOpt);
+    auto* customerOpt =
+        cli.add_option("--customer", customer, "The female mechanic's customer, 0 to 2 (default: Skip)")
+            ->check(CLI::Range(0, 2))
+            ->excludes(directOpt);
+    auto* idleOpt = cli.add_flag("--idle", o.autoplayOptions.idle,
+                                 "The bot does nothing after the objective's OK, so each level fails on time");
+    auto* reportOpt = cli.add_option("--report", report, "Write the autoplay run as JSON to FILE");
 
     cli.set_version_flag("--version", "wrenchworks " + app::versionText(), "Print the version and exit");
     // Hidden (no group): the build runs it to write the manual page.
@@ -67,7 +84,7 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         // One line and a hint, not the whole help text.
         std::fprintf(stderr, "wrenchworks: %s (see --help)\n", e.what());
-        return e.get_exit_code() != 0 ? e.get_exit_code() : 2;
+        return 2;
     }
 
     if (manPage) {
@@ -80,6 +97,17 @@ int main(int argc, char** argv) {
     if (levelsOpt->count() > 0) o.levelsFile = levels;
     if (shotOpt->count() > 0) o.screenshot = screenshot;
     if (autoplayOpt->count() > 0) o.autoplay = autoplay;
+    if (directOpt->count() > 0) {
+        o.autoplay = autoplayDirect;
+        o.autoplayOptions.throughMenus = false;
+    }
+    o.autoplayOptions.female = mechanic == "female";
+    o.autoplayOptions.outfit = outfit;
+    if (customerOpt->count() > 0) o.autoplayOptions.customer = customer;
+    o.customerGiven = customerOpt->count() > 0;
+    o.mechanicGiven = mechanicOpt->count() > 0 || outfitOpt->count() > 0;
+    o.idleGiven = idleOpt->count() > 0;
+    if (reportOpt->count() > 0) o.report = report;
     o.seedGiven = seedOpt->count() > 0;
     return app::run(o);
 }

@@ -305,7 +305,7 @@ ww::MaterialPtr orFallback(const ww::MaterialPtr& m, const char* role, ww::Mater
 
 }  // namespace
 
-ww::TexturePtr makeOutfitTexture(Gender gender, int outfit) {
+static ww::TexturePtr drawOutfitTexture(Gender gender, int outfit) {
     if (outfit < 0 || outfit >= kOutfitCount) {
         ww::Log::warn("Mechanic outfit ", outfit, " does not exist (0 to ", kOutfitCount - 1,
                       "); using outfit 0");
@@ -343,6 +343,21 @@ ww::TexturePtr makeOutfitTexture(Gender gender, int outfit) {
         }
     }
     return tex;
+}
+
+// Eight 256-pixel outfits are the dearest art of a scene load: each is drawn
+// once per process and shared by the menu's preview and every level.
+ww::TexturePtr makeOutfitTexture(Gender gender, int outfit) {
+    if (outfit < 0 || outfit >= kOutfitCount) return drawOutfitTexture(gender, outfit);
+    static const auto made = [] {
+        std::array<std::array<ww::TexturePtr, kOutfitCount>, 2> all;
+        for (int i = 0; i < kOutfitCount; ++i) {
+            all[0][static_cast<std::size_t>(i)] = drawOutfitTexture(Gender::Male, i);
+            all[1][static_cast<std::size_t>(i)] = drawOutfitTexture(Gender::Female, i);
+        }
+        return all;
+    }();
+    return made[gender == Gender::Male ? 0 : 1][static_cast<std::size_t>(outfit)];
 }
 
 glm::vec4 capColor(int outfit) {

@@ -92,7 +92,8 @@ MechanicMaterials makeMechanicMaterials(Gender gender);
 // patches. Female: 0 teal dungarees over a white tee with a flower patch,
 // 1 sky blue jumpsuit with white piping, 2 mustard jumpsuit with a logo
 // patch, 3 cherry red dungarees over a striped shirt. An outfit outside
-// 0..3 is logged and gives outfit 0.
+// 0..3 is logged and gives outfit 0. Drawn once per process and shared:
+// never change its pixels.
 ww::TexturePtr makeOutfitTexture(Gender gender, int outfit);
 
 // Cap colour of each outfit: 0 green (0, 1, 0), 1 blue (0, 0, 1), 2 yellow

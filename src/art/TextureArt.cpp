@@ -6,7 +6,10 @@
 #include "platform/core/Log.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -43,7 +46,7 @@ std::vector<glm::vec2> starPoints(glm::vec2 c, float outer, float inner, int poi
 
 }  // namespace
 
-ww::TexturePtr carBodyCleanTexture() {
+static ww::TexturePtr drawCarBodyCleanTexture() {
     constexpr int n = 256;
     Canvas c(n, n);
     for (int y = 0; y < n; ++y) {
@@ -56,7 +59,7 @@ ww::TexturePtr carBodyCleanTexture() {
     return c.toTexture("CarBodyClean");
 }
 
-ww::TexturePtr carBodyStainedTexture() {
+static ww::TexturePtr drawCarBodyStainedTexture() {
     constexpr int n = 256;
     Canvas c(n, n);
     const glm::vec4 primer{0.62f, 0.62f, 0.60f, 1.0f};
@@ -83,7 +86,7 @@ ww::TexturePtr carBodyStainedTexture() {
     return c.toTexture("CarBodyStained");
 }
 
-ww::TexturePtr concreteFloorTexture() {
+static ww::TexturePtr drawConcreteFloorTexture() {
     constexpr int n = 256;
     Canvas c(n, n);
     for (int y = 0; y < n; ++y) {
@@ -108,7 +111,7 @@ ww::TexturePtr concreteFloorTexture() {
     return c.toTexture("ConcreteFloor");
 }
 
-ww::TexturePtr wallPanelTexture() {
+static ww::TexturePtr drawWallPanelTexture() {
     constexpr int n = 256;
     Canvas c(n, n);
     for (int y = 0; y < n; ++y) {
@@ -125,7 +128,7 @@ ww::TexturePtr wallPanelTexture() {
     return c.toTexture("WallPanels");
 }
 
-ww::TexturePtr asphaltRoadTexture() {
+static ww::TexturePtr drawAsphaltRoadTexture() {
     constexpr int n = 256;
     Canvas c(n, n);
     for (int y = 0; y < n; ++y) {
@@ -143,7 +146,7 @@ ww::TexturePtr asphaltRoadTexture() {
     return c.toTexture("AsphaltRoad");
 }
 
-ww::TexturePtr tyreTreadTexture() {
+static ww::TexturePtr drawTyreTreadTexture() {
     Canvas c(128, 64, grey(0.55f));
     // Chevron grooves around the tyre (u), pointing across it (v).
     for (int k = 0; k < 8; ++k) {
@@ -165,7 +168,7 @@ ww::TexturePtr checkerTexture(int cells, glm::vec4 a, glm::vec4 b) {
     return c.toTexture("Checker", false);
 }
 
-ww::TexturePtr grassTexture() {
+static ww::TexturePtr drawGrassTexture() {
     constexpr int n = 128;
     Canvas c(n, n);
     for (int y = 0; y < n; ++y) {
@@ -179,7 +182,7 @@ ww::TexturePtr grassTexture() {
     return c.toTexture("Grass");
 }
 
-ww::TexturePtr kerbTexture() {
+static ww::TexturePtr drawKerbTexture() {
     Canvas c(128, 32);
     for (int k = 0; k < 4; ++k)
         c.fillRect(k * 32, 0, k * 32 + 32, 32, k % 2 ? palette::white : palette::kerbRed);
@@ -187,7 +190,7 @@ ww::TexturePtr kerbTexture() {
     return c.toTexture("Kerb");
 }
 
-ww::TexturePtr woodTexture() {
+static ww::TexturePtr drawWoodTexture() {
     constexpr int n = 128;
     Canvas c(n, n);
     for (int y = 0; y < n; ++y) {
@@ -201,7 +204,7 @@ ww::TexturePtr woodTexture() {
     return c.toTexture("Wood");
 }
 
-ww::TexturePtr brushedMetalTexture() {
+static ww::TexturePtr drawBrushedMetalTexture() {
     constexpr int n = 128;
     Canvas c(n, n);
     for (int y = 0; y < n; ++y) {
@@ -214,7 +217,7 @@ ww::TexturePtr brushedMetalTexture() {
     return c.toTexture("BrushedMetal");
 }
 
-ww::TexturePtr crackedLensTexture() {
+static ww::TexturePtr drawCrackedLensTexture() {
     Canvas c(128, 128, grey(0.32f));
     c.modulateNoise(1101, 4, 3, 0.35f);
     Rng rng(1102);
@@ -241,7 +244,7 @@ ww::TexturePtr crackedLensTexture() {
     return c.toTexture("CrackedLens", true, false);
 }
 
-ww::TexturePtr litLensTexture() {
+static ww::TexturePtr drawLitLensTexture() {
     Canvas c(128, 128, grey(1.0f));
     for (int y = 8; y < 128; y += 16)
         for (int x = 8; x < 128; x += 16)
@@ -325,7 +328,7 @@ void drawLightning(Canvas& c) {
 
 }  // namespace
 
-ww::TexturePtr stickerTexture(int design) {
+static ww::TexturePtr drawStickerTexture(int design) {
     Canvas c(128, 128, glm::vec4(0.0f));
     switch (design) {
         case 0:
@@ -367,7 +370,7 @@ ww::TexturePtr signTexture(std::string_view text, int width, int height, glm::ve
     return c.toTexture("Sign " + std::string(text), true, false);
 }
 
-ww::TexturePtr checkpointBannerTexture(int number) {
+static ww::TexturePtr drawCheckpointBannerTexture(int number) {
     // Shaped for a banner about eight times as wide as it is tall.
     Canvas c(512, 64, palette::white);
     for (int x = 0; x < 512; x += 16) {
@@ -382,7 +385,7 @@ ww::TexturePtr checkpointBannerTexture(int number) {
     return c.toTexture("Checkpoint " + std::to_string(number), true, false);
 }
 
-ww::TexturePtr parkingBayTexture() {
+static ww::TexturePtr drawParkingBayTexture() {
     Canvas c(128, 256, glm::vec4(0.0f));
     const glm::vec4 paint{1.0f, 1.0f, 1.0f, 0.95f};
     c.fillRect(0, 0, 8, 256, paint);
@@ -392,6 +395,95 @@ ww::TexturePtr parkingBayTexture() {
                {palette::parkingBlue.x, palette::parkingBlue.y, palette::parkingBlue.z, 0.9f});
     c.textCentred("P", 64, 128, 16, paint);
     return c.toTexture("ParkingBay", true, false);
+}
+
+// --- Shared ---------------------------------------------------------------------------
+// Each scene load used to draw the same pixels again; now every texture that
+// depends on nothing but its arguments is drawn once per process and shared.
+// The function-local statics are made on first use, on whichever thread asks.
+
+ww::TexturePtr carBodyCleanTexture() {
+    static const ww::TexturePtr made = drawCarBodyCleanTexture();
+    return made;
+}
+
+ww::TexturePtr carBodyStainedTexture() {
+    static const ww::TexturePtr made = drawCarBodyStainedTexture();
+    return made;
+}
+
+ww::TexturePtr concreteFloorTexture() {
+    static const ww::TexturePtr made = drawConcreteFloorTexture();
+    return made;
+}
+
+ww::TexturePtr wallPanelTexture() {
+    static const ww::TexturePtr made = drawWallPanelTexture();
+    return made;
+}
+
+ww::TexturePtr asphaltRoadTexture() {
+    static const ww::TexturePtr made = drawAsphaltRoadTexture();
+    return made;
+}
+
+ww::TexturePtr tyreTreadTexture() {
+    static const ww::TexturePtr made = drawTyreTreadTexture();
+    return made;
+}
+
+ww::TexturePtr grassTexture() {
+    static const ww::TexturePtr made = drawGrassTexture();
+    return made;
+}
+
+ww::TexturePtr kerbTexture() {
+    static const ww::TexturePtr made = drawKerbTexture();
+    return made;
+}
+
+ww::TexturePtr woodTexture() {
+    static const ww::TexturePtr made = drawWoodTexture();
+    return made;
+}
+
+ww::TexturePtr brushedMetalTexture() {
+    static const ww::TexturePtr made = drawBrushedMetalTexture();
+    return made;
+}
+
+ww::TexturePtr crackedLensTexture() {
+    static const ww::TexturePtr made = drawCrackedLensTexture();
+    return made;
+}
+
+ww::TexturePtr litLensTexture() {
+    static const ww::TexturePtr made = drawLitLensTexture();
+    return made;
+}
+
+ww::TexturePtr parkingBayTexture() {
+    static const ww::TexturePtr made = drawParkingBayTexture();
+    return made;
+}
+
+ww::TexturePtr stickerTexture(int design) {
+    if (design < 0 || design >= kStickerCount) return drawStickerTexture(design);
+    static const std::array<ww::TexturePtr, kStickerCount> made = [] {
+        std::array<ww::TexturePtr, kStickerCount> all;
+        for (int i = 0; i < kStickerCount; ++i) all[static_cast<std::size_t>(i)] = drawStickerTexture(i);
+        return all;
+    }();
+    return made[static_cast<std::size_t>(design)];
+}
+
+ww::TexturePtr checkpointBannerTexture(int number) {
+    static std::mutex guard;
+    static std::map<int, ww::TexturePtr> made;
+    const std::lock_guard lock(guard);
+    ww::TexturePtr& t = made[number];
+    if (!t) t = drawCheckpointBannerTexture(number);
+    return t;
 }
 
 }  // namespace art

@@ -1,6 +1,8 @@
 #pragma once
-// The game's textures, drawn by code. Each call makes a fresh texture; the
-// same call always gives the same pixels. Tiling textures (marked "tiles")
+// The game's textures, drawn by code. The same call always gives the same
+// pixels: textures that depend only on their arguments (all but the checker
+// and the sign) are drawn once per process and the one texture is shared by
+// every caller, so nobody may change their pixels. Tiling textures (marked "tiles")
 // wrap without a seam and are meant for UVs in metres (see MeshBuilder.h);
 // the others clamp to their edge.
 //

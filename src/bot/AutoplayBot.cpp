@@ -6,12 +6,15 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/kits/VehicleController.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/services/AdService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "player/toolHandler.h"
 #include "scenes/GamePlayScene.h"
+#include "scenes/GameScenes.h"
 #include "state/MyGameConstants.h"
+#include "state/MyPlayerPrefs.h"
 #include "ui/uiHandler.h"
 
 #include <algorithm>
@@ -23,6 +26,7 @@ namespace {
 // How long each step may take, in game seconds, before the bot gives up on
 // the level: generous next to what a player needs.
 constexpr double kLoadLimit = 10.0;
+constexpr double kMenuLimit = 60.0;  // splash to the level's button, a video for the outfit included
 constexpr double kObjectiveLimit = 15.0;
 constexpr double kWalkLimit = 60.0;
 constexpr double kPickLimit = 30.0;  // a video to unlock a sticker or colour included
@@ -59,55 +63,161 @@ std::string seconds(double s) {
     return text;
 }
 
+int coins() { return ww::Prefs::getInt(MyPlayerPrefs::Total_coins, MyPlayerPrefs::Default_coins); }
+
 }  // namespace
 
-void AutoplayBot::start(std::vector<int> levels, Reporter report) {
+const char* outcomeName(LevelOutcome outcome) {
+    switch (outcome) {
+        case LevelOutcome::completed:
+            return "completed";
+        case LevelOutcome::failed:
+            return "failed";
+        case LevelOutcome::locked:
+            return "locked";
+    }
+    return "failed";
+}
+
+void AutoplayBot::start(std::vector<int> levels, const AutoplayOptions& options, Reporter report) {
     levels_ = std::move(levels);
+    options_ = options;
     report_ = std::move(report);
     levelIndex_ = 0;
     results_.clear();
     if (levels_.empty()) {
-        step_ = Step::done;
+        finish();
         return;
     }
+    if (options_.throughMenus) engine_.loadSceneNow(scenes::kFirstScene);
     beginLevel();
 }
 
-bool AutoplayBot::allCompleted() const {
-    return std::all_of(results_.begin(), results_.end(), [](const LevelResult& r) { return r.completed; });
+bool AutoplayBot::allAsAsked() const {
+    return std::all_of(results_.begin(), results_.end(), [this](const LevelResult& r) {
+        return options_.idle ? r.result == LevelOutcome::failed && r.timeRanOut : r.completed();
+    });
 }
 
 // --- Steps -------------------------------------------------------------------------------
 
 void AutoplayBot::beginLevel() {
     releaseEverything();
+    pausedToLeave_ = false;
+    nextVideoTry_ = 0.0;
+    billAtStart_ = ww::Prefs::getInt(MyPlayerPrefs::Customerbill, 0);
+    coinsAtStart_ = coins();
+    if (options_.throughMenus) {
+        levelChosen_ = false;
+        enter(Step::menus, kMenuLimit);
+        return;
+    }
     MyGameConstants::currentLevel = levels_[levelIndex_];
     engine_.loadScene(scenes::kGamePlayScene);
+    levelChosen_ = true;
     enter(Step::loading, kLoadLimit);
 }
 
+// What the level starts from, read as the level shows it: the bill its
+// customer pays and the coins already earned.
+void AutoplayBot::levelLoaded() {
+    billAtStart_ = ww::Prefs::getInt(MyPlayerPrefs::Customerbill, 0);
+    coinsAtStart_ = coins();
+    levelStarted_ = engine_.gameTime();
+    enter(Step::objective, kObjectiveLimit);
+}
+
 void AutoplayBot::enter(Step step, double limitSeconds) {
-    static const char* const kNames[] = {"idle",      "loading", "objective", "next",  "walk to shelf", "take tool",
-                                         "walk to marker", "repair", "drive", "ending", "done"};
+    static const char* const kNames[] = {"idle",       "menus",          "loading", "objective", "next",
+                                         "walk to shelf", "take tool",   "walk to marker", "repair", "drive",
+                                         "wait out the time", "ending",  "leaving",        "done"};
     ww::Log::debug("Autoplay: ", kNames[static_cast<int>(step)], " at ", engine_.gameTime(), " s (task code ", code_,
                    ")");
     step_ = step;
     stepDeadline_ = engine_.gameTime() + limitSeconds;
 }
 
-void AutoplayBot::giveUp(const std::string& why) { endLevel(false, "stuck " + why); }
+void AutoplayBot::giveUp(const std::string& why) { endLevel(LevelOutcome::failed, "failed: stuck " + why); }
 
-void AutoplayBot::endLevel(bool completed, const std::string& outcome) {
+void AutoplayBot::endLevel(LevelOutcome result, const std::string& outcome, bool timeRanOut) {
     releaseEverything();
     LevelResult r;
     r.level = levels_[levelIndex_];
-    r.completed = completed;
+    r.result = result;
     r.outcome = outcome;
-    r.seconds = engine_.gameTime() - levelStarted_;
-    results_.push_back(r);
-    if (report_) report_("level " + std::to_string(r.level + 1) + ": " + outcome);
+    r.timeRanOut = timeRanOut;
+    r.seconds = levelChosen_ ? engine_.gameTime() - levelStarted_ : 0.0;
+    LevelHandler* level = levelChosen_ ? LevelHandler::LH.get() : nullptr;
+    if (level) {
+        r.tasks = level->completedTasks;
+        r.taskCount = static_cast<int>(level->taskFlowArr.size());
+        if (const uiHandler* ui = level->uiHandlerScript.get()) r.timeLimit = ui->totaltime;
+    }
+    r.bill = billAtStart_;
+    record(r);
     settleUntil_ = engine_.gameTime() + 0.5;
     enter(Step::ending, kEndingLimit);
+}
+
+void AutoplayBot::record(LevelResult r) {
+    r.coinsAfter = coins();
+    r.paid = r.coinsAfter - coinsAtStart_;
+    r.levelsUnlockedAfter = ww::Prefs::getInt(MyPlayerPrefs::levelsUnlocked, 0);
+    std::string line = "level " + std::to_string(r.level + 1) + ": " + r.outcome;
+    if (r.taskCount > 0)  // the level ran
+        line += "; paid " + std::to_string(r.paid) + " of a bill of " + std::to_string(r.bill) + " with " +
+                seconds(r.timeLimit) + " to do it";
+    line += "; coins " + std::to_string(r.coinsAfter) + ", LevelsUnlocked " + std::to_string(r.levelsUnlockedAfter);
+    results_.push_back(std::move(r));
+    if (report_) report_(line);
+}
+
+void AutoplayBot::nextLevel() {
+    if (++levelIndex_ >= levels_.size()) {
+        finish();
+    } else if (options_.throughMenus && levelChosen_) {
+        leaveDeadline_ = engine_.realTime() + kEndingLimit;
+        enter(Step::leaving, kEndingLimit);  // Home, then round the menus again
+    } else {
+        beginLevel();
+    }
+}
+
+void AutoplayBot::finish() {
+    releaseEverything();
+    step_ = Step::done;
+    int count[3] = {0, 0, 0};
+    for (const LevelResult& r : results_) ++count[static_cast<int>(r.result)];
+    if (report_)
+        report_("summary: " + std::to_string(count[0]) + " completed, " + std::to_string(count[1]) + " failed, " +
+                std::to_string(count[2]) + " locked, of " + std::to_string(results_.size()) + " levels; coins " +
+                std::to_string(coins()) + ", LevelsUnlocked " +
+                std::to_string(ww::Prefs::getInt(MyPlayerPrefs::levelsUnlocked, 0)));
+}
+
+std::string AutoplayBot::where() const {
+    switch (step_) {
+        case Step::menus:
+            return "in the menus";
+        case Step::loading:
+            return "loading the level";
+        case Step::objective:
+            return "at the objective dialog";
+        case Step::walkToShelf:
+            return "walking to the shelf for " + taskName();
+        case Step::pickTool:
+            return "taking the tool for " + taskName();
+        case Step::walkToMarker:
+            return "walking to the task marker for " + taskName();
+        case Step::repair:
+            return "repairing for " + taskName();
+        case Step::drive:
+            return "on the test drive for " + taskName();
+        case Step::waitOut:
+            return "waiting for the time to run out";
+        default:
+            return "waiting for the level to end";
+    }
 }
 
 std::string AutoplayBot::taskName() const {
@@ -123,12 +233,17 @@ void AutoplayBot::chooseNextStep() {
     }
     const std::string of = " of " + std::to_string(level->taskFlowArr.size());
     if (ui->islevelComplete) {
-        endLevel(true, "complete in " + seconds(engine_.gameTime() - levelStarted_) + ", " +
-                           std::to_string(level->taskFlowArr.size()) + " tasks");
+        endLevel(LevelOutcome::completed, "completed in " + seconds(engine_.gameTime() - levelStarted_) + ", " +
+                                              std::to_string(level->completedTasks) + of + " tasks");
         return;
     }
     if (ui->islevelFailed) {
-        endLevel(false, "failed: the time ran out at task " + std::to_string(level->completedTasks + 1) + of);
+        endLevel(LevelOutcome::failed,
+                 "failed: the time ran out at task " + std::to_string(level->completedTasks + 1) + of, true);
+        return;
+    }
+    if (options_.idle) {
+        enter(Step::waitOut, ui->totaltime + kEndingLimit);
         return;
     }
     taskIndex_ = level->completedTasks;
@@ -167,16 +282,16 @@ void AutoplayBot::afterFrame() {
         engine_.input().releaseKey(ww::Key::Escape);
         escapeHeld_ = false;
     }
+    if (step_ == Step::menus) {
+        stepMenus();
+        return;
+    }
+    if (step_ == Step::leaving) {
+        stepLeaving();
+        return;
+    }
     if (step_ != Step::ending && engine_.gameTime() > stepDeadline_) {
-        const char* where = step_ == Step::loading       ? "loading the level"
-                            : step_ == Step::objective   ? "at the objective dialog"
-                            : step_ == Step::walkToShelf ? "walking to the shelf"
-                            : step_ == Step::pickTool    ? "taking the tool"
-                            : step_ == Step::walkToMarker ? "walking to the task marker"
-                            : step_ == Step::repair      ? "repairing"
-                            : step_ == Step::drive       ? "on the test drive"
-                                                         : "waiting for the level to end";
-        giveUp(std::string(where) + (step_ >= Step::walkToShelf ? " for " + taskName() : std::string()));
+        giveUp(where());
         return;
     }
 
@@ -188,13 +303,13 @@ void AutoplayBot::afterFrame() {
     }
     switch (step_) {
         case Step::loading:
-            if (engine_.activeSceneName() == scenes::kGamePlayScene && ui) enter(Step::objective, kObjectiveLimit);
+            if (engine_.activeSceneName() == scenes::kGamePlayScene && ui) levelLoaded();
             break;
         case Step::objective: {
             ww::SceneObject* dialog = ui->ObjectiveDialogue.get();
             ww::SceneObject* ok = below(dialog, "OkButton");
             if (dialog && dialog->activeInHierarchy() && clickable(ok) && click(ok)) {
-                // The clock starts with OK, and so does the walking.
+                // The clock starts with OK, and so do the controls.
                 levelStarted_ = engine_.gameTime();
                 enter(Step::next, kSettleLimit);
             }
@@ -263,20 +378,15 @@ void AutoplayBot::afterFrame() {
             holdDriveKeys(driver_->step(car->transform(), controller->speedKmh()));
             break;
         }
+        case Step::waitOut:
+            if (ui->islevelComplete || ui->islevelFailed) chooseNextStep();
+            break;
         case Step::ending:
-            if (engine_.gameTime() < settleUntil_) break;
-            if (++levelIndex_ < levels_.size()) {
-                beginLevel();
-            } else {
-                step_ = Step::done;
-                int complete = 0;
-                for (const LevelResult& r : results_) complete += r.completed ? 1 : 0;
-                if (report_)
-                    report_("autoplay: " + std::to_string(complete) + " of " + std::to_string(results_.size()) +
-                            " levels complete");
-            }
+            if (engine_.gameTime() >= settleUntil_) nextLevel();
             break;
         case Step::idle:
+        case Step::menus:
+        case Step::leaving:
         case Step::done:
             break;
     }

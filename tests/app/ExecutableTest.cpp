@@ -102,9 +102,14 @@ TEST_F(ExecutableTest, WrongOptionGetsOneLineAndNonZeroExit) {
     };
     for (Case c : {Case{"--no-such-option", "no-such-option"}, Case{"--frames banana", "frames"},
                    Case{"--frames -3", "frames"}, Case{"--headless --autoplay 16", "outside the levels 1 to 15"},
-                   Case{"--headless --autoplay 2-x", "\"2-x\" is not a level number"}}) {
+                   Case{"--headless --autoplay 2-x", "\"2-x\" is not a level number"},
+                   Case{"--headless --autoplay 1 --outfit 4", "--outfit"},
+                   Case{"--headless --autoplay 1 --mechanic robot", "--mechanic"},
+                   Case{"--headless --autoplay 1 --customer 1", "add --mechanic female"},
+                   Case{"--headless --autoplay-direct 1 --mechanic female", "--mechanic"},
+                   Case{"--headless --idle", "--idle needs --autoplay"}}) {
         RunResult r = runGame(std::string(c.args) + " " + dataDir());
-        EXPECT_NE(r.status, 0) << c.args;
+        EXPECT_EQ(r.status, 2) << c.args;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
         EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
     }
@@ -139,13 +144,14 @@ TEST_F(ExecutableTest, BrokenLevelFileIsRefusedBeforeAnythingStarts) {
 // player's saved game in the default place is neither read nor written.
 TEST_F(ExecutableTest, AutoplayReportsEachLevelAndLeavesTheSavedGameAlone) {
     RunResult r = runShell("XDG_DATA_HOME=" + dir.string() + " " + WW_EXECUTABLE +
-                           " --headless --seed 5 --autoplay 1,4 >" + (dir / "out.txt").string());
+                           " --headless --seed 5 --autoplay 1-2 >" + (dir / "out.txt").string());
     std::ifstream out(dir / "out.txt");
     const std::string printed((std::istreambuf_iterator<char>(out)), {});
     EXPECT_EQ(r.status, 0) << r.output << printed;
-    EXPECT_NE(printed.find("level 1: complete in "), std::string::npos) << printed;
-    EXPECT_NE(printed.find("level 4: complete in "), std::string::npos) << printed;
-    EXPECT_NE(printed.find("autoplay: 2 of 2 levels complete\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("level 1: completed in "), std::string::npos) << printed;
+    EXPECT_NE(printed.find("level 2: completed in "), std::string::npos) << printed;
+    EXPECT_NE(printed.find("summary: 2 completed, 0 failed, 0 locked, of 2 levels; coins 1500"), std::string::npos)
+        << printed;
     EXPECT_FALSE(fs::exists(dir / "wrenchworks" / "preferences.sqlite3"));
 }
 
@@ -153,7 +159,8 @@ TEST_F(ExecutableTest, HelpListsTheOptions) {
     RunResult r = runGame("--help");
     EXPECT_EQ(r.status, 0);
     for (const char* opt : {"--headless", "--frames", "--data-dir", "--settings", "--seed", "--levels", "--screenshot",
-                            "--autoplay"})
+                            "--autoplay", "--autoplay-direct", "--mechanic", "--outfit", "--customer", "--idle",
+                            "--report"})
         EXPECT_NE(r.output.find(opt), std::string::npos) << opt;
 }
 

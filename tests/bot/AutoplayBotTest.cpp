@@ -32,16 +32,23 @@ protected:
         ww::Prefs::install(nullptr);
     }
 
-    // Plays `levels` (counted from 0); false when the bot has not finished
+    // Plays `levels` (counted from 0), each started straight in the garage
+    // unless `options` say otherwise; false when the bot has not finished
     // within `minutes` of game time.
-    bool play(std::vector<int> levels, double minutes) {
+    bool play(std::vector<int> levels, double minutes, bot::AutoplayOptions options = direct()) {
         auto& bot = engine.service<bot::AutoplayBot>();
-        bot.start(std::move(levels), [this](const std::string& line) { lines.push_back(line); });
+        bot.start(std::move(levels), options, [this](const std::string& line) { lines.push_back(line); });
         // Thirty frames a second: the bot is a steady player, and the
         // sanitizer build plays every level in this file.
         for (long i = 0, n = std::lround(minutes * 60.0 * 30.0); i < n && !bot.finished(); ++i)
             engine.frame(1.0 / 30.0);
         return bot.finished();
+    }
+
+    static bot::AutoplayOptions direct() {
+        bot::AutoplayOptions o;
+        o.throughMenus = false;
+        return o;
     }
 
     ww::Engine engine;
@@ -59,13 +66,13 @@ TEST_F(AutoplayBotTest, PlaysEveryKindOfJobToTheEndOfTheLevel) {
     ASSERT_TRUE(play({0, 2, 7}, 20.0)) << (lines.empty() ? "" : lines.back());
     const auto& results = engine.service<bot::AutoplayBot>().results();
     ASSERT_EQ(results.size(), 3u);
-    for (const bot::LevelResult& r : results) EXPECT_TRUE(r.completed) << r.level + 1 << ": " << r.outcome;
+    for (const bot::LevelResult& r : results) EXPECT_TRUE(r.completed()) << r.level + 1 << ": " << r.outcome;
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0].rfind("level 1: complete in ", 0), 0u) << lines[0];
-    EXPECT_EQ(lines[1].rfind("level 3: complete in ", 0), 0u) << lines[1];
-    EXPECT_EQ(lines[2].rfind("level 8: complete in ", 0), 0u) << lines[2];
-    EXPECT_EQ(lines[3], "autoplay: 3 of 3 levels complete");
-    EXPECT_TRUE(engine.service<bot::AutoplayBot>().allCompleted());
+    EXPECT_EQ(lines[0].rfind("level 1: completed in ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("level 3: completed in ", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2].rfind("level 8: completed in ", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[3].rfind("summary: 3 completed, 0 failed, 0 locked, of 3 levels", 0), 0u) << lines[3];
+    EXPECT_TRUE(engine.service<bot::AutoplayBot>().allAsAsked());
     // What the levels left in the saved game, as a player would have it.
     EXPECT_EQ(ww::Prefs::getInt(MyPlayerPrefs::levelsUnlocked, 0), 1);
     EXPECT_EQ(ww::Prefs::getInt("Stickersunlock0", 0), 1);
@@ -81,25 +88,54 @@ TEST_P(EveryLevel, CanBeFinishedInTime) {
     for (int i = GetParam(); i < GetParam() + 5; ++i) five.push_back(i);
     ASSERT_TRUE(play(five, 30.0)) << (lines.empty() ? "" : lines.back());
     for (const bot::LevelResult& r : engine.service<bot::AutoplayBot>().results())
-        EXPECT_TRUE(r.completed) << "level " << r.level + 1 << ": " << r.outcome;
-    EXPECT_EQ(lines.back(), "autoplay: 5 of 5 levels complete");
+        EXPECT_TRUE(r.completed()) << "level " << r.level + 1 << ": " << r.outcome;
+    EXPECT_EQ(lines.back().rfind("summary: 5 completed, 0 failed", 0), 0u) << lines.back();
 }
 
 INSTANTIATE_TEST_SUITE_P(FromLevel, EveryLevel, ::testing::Values(0, 5, 10),
                          [](const auto& info) { return std::to_string(info.param + 1); });
 
 // With no video to be had the locked sticker cannot be chosen: that level
-// is given up with a line saying where, and the run goes on.
+// is given up with a line saying where, and the run goes on. Through the
+// menus the bot first leaves the level as a player would: it closes the
+// sticker dialog, pauses and presses Home.
 TEST_F(AutoplayBotTest, ALevelThatCannotBeFinishedIsGivenUpAndTheRunGoesOn) {
     ww::Settings s = ww::Settings::active();
     s.ads.fill = {ww::AdFill::Mode::never, 1};
     ww::Settings::setActive(s);
-    ASSERT_TRUE(play({2, 0}, 10.0));
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], "level 3: stuck taking the tool for Stickering");
-    EXPECT_EQ(lines[1].rfind("level 1: complete in ", 0), 0u) << lines[1];
-    EXPECT_EQ(lines[2], "autoplay: 1 of 2 levels complete");
-    EXPECT_FALSE(engine.service<bot::AutoplayBot>().allCompleted());
+    ww::Prefs::setInt(MyPlayerPrefs::levelsUnlocked, 2);  // a saved game with level 3 open
+    for (const bool throughMenus : {false, true}) {
+        SCOPED_TRACE(throughMenus ? "through the menus" : "straight into the garage");
+        bot::AutoplayOptions options;
+        options.throughMenus = throughMenus;
+        lines.clear();
+
+        ASSERT_TRUE(play({2, 0}, 10.0, options));
+
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[0].rfind("level 3: failed: stuck taking the tool for Stickering;", 0), 0u) << lines[0];
+        EXPECT_EQ(lines[1].rfind("level 1: completed in ", 0), 0u) << lines[1];
+        EXPECT_EQ(lines[2].rfind("summary: 1 completed, 1 failed, 0 locked, of 2 levels", 0), 0u) << lines[2];
+        EXPECT_FALSE(engine.service<bot::AutoplayBot>().allAsAsked());
+    }
+}
+
+// Through the menus a locked outfit needs a video; with none to be had the
+// bot says it stuck in the menus, having written nothing itself.
+TEST_F(AutoplayBotTest, ALockedOutfitWithNoVideoStopsTheBotInTheMenus) {
+    ww::Settings s = ww::Settings::active();
+    s.ads.fill = {ww::AdFill::Mode::never, 1};
+    ww::Settings::setActive(s);
+    bot::AutoplayOptions menus;
+    menus.outfit = 1;
+
+    ASSERT_TRUE(play({0}, 5.0, menus));
+
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "level 1: failed: stuck in the menus; coins 500, LevelsUnlocked 0");
+    EXPECT_EQ(ww::Prefs::getInt("CharacterUnlocked1", 0), 0);
+    EXPECT_EQ(ww::Prefs::getInt(MyPlayerPrefs::levelsUnlocked, 0), 0);
+    EXPECT_FALSE(engine.service<bot::AutoplayBot>().allAsAsked());
 }
 
 }  // namespace

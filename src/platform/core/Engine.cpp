@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <cmath>
 
 namespace ww {
@@ -180,11 +181,15 @@ void Engine::applySceneLoad(const std::string& name) {
     ++sceneGeneration_;
     const std::size_t first = objects_.size();
     Scene scene(*this, name);
+    const auto started = std::chrono::steady_clock::now();
     building_ = true;
     builders_.at(name)(scene);
     building_ = false;
     awakenObjects(first);
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->afterSceneLoad();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    Log::info("Scene '", name, "' loaded in ", static_cast<long>(ms + 0.5), " ms (", objects_.size() - first,
+              " objects)");
 }
 
 void Engine::awakenObjects(std::size_t firstIndex) {
