@@ -37,15 +37,28 @@ void onSignal(int) { g_stop = 1; }
 
 // Tells the player one line on standard error and keeps it in the log.
 void tell(const std::string& line) {
-    std::fprintf(stderr, "wrenchworks: %s\n", line.c_str());
+    std::fprintf(stderr, "wrenchworks: %s\n", ww::Log::escaped(line).c_str());
     ww::Log::info("Told the player: ", line);
 }
 
-std::filesystem::path prepareDataDir(const AppOptions& o) {
+// A folder the player named must be usable, or the run stops before writing
+// anything anywhere; the default folder failing only costs the saving, which
+// the preference store reports.
+std::optional<std::filesystem::path> prepareDataDir(const AppOptions& o) {
+    if (o.dataDir && o.dataDir->empty()) {
+        std::fprintf(stderr, "wrenchworks: --data-dir: an empty name is not a folder\n");
+        return std::nullopt;
+    }
     std::filesystem::path dir = o.dataDir ? std::filesystem::path(*o.dataDir) : std::filesystem::path(defaultDataDir());
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    if (ec) tell("cannot create the data directory " + dir.string() + " (" + ec.message() + ")");
+    if (!ec) return dir;
+    const std::string why = "cannot create the data directory " + dir.string() + " (" + ec.message() + ")";
+    if (o.dataDir) {
+        std::fprintf(stderr, "wrenchworks: --data-dir: %s\n", ww::Log::escaped(why).c_str());
+        return std::nullopt;
+    }
+    tell(why);
     return dir;
 }
 
@@ -201,11 +214,13 @@ int run(const AppOptions& o) {
     if (o.autoplay) {
         autoplay = bot::parseLevelList(*o.autoplay, LevelData::kLevelCount);
         if (!autoplay->ok()) {
-            std::fprintf(stderr, "wrenchworks: --autoplay: %s\n", autoplay->error.c_str());
+            std::fprintf(stderr, "wrenchworks: --autoplay: %s\n", ww::Log::escaped(autoplay->error).c_str());
             return 2;
         }
     }
-    const std::filesystem::path dir = prepareDataDir(o);
+    const std::optional<std::filesystem::path> dataDir = prepareDataDir(o);
+    if (!dataDir) return 2;
+    const std::filesystem::path& dir = *dataDir;
     ww::Log::openFile((dir / "wrenchworks.log").string());
     if (!loadSettings(o)) return 2;
     if (!loadLevels(o)) return 2;
