@@ -3,7 +3,8 @@
 //
 // Every read passes the default returned when the key was never written, or
 // was written with the other type. A write is visible to every later read and
-// has reached the disk when the call returns (file store).
+// has reached the disk when the call returns (file store), or, inside a
+// batch, when the batch ends.
 
 #include <cstdint>
 #include <memory>
