@@ -381,11 +381,12 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::open(const fs::path& fi
     if (lock.state() == FileLock::State::elsewhere)
         return snapshot(file, Outcome::otherCopy,
                         Log::concat("Another copy of the game is using ", Log::escaped(file.string())));
-    if (lock.state() == FileLock::State::unusable)
-        Log::warn("Preferences: cannot lock ", Log::escaped(file.string()),
-                  ".lock; a second copy of the game would not be noticed");
-
     auto adopt = [&file, &lock](Connection& c) {
+        // A file system without flock: saving matters more than noticing a
+        // second copy.
+        if (lock.state() == FileLock::State::unusable)
+            Log::warn("Preferences: cannot lock ", Log::escaped(file.string()),
+                      ".lock; a second copy of the game would not be noticed");
         MemoryPreferenceStore values = std::move(c.values());
         sqlite3_stmt* upsert = c.releaseUpsert();
         return std::unique_ptr<PreferenceStore>(
