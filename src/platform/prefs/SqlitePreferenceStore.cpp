@@ -4,7 +4,6 @@
 
 #include <sqlite3.h>
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <csignal>
