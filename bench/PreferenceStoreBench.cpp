@@ -44,6 +44,20 @@ void SqliteSetInt(benchmark::State& state) {
 }
 BENCHMARK(SqliteSetInt)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
+// A level end's unlock and payment: one commit for both, against the single
+// write above as the baseline.
+void SqliteBatchOfTwo(benchmark::State& state) {
+    BenchStore bench;
+    std::int32_t coins = 0;
+    for (auto _ : state) {
+        bench.store().beginBatch();
+        bench.store().setInt("LevelsUnlocked", coins % 15);
+        bench.store().setInt("TotalCoins", ++coins);
+        bench.store().endBatch();
+    }
+}
+BENCHMARK(SqliteBatchOfTwo)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
 void SqliteGetInt(benchmark::State& state) {
     BenchStore bench;
     bench.store().setInt("TotalCoins", 750);

@@ -40,15 +40,28 @@ void onSignal(int) { g_stop = 1; }
 
 // Tells the player one line on standard error and keeps it in the log.
 void tell(const std::string& line) {
-    std::fprintf(stderr, "wrenchworks: %s\n", line.c_str());
+    std::fprintf(stderr, "wrenchworks: %s\n", ww::Log::escaped(line).c_str());
     ww::Log::info("Told the player: ", line);
 }
 
-std::filesystem::path prepareDataDir(const AppOptions& o) {
+// A folder the player named must be usable, or the run stops before writing
+// anything anywhere; the default folder failing only costs the saving, which
+// the preference store reports.
+std::optional<std::filesystem::path> prepareDataDir(const AppOptions& o) {
+    if (o.dataDir && o.dataDir->empty()) {
+        std::fprintf(stderr, "wrenchworks: --data-dir: an empty name is not a folder\n");
+        return std::nullopt;
+    }
     std::filesystem::path dir = o.dataDir ? std::filesystem::path(*o.dataDir) : std::filesystem::path(defaultDataDir());
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    if (ec) tell("cannot create the data directory " + dir.string() + " (" + ec.message() + ")");
+    if (!ec) return dir;
+    const std::string why = "cannot create the data directory " + dir.string() + " (" + ec.message() + ")";
+    if (o.dataDir) {
+        std::fprintf(stderr, "wrenchworks: --data-dir: %s\n", ww::Log::escaped(why).c_str());
+        return std::nullopt;
+    }
+    tell(why);
     return dir;
 }
 
@@ -76,10 +89,6 @@ bool loadLevels(const AppOptions& o) {
     return true;
 }
 
-#ifndef WW_VERSION
-#define WW_VERSION "unknown"
-#endif
-
 std::uint64_t seedRandom(const AppOptions& o) {
     const std::uint64_t seed = o.seedGiven ? o.seed : std::random_device{}();
     ww::Random::seed(seed);
@@ -88,7 +97,7 @@ std::uint64_t seedRandom(const AppOptions& o) {
 
 // One line that says which run this log belongs to and how to replay it.
 void logRunStart(std::uint64_t seed, const std::filesystem::path& dir, bool inMemory) {
-    ww::Log::info("Wrenchworks ", WW_VERSION, " run: seed ", seed, " (replay with --seed ", seed,
+    ww::Log::info("Wrenchworks ", versionText(), " run: seed ", seed, " (replay with --seed ", seed,
                   "), data directory ", dir.string(), inMemory ? " (preferences kept in memory)" : "");
 }
 
@@ -249,13 +258,14 @@ int run(const AppOptions& o) {
         if (!autoplay->ok()) {
             std::fprintf(stderr, "wrenchworks: %s: %s\n",
                          o.autoplayOptions.throughMenus ? "--autoplay" : "--autoplay-direct",
-                         autoplay->error.c_str());
+                         ww::Log::escaped(autoplay->error).c_str());
             return 2;
         }
     }
-    const std::filesystem::path dir = prepareDataDir(o);
+    const std::optional<std::filesystem::path> dataDir = prepareDataDir(o);
+    if (!dataDir) return 2;
+    const std::filesystem::path& dir = *dataDir;
     ww::Log::openFile((dir / "wrenchworks.log").string());
-    ww::Log::info("Wrenchworks ", versionText());
     if (!loadSettings(o)) return 2;
     if (!loadLevels(o)) return 2;
     const std::uint64_t seed = seedRandom(o);

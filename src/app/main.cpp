@@ -3,10 +3,14 @@
 #include "app/App.h"
 #include "app/BuildInfo.h"
 #include "app/ManPage.h"
+#include "platform/core/Log.h"
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +32,23 @@ std::vector<app::ManOption> manOptions(const CLI::App& cli) {
     return out;
 }
 
+// The whole text as a number of type T, or nothing: no sign the type cannot
+// hold (so "-1" is not read as 2^64 - 1), no spaces, nothing left over.
+template <class T>
+std::optional<T> wholeNumber(const std::string& text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [rest, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || rest != end) return std::nullopt;
+    return value;
+}
+
+int refuse(const std::string& option, const std::string& value, const char* expected) {
+    std::fprintf(stderr, "wrenchworks: %s: \"%s\" is not %s (see --help)\n", option.c_str(),
+                 ww::Log::escaped(value).c_str(), expected);
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -35,10 +56,9 @@ int main(int argc, char** argv) {
     CLI::App cli{"Wrenchworks: repair cars in the garage, then test-drive them through the checkpoints."};
     cli.name("wrenchworks");
 
-    long frames = 0;
-    std::string dataDir, settings, screenshot, levels;
+    std::string frames, seed, dataDir, settings, screenshot, levels;
     cli.add_flag("--headless", o.headless, "Run without a window or sound (tests, bots)");
-    auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::PositiveNumber);
+    auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames (1 or more)")->type_name("N");
     auto* dataOpt = cli.add_option("--data-dir", dataDir,
                                    "Directory for preferences, the log file and screenshots (default: " +
                                        app::defaultDataDir() + ")");
@@ -47,7 +67,9 @@ int main(int argc, char** argv) {
     auto* levelsOpt = cli.add_option("--levels", levels, "Level data replacing the built-in levels (TOML)")
                           ->check(CLI::ExistingFile);
     auto* shotOpt = cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame to FILE");
-    auto* seedOpt = cli.add_option("--seed", o.seed, "Seed every random choice, for a reproducible run");
+    auto* seedOpt = cli.add_option("--seed", seed,
+                                   "Seed every random choice (0 to 18446744073709551615), for a reproducible run")
+                       ->type_name("N");
     std::string autoplay, autoplayDirect, mechanic = "male", report;
     int outfit = 0, customer = 0;
     auto* autoplayOpt = cli.add_option("--autoplay", autoplay,
@@ -83,7 +105,7 @@ int main(int argc, char** argv) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {
         // One line and a hint, not the whole help text.
-        std::fprintf(stderr, "wrenchworks: %s (see --help)\n", e.what());
+        std::fprintf(stderr, "wrenchworks: %s (see --help)\n", ww::Log::escaped(e.what()).c_str());
         return 2;
     }
 
@@ -91,7 +113,17 @@ int main(int argc, char** argv) {
         std::fputs(app::manPage(manOptions(cli), app::versionText()).c_str(), stdout);
         return 0;
     }
-    if (framesOpt->count() > 0) o.frames = frames;
+    if (framesOpt->count() > 0) {
+        const std::optional<long> n = wholeNumber<long>(frames);
+        if (!n || *n < 1) return refuse("--frames", frames, "a whole number of 1 or more");
+        o.frames = *n;
+    }
+    if (seedOpt->count() > 0) {
+        const std::optional<std::uint64_t> n = wholeNumber<std::uint64_t>(seed);
+        if (!n) return refuse("--seed", seed, "a whole number from 0 to 18446744073709551615");
+        o.seed = *n;
+        o.seedGiven = true;
+    }
     if (dataOpt->count() > 0) o.dataDir = dataDir;
     if (settingsOpt->count() > 0) o.settingsFile = settings;
     if (levelsOpt->count() > 0) o.levelsFile = levels;
@@ -108,6 +140,5 @@ int main(int argc, char** argv) {
     o.mechanicGiven = mechanicOpt->count() > 0 || outfitOpt->count() > 0;
     o.idleGiven = idleOpt->count() > 0;
     if (reportOpt->count() > 0) o.report = report;
-    o.seedGiven = seedOpt->count() > 0;
     return app::run(o);
 }

@@ -172,6 +172,9 @@ private:
         const auto* list = node.as_array();
         if (!list) return "must be a list of task codes from 1 to 7" + got(node);
         if (list->empty()) return "must list at least one task";
+        if (list->size() > LevelData::kMaxTasks)
+            return "lists " + std::to_string(list->size()) + " tasks, more than the " +
+                   std::to_string(LevelData::kMaxTasks) + " rows of the check list";
         std::vector<std::int32_t> flow;
         for (std::size_t i = 0; i < list->size(); ++i) {
             const toml::node& element = *list->get(i);
@@ -190,6 +193,9 @@ private:
             flow.push_back(static_cast<std::int32_t>(code->get()));
         }
         def.tasksFlow = std::move(flow);
+        if (def.tasksFlow == std::vector<std::int32_t>{LevelData::kTestDriveCode})
+            return "holds only the test drive (7): a level needs a repair before it, since drive mode "
+                   "would start at set-up with no mechanic to walk to the car";
         return {};
     }
 
@@ -261,7 +267,7 @@ LevelDataResult LevelData::parse(std::string_view text, std::string_view fileNam
 }
 
 LevelDataResult LevelData::loadFile(const std::filesystem::path& path, int garageCarCount) {
-    const std::string name = path.string();
+    const std::string name = ww::Log::escaped(path.string());
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         return refused(name + ": cannot read the level data: " +

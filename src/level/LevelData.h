@@ -8,7 +8,8 @@
 //
 //   [[level]]
 //   index = 0                # 0..14, each exactly once
-//   tasksFlow = [1, 7]       # task codes 1..7, at least one; 7 (test drive) only last
+//   tasksFlow = [1, 7]       # task codes 1..7, one to twelve (the check list's rows);
+//                            # 7 (test drive) only last, and never alone
 //   carNumber = 1            # garage car, counted from 1, at most the garage's car count
 //   isDamaged = false        # the car arrives dented
 //   requiresPaint = false    # the car arrives stained and needs paint
@@ -16,6 +17,7 @@
 //   time = 300.0             # seconds, >= 0; not read by the game
 //   objText = "..."          # copied to the level controller, not read further
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -43,6 +45,9 @@ public:
     static constexpr int kLevelCount = 15;  // levels 0..14
     static constexpr std::int32_t kFirstTaskCode = 1;
     static constexpr std::int32_t kTestDriveCode = 7;  // also the highest code
+    // The most tasks a level may list: the heads-up display's check list has
+    // a row for each, and a task without a row could never be ticked off.
+    static constexpr std::size_t kMaxTasks = 12;
 
     // Level `index`, 0..14 (checked by the loader, so always present).
     const LevelDefinition& level(int index) const { return levels_.at(static_cast<std::size_t>(index)); }

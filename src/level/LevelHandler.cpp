@@ -6,6 +6,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
 #include "platform/kits/OrbitCamera.h"
+#include "platform/prefs/PreferenceBatch.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/MeshRenderer.h"
 #include "player/PlayerControl.h"
@@ -377,6 +378,9 @@ void LevelHandler::taskCompleted() {
     if (uiHandlerScript) uiHandlerScript->showTick(completedTasks);
     ++completedTasks;
     if (completedTasks == totalTasks) {
+        // The unlock and the payment the dialog makes reach the disk in one
+        // commit: a crash between them would open the next level unpaid.
+        ww::PreferenceBatch batch;
         const std::int32_t unlocked = ww::Prefs::getInt(MyPlayerPrefs::levelsUnlocked, 0);
         if (unlocked == MyGameConstants::currentLevel)
             ww::Prefs::setInt(MyPlayerPrefs::levelsUnlocked, unlocked + 1);

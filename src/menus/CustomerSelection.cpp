@@ -4,6 +4,7 @@
 #include "menus/mainMenuHandler.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/prefs/PreferenceBatch.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/Text.h"
 #include "state/MyPlayerPrefs.h"
@@ -54,6 +55,7 @@ void CustomerSelection::beforeFirstFrame() {
 void CustomerSelection::SetCustomer(int customerno) {
     if (const Customer* c = customer(customerno)) {
         Customers_reward = c->bill;
+        ww::PreferenceBatch batch;
         ww::Prefs::setInt(c->key, c->bill);
         ww::Prefs::setInt(MyPlayerPrefs::Customerbill, c->bill);
     } else {

@@ -4,6 +4,7 @@
 #include "platform/anim/Animation.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/prefs/PreferenceBatch.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/Text.h"
 #include "state/MyPlayerPrefs.h"
@@ -114,6 +115,7 @@ void StoreScript::BuyHealthPackButtonUp(ww::SceneObject& obj) {
     TotalCoins -= offer->price;
     showCoins();
     noOfHealthPacks += offer->packs;
+    ww::PreferenceBatch batch;  // the packs and their price together
     ww::Prefs::setInt(MyPlayerPrefs::coins, TotalCoins);
     ww::Prefs::setInt(MyPlayerPrefs::healthPacks, noOfHealthPacks);
     showPacks();

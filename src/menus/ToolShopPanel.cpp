@@ -3,8 +3,10 @@
 #include "menus/MenuFields.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/prefs/PreferenceBatch.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/Text.h"
+#include "state/CoinMath.h"
 #include "state/MyPlayerPrefs.h"
 
 std::span<const ww::Operation> ToolShopPanel::operations() const {
@@ -47,8 +49,12 @@ std::optional<std::int32_t> ToolShopPanel::affordablePrice(int toolnum) {
 }
 
 std::int32_t ToolShopPanel::charge(int toolnum, std::int32_t price) {
+    // The tool and its price together: a crash between them would give the
+    // tool away.
+    ww::PreferenceBatch batch;
     ww::Prefs::setInt(toolKey(toolnum), 1);
-    const std::int32_t total = ww::Prefs::getInt(MyPlayerPrefs::Total_coins, MyPlayerPrefs::Default_coins) - price;
+    const std::int32_t total =
+        addCoins(ww::Prefs::getInt(MyPlayerPrefs::Total_coins, MyPlayerPrefs::Default_coins), -std::int64_t{price});
     ww::Prefs::setInt(MyPlayerPrefs::Total_coins, total);
     showCoins(total);
     return total;

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
+#include "platform/prefs/PreferenceBatch.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/services/Settings.h"
 #include "platform/services/WebPages.h"
@@ -51,6 +52,7 @@ void mainMenuHandler::onCreate() {
         reportMissing("CoinsText");
     MyGameConstants::checkPointsPassed = 0;
     if (soundManagerGamePlay* s = sound()) s->PlayMainMenuMusic();
+    ww::PreferenceBatch batch;
     ww::Prefs::setInt(MyPlayerPrefs::Customer1, kDefaultBill);
     ww::Prefs::setInt(MyPlayerPrefs::Customerbill, kDefaultBill);
 }

@@ -4,6 +4,7 @@
 
 #include "art/Palette.h"
 #include "art/UiSprites.h"
+#include "level/LevelData.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/PropertyClip.h"
 #include "platform/core/Engine.h"
@@ -30,9 +31,9 @@ using glm::vec4;
 using ww::Engine;
 using ww::SceneObject;
 
-// Check-list rows and ticks: as many as the longest task list any level may
-// have (the built-in levels run to ten).
-constexpr int kTaskSlots = 12;
+// Check-list rows and ticks: as many as the longest task list the level
+// loader accepts (the built-in levels run to ten).
+constexpr int kTaskSlots = static_cast<int>(LevelData::kMaxTasks);
 constexpr int kTaskCodes = 7;
 
 const vec4 kButton{0.16f, 0.32f, 0.55f, 1.0f};

@@ -13,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "state/MyGameConstants.h"
+#include "state/CoinMath.h"
 #include "state/MyPlayerPrefs.h"
 #include "ui/soundManagerGamePlay.h"
 
@@ -330,7 +331,7 @@ void uiHandler::DisplayCoins() {
     const std::int32_t bill = ww::Prefs::getInt(MyPlayerPrefs::Customerbill, 0);
     if (WinRewardText) WinRewardText->setText(std::to_string(bill));
     const std::int32_t total =
-        bill + ww::Prefs::getInt(MyPlayerPrefs::Total_coins, MyPlayerPrefs::Default_coins);
+        addCoins(ww::Prefs::getInt(MyPlayerPrefs::Total_coins, MyPlayerPrefs::Default_coins), bill);
     if (coinstext) coinstext->setText(std::to_string(total));
     ww::Prefs::setInt(MyPlayerPrefs::Total_coins, total);
 }

@@ -1,5 +1,6 @@
 // Runs the real executable, as a player or a script would.
 
+#include "app/RunGame.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 
 #include <gtest/gtest.h>
@@ -16,25 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int status = -1;
-    std::string output;  // stdout and stderr together
-};
-
-// A shell command line, its output and exit status.
-RunResult runShell(const std::string& command) {
-    const std::string cmd = command + " 2>&1";
-    RunResult r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
-    const int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
-
-RunResult runGame(const std::string& args) { return runShell(std::string(WW_EXECUTABLE) + " " + args); }
+using ww::test::RunResult;
+using ww::test::runGame;
+using ww::test::runShell;
 
 class ExecutableTest : public ::testing::Test {
 protected:
@@ -101,8 +86,14 @@ TEST_F(ExecutableTest, WrongOptionGetsOneLineAndNonZeroExit) {
         const char* says;
     };
     for (Case c : {Case{"--no-such-option", "no-such-option"}, Case{"--frames banana", "frames"},
-                   Case{"--frames -3", "frames"}, Case{"--headless --autoplay 16", "outside the levels 1 to 15"},
+                   Case{"--frames -3", "frames"}, Case{"--frames 0", "--frames: \"0\" is not a whole number of 1 or more"},
+                   Case{"--seed -1", "--seed: \"-1\" is not a whole number from 0 to 18446744073709551615"},
+                   Case{"--seed 18446744073709551616", "--seed: \"18446744073709551616\" is not"},
+                   Case{"--seed ' 5'", "--seed: \" 5\" is not"},
+                   Case{"--headless --autoplay 16", "outside the levels 1 to 15"},
                    Case{"--headless --autoplay 2-x", "\"2-x\" is not a level number"},
+                   Case{"--headless --autoplay \"$(printf '\\033')[2J\"", "\"\\x1b[2J\" is not a level number"},
+                   Case{"\"--$(printf '\\033')[31mred\"", "--\\x1b[31mred"},
                    Case{"--headless --autoplay 1 --outfit 4", "--outfit"},
                    Case{"--headless --autoplay 1 --mechanic robot", "--mechanic"},
                    Case{"--headless --autoplay 1 --customer 1", "add --mechanic female"},
@@ -112,7 +103,41 @@ TEST_F(ExecutableTest, WrongOptionGetsOneLineAndNonZeroExit) {
         EXPECT_EQ(r.status, 2) << c.args;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
         EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+        EXPECT_LT(r.output.size(), 160u) << r.output;
+        EXPECT_EQ(r.output.find('\x1b'), std::string::npos) << r.output;
     }
+}
+
+TEST_F(ExecutableTest, EverySeedFromZeroToTheLargestIsTaken) {
+    for (const char* seed : {"0", "18446744073709551615"}) {
+        RunResult r = runGame(std::string("--headless --frames 1 --seed ") + seed + " " + dataDir());
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find(std::string("run: seed ") + seed + " "), std::string::npos) << r.output;
+    }
+}
+
+// A folder the player names must work, or the run stops having written
+// nothing: no log or preferences in the working folder instead.
+TEST_F(ExecutableTest, AnUnusableDataFolderStopsTheRunBeforeAnythingIsWritten) {
+    const fs::path cwd = dir / "cwd";
+    fs::create_directories(cwd);
+    std::ofstream(dir / "blocker") << "a file where a folder should be";
+    for (const std::string& arg : {std::string("''"), (dir / "blocker" / "saves").string()}) {
+        RunResult r = runShell("cd " + cwd.string() + " && " + WW_EXECUTABLE + " --headless --frames 5 --data-dir " + arg);
+
+        EXPECT_EQ(r.status, 2) << arg;
+        EXPECT_NE(r.output.find("wrenchworks: --data-dir: "), std::string::npos) << r.output;
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+        EXPECT_TRUE(fs::is_empty(cwd)) << arg;
+    }
+}
+
+TEST_F(ExecutableTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
+    RunResult r = runGame("--headless --frames 2 --screenshot /dev/full " + dataDir());
+
+    EXPECT_NE(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("cannot write the screenshot /dev/full"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("written to /dev/full"), std::string::npos) << r.output;
 }
 
 TEST_F(ExecutableTest, BadSettingsFileIsRefusedWithLineAndKey) {

@@ -110,6 +110,11 @@ TEST(LevelData, BrokenDataIsRefusedNamingTheFileLineLevelAndField) {
         {"empty flow", at(2, 1, "tasksFlow = []"),
          "levels.toml:" + std::to_string(lineOf(2, 1)) +
              ":13: level 2: tasksFlow must list at least one task"},
+        {"test drive alone", at(5, 1, "tasksFlow = [7]"),
+         "levels.toml:" + std::to_string(lineOf(5, 1)) + ":13: level 5: tasksFlow holds only the test drive (7)"},
+        {"more tasks than check-list rows", at(6, 1, "tasksFlow = [1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 6, 7]"),
+         "levels.toml:" + std::to_string(lineOf(6, 1)) +
+             ":13: level 6: tasksFlow lists 13 tasks, more than the 12 rows of the check list"},
         {"test drive not last", at(5, 1, "tasksFlow = [7, 1]"),
          "level 5: tasksFlow[0] is the test drive (7), which must be the last task"},
         {"car without a car", at(3, 2, "carNumber = 6"),
@@ -149,14 +154,15 @@ TEST(LevelData, UnknownTablesAndAFileWithoutLevelsAreRefused) {
 TEST(LevelData, AFileIsReadWholeAndAMissingOneIsRefused) {
     const auto path =
         std::filesystem::temp_directory_path() / ("ww-levels-" + std::to_string(::getpid()) + ".toml");
-    std::ofstream(path) << levelsText(at(3, 1, "tasksFlow = [4, 4, 7]"));
+    // Twelve tasks, one a row of the check list, is the most a level holds.
+    std::ofstream(path) << levelsText(at(3, 1, "tasksFlow = [4, 4, 1, 2, 3, 5, 6, 1, 2, 3, 5, 7]"));
 
     const LevelDataResult loaded = LevelData::loadFile(path, kCars);
     std::filesystem::remove(path);
     const LevelDataResult missing = LevelData::loadFile(path, kCars);
 
     ASSERT_TRUE(loaded.ok()) << loaded.error;
-    EXPECT_EQ(loaded.data->level(3).tasksFlow, (std::vector<std::int32_t>{4, 4, 7}));
+    EXPECT_EQ(loaded.data->level(3).tasksFlow, (std::vector<std::int32_t>{4, 4, 1, 2, 3, 5, 6, 1, 2, 3, 5, 7}));
     EXPECT_FALSE(missing.ok());
     EXPECT_EQ(missing.error.rfind(path.string() + ": cannot read the level data", 0), 0u) << missing.error;
 }

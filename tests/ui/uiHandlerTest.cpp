@@ -455,7 +455,11 @@ TEST_F(uiHandlerTest, CompletingPaysTheBillIntoTheCoins) {
         int bill;
         std::string total;
     };
-    for (const Case& c : std::vector<Case>{{1200, 750, "1950"}, {std::nullopt, 500, "1000"}}) {
+    // A balance at the 32-bit limit stays there instead of wrapping to a debt.
+    for (const Case& c : std::vector<Case>{{1200, 750, "1950"},
+                                           {std::nullopt, 500, "1000"},
+                                           {2147483647, 500, "2147483647"},
+                                           {2147483000, 1000, "2147483647"}}) {
         ww::Prefs::install(std::make_unique<ww::MemoryPreferenceStore>());
         if (c.stored) ww::Prefs::setInt(MyPlayerPrefs::Total_coins, *c.stored);
         load(c.bill);

@@ -1,6 +1,6 @@
 #include "platform/core/Log.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -16,7 +16,7 @@ constexpr std::size_t kRecentLines = 4000;
 struct LogState {
     std::mutex mutex;
     std::shared_ptr<spdlog::logger> logger;
-    std::shared_ptr<spdlog::sinks::basic_file_sink_mt> file;
+    std::shared_ptr<spdlog::sinks::rotating_file_sink_mt> file;
     std::deque<std::string> recent;
 
     LogState() {
@@ -25,7 +25,9 @@ struct LogState {
         logger = std::make_shared<spdlog::logger>("wrenchworks", console);
         logger->set_level(spdlog::level::debug);
         logger->set_pattern("[%H:%M:%S.%e] %^%l%$ %v");
-        logger->flush_on(spdlog::level::warn);
+        // A write per line: a few hundred lines a run, and a crash or kill
+        // then loses none (the seed of the run among them).
+        logger->flush_on(spdlog::level::debug);
     }
 };
 
@@ -44,9 +46,42 @@ spdlog::level::level_enum toSpd(Log::Level level) {
     return spdlog::level::info;
 }
 
+void appendHex(std::string& out, unsigned char byte) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += "\\x";
+    out += kHex[byte >> 4];
+    out += kHex[byte & 0xf];
+}
+
 }  // namespace
 
-void Log::write(Level level, std::string_view line) {
+std::string Log::escaped(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (byte == '\n') {
+            out += "\\n";
+        } else if (byte == '\r') {
+            out += "\\r";
+        } else if (byte == '\t') {
+            out += "\\t";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            appendHex(out, byte);
+        } else if (byte == 0xc2 && next >= 0x80 && next <= 0x9f) {
+            appendHex(out, byte);
+            appendHex(out, next);
+            ++i;
+        } else {
+            out += static_cast<char>(byte);
+        }
+    }
+    return out;
+}
+
+void Log::write(Level level, std::string_view text) {
+    const std::string line = escaped(text);
     LogState& s = state();
     std::lock_guard lock(s.mutex);
     s.logger->log(toSpd(level), "{}", line);
@@ -54,11 +89,11 @@ void Log::write(Level level, std::string_view line) {
     if (s.recent.size() > kRecentLines) s.recent.pop_front();
 }
 
-bool Log::openFile(const std::string& path) {
+bool Log::openFile(const std::string& path, std::size_t maxBytes) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
     try {
-        auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false);
+        auto file = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, maxBytes, 1);
         file->set_level(spdlog::level::debug);
         if (s.file) {
             auto& sinks = s.logger->sinks();
@@ -68,9 +103,16 @@ bool Log::openFile(const std::string& path) {
         s.logger->sinks().push_back(file);
         return true;
     } catch (const spdlog::spdlog_ex& e) {
-        std::cerr << "wrenchworks: cannot write the log file " << path << ": " << e.what() << "\n";
+        std::cerr << "wrenchworks: cannot write the log file " << escaped(path) << ": " << escaped(e.what())
+                  << "\n";
         return false;
     }
+}
+
+void Log::flush() {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.logger->flush();
 }
 
 void Log::closeFile() {

@@ -2,6 +2,10 @@
 // The diagnostic log: standard error, plus a file in the data directory once
 // one is opened. Lines the game fixes (listener texts, outfit numbers) go
 // through here; tests read the most recent lines back with Log::recent().
+//
+// Every line reaches the file as soon as it is written (a crash loses none),
+// with its control characters escaped (see escaped()), so a name read from a
+// file can neither forge a line nor send a terminal escape sequence.
 
 #include <sstream>
 #include <string>
@@ -25,9 +29,14 @@ public:
     template <class... Args>
     static void debug(const Args&... args) { write(Level::debug, concat(args...)); }
 
-    // Adds a file sink at `path` (appending). Returns false, and says why on
-    // standard error, when the file cannot be opened.
-    static bool openFile(const std::string& path);
+    // Adds a file sink at `path` (appending). Once the file would pass
+    // `maxBytes` it is renamed to "<stem>.1<ext>" (replacing the one before)
+    // and a new file begins, so the log never holds more than about twice
+    // `maxBytes`. Returns false, and says why on standard error, when the
+    // file cannot be opened.
+    static constexpr std::size_t kDefaultMaxBytes = 1 << 20;
+    static bool openFile(const std::string& path, std::size_t maxBytes = kDefaultMaxBytes);
+    static void flush();
     // Lines at or above `level` reach standard error (file gets everything).
     static void setConsoleLevel(Level level);
     static void closeFile();
@@ -36,6 +45,11 @@ public:
     static std::vector<std::string> recent();
     static bool contains(std::string_view fragment);
     static void clearRecent();
+
+    // `text` with every control character written out: \n, \r, \t, and
+    // \xNN for the other C0 bytes, DEL and the UTF-8 C1 controls. Other
+    // bytes, UTF-8 letters included, stay as they are.
+    static std::string escaped(std::string_view text);
 
     template <class... Args>
     static std::string concat(const Args&... args) {

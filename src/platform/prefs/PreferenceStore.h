@@ -3,7 +3,8 @@
 //
 // Every read passes the default returned when the key was never written, or
 // was written with the other type. A write is visible to every later read and
-// has reached the disk when the call returns (file store).
+// has reached the disk when the call returns (file store), or, inside a
+// batch, when the batch ends.
 
 #include <cstdint>
 #include <memory>
@@ -20,6 +21,13 @@ public:
     virtual void setInt(std::string_view key, std::int32_t value) = 0;
     virtual float getFloat(std::string_view key, float fallback) const = 0;
     virtual void setFloat(std::string_view key, float value) = 0;
+
+    // Writes made between beginBatch() and its endBatch() reach the disk
+    // together, in one transaction, when the outermost batch ends: all of
+    // them or none, whatever stops the game. Reads see each write at once.
+    // Batches nest. Prefer PreferenceBatch, which cannot forget the end.
+    virtual void beginBatch() {}
+    virtual void endBatch() {}
 };
 
 // The store the running game uses; installed by the application (or a test

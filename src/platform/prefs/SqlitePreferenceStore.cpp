@@ -4,10 +4,14 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
 #include <cmath>
+#include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <system_error>
+#include <unistd.h>
 #include <utility>
 
 namespace ww {
@@ -42,10 +46,32 @@ constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 constexpr const char* kNotKept =
     "the game goes on, but settings and progress will not be kept after it closes";
 
+constexpr const char* kReadOnly =
+    "the saved game is shown, but changes will not be kept after the game closes";
+
 std::string oneLine(std::string text) {
     for (char& c : text)
         if (c == '\n' || c == '\r') c = ' ';
     return text;
+}
+
+// How a connection may use the file. `immutable` reads a file whose folder
+// forbids even the shared-memory index a read-only WAL reader needs.
+enum class Mode { readWrite, readOnly, immutable };
+
+std::string immutableUri(const fs::path& file) {
+    std::string uri = "file:";
+    for (char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+            uri += kHex[static_cast<unsigned char>(c) & 0xf];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
 }
 
 bool isCorruption(int rc) {
@@ -58,17 +84,18 @@ bool isCorruption(int rc) {
 // alone), and closes without checkpointing so the files stay as they were.
 class Connection {
 public:
-    explicit Connection(const fs::path& file) {
-        const int rc = sqlite3_open_v2(file.c_str(), &db_,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
-                                           SQLITE_OPEN_EXRESCODE,
-                                       nullptr);
+    Connection(const fs::path& file, Mode mode) : mode_(mode) {
+        const int rc = openDb(file);
         if (rc != SQLITE_OK) {
             fail(rc);
             return;
         }
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-        ok_ = exec("PRAGMA synchronous=FULL") && checkIntegrity() && checkSchema() &&
+        if (mode_ != Mode::readWrite) {
+            ok_ = checkIntegrity() && checkSchema() && readRows();
+            return;
+        }
+        ok_ = writable() && exec("PRAGMA synchronous=FULL") && checkIntegrity() && checkSchema() &&
               enableWal() && prepareUpsert() && readRows();
     }
 
@@ -84,6 +111,8 @@ public:
 
     bool ok() const { return ok_; }
     bool corrupt() const { return corrupt_; }
+    // Another connection holds the file: waiting, not a way around, is the cure.
+    bool busy() const { return code_ == SQLITE_BUSY || code_ == SQLITE_LOCKED; }
     const std::string& detail() const { return detail_; }
 
     // Hands the open connection over; the destructor then has nothing to close.
@@ -92,7 +121,33 @@ public:
     MemoryPreferenceStore& values() { return values_; }
 
 private:
+    int openDb(const fs::path& file) {
+        switch (mode_) {
+            case Mode::readWrite:
+                return sqlite3_open_v2(file.c_str(), &db_,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE,
+                                       nullptr);
+            case Mode::readOnly:
+                return sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_EXRESCODE,
+                                       nullptr);
+            case Mode::immutable:
+                return sqlite3_open_v2(immutableUri(file).c_str(), &db_,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_EXRESCODE,
+                                       nullptr);
+        }
+        return SQLITE_MISUSE;
+    }
+
+    // SQLite quietly opens a file it may not write read-only; every write
+    // would then fail, so the caller falls back to reading it.
+    bool writable() {
+        if (sqlite3_db_readonly(db_, "main") != 1) return true;
+        detail_ = "the file is read-only";
+        return false;
+    }
+
     bool fail(int rc) {
+        code_ = rc & 0xff;
         corrupt_ = isCorruption(rc);
         detail_ = oneLine(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
         return false;
@@ -146,19 +201,28 @@ private:
         });
     }
 
-    // Accepts an empty database (creating the table) or one holding exactly
-    // our table; anything else is some other program's file, or ours mangled.
+    // Our prefs table decides: present, it must be exactly ours, and whatever
+    // else the file holds (an index or table someone added) is left alone;
+    // absent, the file must be empty (we create the table) or it is some
+    // other program's database.
     bool checkSchema() {
-        int objects = 0;
+        bool prefsFound = false, prefsOurs = false;
+        int others = 0;
         const bool read = query(
             "SELECT type, name, sql FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
             [&](sqlite3_stmt* stmt) {
-                ++objects;
-                const bool ours = objects == 1 && text(stmt, 0) == "table" &&
-                                  text(stmt, 1) == "prefs" && text(stmt, 2) == kSchema;
-                return ours || failCorrupt("it holds tables this game does not write");
+                if (text(stmt, 1) != "prefs") {
+                    ++others;
+                    return true;
+                }
+                prefsFound = true;
+                prefsOurs = text(stmt, 0) == "table" && text(stmt, 2) == kSchema;
+                return true;
             });
-        return read && (objects == 1 || exec(kCreate));
+        if (!read) return false;
+        if (prefsFound) return prefsOurs || failCorrupt("its prefs table is not the one this game writes");
+        if (others > 0) return failCorrupt("it holds tables this game does not write");
+        return mode_ != Mode::readWrite || exec(kCreate);
     }
 
     bool enableWal() {
@@ -198,17 +262,19 @@ private:
                     return true;
                 }
             }
-            Log::warn("Preferences: ignoring the unreadable value of \"", key, "\" (", type,
-                      " ", text(stmt, 2), ")");
+            Log::warn("Preferences: ignoring the unreadable value of \"", Log::escaped(key), "\" (",
+                      Log::escaped(type), " ", Log::escaped(text(stmt, 2)), ")");
             return true;
         });
     }
 
+    Mode mode_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     MemoryPreferenceStore values_;
     bool ok_ = false;
     bool corrupt_ = false;
+    int code_ = SQLITE_OK;  // primary result code of the failure
     std::string detail_;
 };
 
@@ -259,6 +325,43 @@ SqlitePreferenceStore::OpenResult memoryOnly(std::string message) {
             std::move(message)};
 }
 
+bool holdsData(const fs::path& file) {
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    return !ec && size > 0;
+}
+
+// The file's values, read without writing anything. A folder that forbids
+// creating the shared-memory index still lets us read the file as it stands,
+// unless a write-ahead log beside it holds commits the file lacks.
+SqlitePreferenceStore::OpenResult snapshot(const fs::path& file, SqlitePreferenceStore::Outcome outcome,
+                                           const std::string& why) {
+    std::string detail;
+    for (Mode mode : {Mode::readOnly, Mode::immutable}) {
+        if (mode == Mode::immutable && holdsData(withSuffix(file, "-wal"))) break;
+        Connection c(file, mode);
+        if (c.ok()) {
+            std::string message = Log::concat(why, "; ", kReadOnly, ".");
+            Log::warn(message);
+            return {std::make_unique<MemoryPreferenceStore>(std::move(c.values())), outcome,
+                    std::move(message)};
+        }
+        if (detail.empty() || c.corrupt()) detail = c.detail();
+        // Reading past a writer's locks could see a half-checkpointed file.
+        if (c.corrupt() || c.busy()) break;
+    }
+    return memoryOnly(Log::concat(why, ", and it cannot be read either (", detail, "); ", kNotKept, "."));
+}
+
+long killAtCommitFromEnvironment() {
+    const char* text = std::getenv("WW_TEST_KILL_AT_COMMIT");
+    if (!text) return 0;
+    long n = 0;
+    const char* end = text + std::char_traits<char>::length(text);
+    const auto [rest, ec] = std::from_chars(text, end, n);
+    return ec == std::errc() && rest == end && n > 0 ? n : 0;
+}
+
 }  // namespace
 
 SqlitePreferenceStore::OpenResult SqlitePreferenceStore::open(const fs::path& file) {
@@ -270,53 +373,68 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::open(const fs::path& fi
     std::error_code ec;
     if (!dir.empty()) fs::create_directories(dir, ec);
     if (ec)
-        return memoryOnly(Log::concat("Cannot save preferences in the folder ", dir.string(), " (",
-                                      ec.message(), "); ", kNotKept, "."));
+        return memoryOnly(Log::concat("Cannot save preferences in the folder ", Log::escaped(dir.string()),
+                                      " (", ec.message(), "); ", kNotKept, "."));
 
-    auto adopt = [&file](Connection& c) {
+    FileLock lock(withSuffix(file, ".lock"));
+    if (lock.state() == FileLock::State::elsewhere)
+        return snapshot(file, Outcome::otherCopy,
+                        Log::concat("Another copy of the game is using ", Log::escaped(file.string())));
+    auto adopt = [&file, &lock](Connection& c) {
+        // A file system without flock: saving matters more than noticing a
+        // second copy.
+        if (lock.state() == FileLock::State::unusable)
+            Log::warn("Preferences: cannot lock ", Log::escaped(file.string()),
+                      ".lock; a second copy of the game would not be noticed");
         MemoryPreferenceStore values = std::move(c.values());
         sqlite3_stmt* upsert = c.releaseUpsert();
         return std::unique_ptr<PreferenceStore>(
-            new SqlitePreferenceStore(c.releaseDb(), upsert, file, std::move(values)));
+            new SqlitePreferenceStore(c.releaseDb(), upsert, file, std::move(values), std::move(lock)));
     };
 
     std::string damage;
     {
-        Connection first(file);
+        Connection first(file, Mode::readWrite);
         if (first.ok()) return {adopt(first), Outcome::opened, {}};
         if (!first.corrupt())
-            return memoryOnly(Log::concat("Cannot use the preferences file ", file.string(), " (",
-                                          first.detail(), "); ", kNotKept, "."));
+            return snapshot(file, Outcome::readOnly,
+                            Log::concat("Cannot write the preferences file ", Log::escaped(file.string()),
+                                        " (", first.detail(), ")"));
         damage = first.detail();
     }
 
     const fs::path aside = asideName(file);
     if (!moveAside(file, aside, ec))
-        return memoryOnly(Log::concat("The preferences file ", file.string(), " is damaged (",
-                                      damage, ") and could not be moved aside (", ec.message(),
-                                      "); ", kNotKept, "."));
+        return memoryOnly(Log::concat("The preferences file ", Log::escaped(file.string()), " is damaged (",
+                                      damage, ") and could not be moved aside (", ec.message(), "); ",
+                                      kNotKept, "."));
 
-    Connection fresh(file);
+    Connection fresh(file, Mode::readWrite);
     if (!fresh.ok())
-        return memoryOnly(Log::concat("The damaged preferences file was kept as ", aside.string(),
-                                      ", but a new one could not be started (", fresh.detail(),
-                                      "); ", kNotKept, "."));
+        return memoryOnly(Log::concat("The damaged preferences file was kept as ", Log::escaped(aside.string()),
+                                      ", but a new one could not be started (", fresh.detail(), "); ",
+                                      kNotKept, "."));
     std::string message = Log::concat("The saved preferences were damaged (", damage,
-                                      "); the old file was kept as ", aside.string(),
+                                      "); the old file was kept as ", Log::escaped(aside.string()),
                                       " and the game starts from fresh settings.");
     Log::warn(message);
     return {adopt(fresh), Outcome::replacedCorrupt, std::move(message)};
 }
 
 SqlitePreferenceStore::SqlitePreferenceStore(sqlite3* db, sqlite3_stmt* upsert, fs::path file,
-                                             MemoryPreferenceStore values)
-    : db_(db), upsert_(upsert), file_(std::move(file)), cache_(std::move(values)) {}
+                                             MemoryPreferenceStore values, FileLock lock)
+    : db_(db),
+      upsert_(upsert),
+      file_(std::move(file)),
+      cache_(std::move(values)),
+      lock_(std::move(lock)),
+      killAtCommit_(killAtCommitFromEnvironment()) {}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
-    retryUnsaved();
-    if (!unsaved_.empty())
-        Log::error("Preferences: ", unsaved_.size(), " values could not be saved to ",
-                   file_.string(), " before closing");
+    commitPending();
+    if (!pending_.empty())
+        Log::error("Preferences: ", pending_.size(), " values could not be saved to ",
+                   Log::escaped(file_.string()), " before closing");
     sqlite3_finalize(upsert_);
     sqlite3_close_v2(db_);
 }
@@ -339,31 +457,50 @@ void SqlitePreferenceStore::setFloat(std::string_view key, float value) {
     write(key, value);
 }
 
+void SqlitePreferenceStore::beginBatch() { ++batchDepth_; }
+
+void SqlitePreferenceStore::endBatch() {
+    if (batchDepth_ == 0) {
+        Log::error("Preferences: endBatch without beginBatch");
+        return;
+    }
+    if (--batchDepth_ == 0) commitPending();
+}
+
 void SqlitePreferenceStore::write(std::string_view key, Value value) {
     const float* f = std::get_if<float>(&value);
     if (f && std::isnan(*f)) {
         // SQLite turns NaN into NULL, which the table refuses.
-        forgetUnsaved(key);
-        Log::warn("Preferences: \"", key, "\" is not a number and is kept for this run only");
+        if (auto it = pending_.find(key); it != pending_.end()) pending_.erase(it);
+        Log::warn("Preferences: \"", Log::escaped(key), "\" is not a number and is kept for this run only");
         return;
     }
-    if (!persist(key, value)) {
-        unsaved_.insert_or_assign(std::string(key), value);
+    pending_.insert_or_assign(std::string(key), value);
+    if (batchDepth_ == 0) commitPending();
+}
+
+void SqlitePreferenceStore::commitPending() {
+    if (pending_.empty()) return;
+    if (!execute("BEGIN IMMEDIATE")) return;
+    if (writePending() && execute("COMMIT")) {
+        pending_.clear();
+        countCommit();
         return;
     }
-    forgetUnsaved(key);
-    retryUnsaved();
+    // A failed COMMIT may have ended the transaction already.
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
-void SqlitePreferenceStore::forgetUnsaved(std::string_view key) {
-    if (auto it = unsaved_.find(key); it != unsaved_.end()) unsaved_.erase(it);
+bool SqlitePreferenceStore::writePending() {
+    for (const auto& [key, value] : pending_)
+        if (!upsert(key, value)) return false;
+    return true;
 }
 
-bool SqlitePreferenceStore::persist(std::string_view key, Value value) {
+bool SqlitePreferenceStore::upsert(const std::string& key, Value value) {
     // SQLITE_STATIC: the key outlives the step, and the bindings are cleared
     // before the call returns.
-    sqlite3_bind_text(upsert_, 1, key.data() ? key.data() : "", static_cast<int>(key.size()),
-                      SQLITE_STATIC);
+    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     if (const auto* i = std::get_if<std::int32_t>(&value)) {
         sqlite3_bind_text(upsert_, 2, "int", 3, SQLITE_STATIC);
         sqlite3_bind_int(upsert_, 3, *i);
@@ -375,23 +512,30 @@ bool SqlitePreferenceStore::persist(std::string_view key, Value value) {
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
     if (rc == SQLITE_DONE) return true;
-    reportFailure(key, rc);
+    reportFailure(rc);
     return false;
 }
 
-void SqlitePreferenceStore::retryUnsaved() {
-    while (!unsaved_.empty()) {
-        auto it = unsaved_.begin();
-        if (!persist(it->first, it->second)) return;
-        unsaved_.erase(it);
-    }
+bool SqlitePreferenceStore::execute(const char* sql) {
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    reportFailure(rc);
+    return false;
 }
 
-void SqlitePreferenceStore::reportFailure(std::string_view key, int code) {
+void SqlitePreferenceStore::reportFailure(int code) {
     if (!reportedFailures_.insert(code & 0xff).second) return;
-    Log::error("Preferences: could not save \"", key, "\" to ", file_.string(), " (",
-               sqlite3_errmsg(db_), "); the value holds until the game closes and saving is "
-               "retried after the next write");
+    std::string keys;
+    for (const auto& entry : pending_) keys += (keys.empty() ? "\"" : ", \"") + Log::escaped(entry.first) + "\"";
+    Log::error("Preferences: could not save ", keys, " to ", Log::escaped(file_.string()), " (",
+               sqlite3_errmsg(db_), "); the values hold until the game closes and saving is "
+               "retried with the next write");
+}
+
+void SqlitePreferenceStore::countCommit() {
+    if (++commits_ != killAtCommit_) return;
+    Log::flush();
+    ::kill(::getpid(), SIGKILL);
 }
 
 }  // namespace ww

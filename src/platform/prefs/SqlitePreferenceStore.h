@@ -5,18 +5,27 @@
 //                      type TEXT NOT NULL CHECK(type IN ('int','float')),
 //                      value NUMERIC NOT NULL)
 //
-// Every write is its own committed transaction in WAL mode with
-// synchronous=FULL, so a value has reached the disk when setInt/setFloat
-// returns and a crash or power cut never leaves a half-written file. Floats
-// are stored as the double of the float, so each one reads back bit for bit
-// (except -0, which reads back as +0).
+// Every write is committed, in WAL mode with synchronous=FULL, before
+// setInt/setFloat returns, so a crash or power cut never leaves a
+// half-written file; the writes of one PreferenceBatch share one transaction.
+// Floats are stored as the double of the float, so each one reads back bit
+// for bit (except -0, which reads back as +0).
 //
-// The whole table is read once at open; reads never touch the disk. The file
-// belongs to one running game: rows another program writes while the store is
-// open are not seen until the next open.
+// One copy of the game owns the file: open() takes an advisory lock on
+// "<file>.lock" for as long as the store lives. A second copy (or a player
+// who cannot write the folder) gets the saved values read once into memory:
+// the saved game shows, and nothing it changes is written, so a stale copy
+// can never push a value back. The whole table is read once at open; reads
+// never touch the disk.
+//
+// Test hook: with the environment variable WW_TEST_KILL_AT_COMMIT=N (N >= 1)
+// the process kills itself with SIGKILL right after its Nth commit, so a test
+// can stop the game at every commit of an event and look at what reached the
+// disk. Nothing in the game sets it; any other value is ignored.
 //
 // Not thread-safe: use it from the main thread.
 
+#include "platform/prefs/FileLock.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/PreferenceStore.h"
 
@@ -39,6 +48,8 @@ public:
     enum class Outcome {
         opened,           // the file was opened (or created) and is in use
         replacedCorrupt,  // a damaged file was moved aside; a fresh one is in use
+        readOnly,         // the file can be read but not written: its values, kept in memory
+        otherCopy,        // another copy of the game holds the file: its values, kept in memory
         memoryOnly,       // no file could be used; values last for this run only
     };
 
@@ -57,11 +68,15 @@ public:
     //   other tables is renamed to "<file>.corrupt-YYYYMMDD-HHMMSS" (local
     //   time; "-2", "-3"... appended if taken), together with its -wal, -shm
     //   and -journal companions, and a fresh file starting from defaults
-    //   takes its place;
-    // - when the directory cannot be created or written, or the file is held
-    //   by another program, the result is an in-memory store and the file is
-    //   left untouched. A file another connection has locked is waited for
-    //   half a second at most.
+    //   takes its place; tables and indexes added beside a sound prefs table
+    //   are left as they are;
+    // - when another copy of the game holds the lock, or the file can be read
+    //   but not written, the result is an in-memory store starting from the
+    //   file's values (readOnly, otherCopy), and the file is left untouched;
+    // - when the directory cannot be created, or the file cannot be read
+    //   either, the result is an empty in-memory store and the file is left
+    //   untouched. A file another connection has locked is waited for half a
+    //   second at most.
     static OpenResult open(const std::filesystem::path& file);
 
     ~SqlitePreferenceStore() override;
@@ -70,31 +85,41 @@ public:
 
     // A write that fails (disk full, I/O error, file locked) never throws: the
     // value stays readable for this run, the failure is logged once per kind
-    // of error, and the write is retried after the next write that succeeds
-    // and when the store closes. A NaN float cannot be stored in SQLite: it
+    // of error, and the write is retried, in one transaction with the next
+    // write, and when the store closes. A NaN float cannot be stored in SQLite: it
     // reads back in this run, and the file keeps the key's previous value.
     std::int32_t getInt(std::string_view key, std::int32_t fallback) const override;
     void setInt(std::string_view key, std::int32_t value) override;
     float getFloat(std::string_view key, float fallback) const override;
     void setFloat(std::string_view key, float value) override;
+    void beginBatch() override;
+    void endBatch() override;
 
 private:
     using Value = std::variant<std::int32_t, float>;
 
     SqlitePreferenceStore(sqlite3* db, sqlite3_stmt* upsert, std::filesystem::path file,
-                          MemoryPreferenceStore values);
+                          MemoryPreferenceStore values, FileLock lock);
 
     void write(std::string_view key, Value value);
-    bool persist(std::string_view key, Value value);
-    void retryUnsaved();
-    void forgetUnsaved(std::string_view key);
-    void reportFailure(std::string_view key, int code);
+    void commitPending();
+    bool writePending();
+    bool upsert(const std::string& key, Value value);
+    bool execute(const char* sql);
+    void reportFailure(int code);
+    void countCommit();
 
     sqlite3* db_;
     sqlite3_stmt* upsert_;
     std::filesystem::path file_;
     MemoryPreferenceStore cache_;
-    std::map<std::string, Value, std::less<>> unsaved_;
+    FileLock lock_;
+    // Written but not yet committed: the open batch's values, and any whose
+    // commit failed, all committed together by the next commit.
+    std::map<std::string, Value, std::less<>> pending_;
+    int batchDepth_ = 0;
+    long commits_ = 0;
+    long killAtCommit_ = 0;           // the test hook; 0 when off
     std::set<int> reportedFailures_;  // primary SQLite result codes already logged
 };
 

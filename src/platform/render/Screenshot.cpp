@@ -2,6 +2,10 @@
 
 #include "platform/core/Log.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wunused-parameter"
@@ -16,6 +20,32 @@
 
 namespace ww {
 
+namespace {
+
+void appendBytes(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<unsigned char>*>(context);
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
+
+// stb's own file writer ignores write errors (a full disk, /dev/full): the
+// PNG is encoded in memory and written here, every step checked.
+bool writeFile(const std::string& path, const std::vector<unsigned char>& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        Log::error("Screenshot: cannot open ", path, ": ", std::strerror(errno));
+        return false;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
+    const int writeError = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (written && closed) return true;
+    Log::error("Screenshot: cannot write ", path, ": ", std::strerror(written ? errno : writeError));
+    return false;
+}
+
+}  // namespace
+
 bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
     if (width <= 0 || height <= 0 ||
         rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
@@ -23,11 +53,12 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
                    " bytes of pixels");
         return false;
     }
-    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
-        Log::error("Screenshot: cannot write ", path, " (directory missing or not writable?)");
+    std::vector<unsigned char> png;
+    if (!stbi_write_png_to_func(appendBytes, &png, width, height, 4, rgba.data(), width * 4)) {
+        Log::error("Screenshot: cannot encode ", path);
         return false;
     }
-    return true;
+    return writeFile(path, png);
 }
 
 }  // namespace ww

@@ -299,24 +299,27 @@ SettingsResult Settings::parse(std::string_view text, std::string_view fileName)
 }
 
 SettingsResult Settings::load(const std::filesystem::path& path) {
-    const std::string name = path.string();
+    const std::string name = Log::escaped(path.string());
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
     if (ec) return refused(name + ": cannot read the settings file: " + ec.message());
+    // A device or pipe may never end (/dev/zero), and a size it reports means
+    // nothing: only a regular file is read, and never past the cap.
     if (std::filesystem::is_directory(status))
         return refused(name + ": cannot read the settings file: it is a directory");
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (!ec && size > kMaxFileBytes)
-        return refused(name + ": is larger than 1 MiB, so it is not a settings file");
-
+    if (!std::filesystem::is_regular_file(status))
+        return refused(name + ": cannot read the settings file: not a regular file");
     errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         const int code = errno != 0 ? errno : EIO;
         return refused(name + ": cannot read the settings file: " + std::generic_category().message(code));
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string text(kMaxFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.bad()) return refused(name + ": cannot read the settings file: read error");
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxFileBytes) return refused(name + ": is larger than 1 MiB, so it is not a settings file");
     return parse(text, name);
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 // The faults found while checking a TOML file (settings, level data), kept so
 // that one report names every one of them at once: in file order, one per
-// line, each as "file:line:column: message".
+// line, each as "file:line:column: message". Control characters in names
+// and values echoed from the file are escaped, so a report cannot forge a
+// line or send a terminal escape sequence.
+
+#include "platform/core/Log.h"
 
 #include <toml++/toml.h>
 
@@ -42,9 +46,9 @@ public:
     static std::string located(std::string_view file, const toml::source_position& where,
                                std::string_view message) {
         std::ostringstream out;
-        out << file;
+        out << Log::escaped(file);
         if (where.line > 0) out << ':' << where.line << ':' << where.column;
-        out << ": " << message;
+        out << ": " << Log::escaped(message);
         return out.str();
     }
 

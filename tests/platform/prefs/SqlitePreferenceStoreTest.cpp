@@ -16,6 +16,7 @@
 #include <iterator>
 #include <map>
 #include <regex>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -282,7 +283,8 @@ TEST_F(SqlitePreferenceStoreTest, RowsEditedIntoNonsenseReadAsTheirDefault) {
         RawDb raw(file);
         raw.exec(std::string(kDocumentedSchema) +
                  "; INSERT INTO prefs VALUES ('TotalCoins', 'int', 750), ('fraction', 'int', 2.5),"
-                 " ('wide', 'int', 4294967296), ('word', 'float', 'loud'), ('vast', 'float', 1e300)");
+                 " ('wide', 'int', 4294967296), ('word', 'float', 'loud'), ('vast', 'float', 1e300),"
+                 " ('bell' || char(7, 27) || '[2J', 'int', 'x' || char(10) || 'forged line')");
     }
 
     auto opened = open();
@@ -294,6 +296,7 @@ TEST_F(SqlitePreferenceStoreTest, RowsEditedIntoNonsenseReadAsTheirDefault) {
     EXPECT_EQ(opened.store->getFloat("word", 0.8f), 0.8f);
     EXPECT_EQ(opened.store->getFloat("vast", 0.8f), 0.8f);
     EXPECT_TRUE(Log::contains("ignoring the unreadable value of \"fraction\""));
+    EXPECT_TRUE(Log::contains("unreadable value of \"bell\\x07\\x1b[2J\" (int x\\nforged line)"));
 }
 
 TEST_F(SqlitePreferenceStoreTest, ANotANumberFloatIsKeptForThisRunOnly) {
@@ -407,6 +410,118 @@ TEST_F(SqlitePreferenceStoreTest, AKilledGameLosesNoAcknowledgedWrite) {
         // The write after the last acknowledged one may have committed just
         // before the kill; the one after that was never begun.
         EXPECT_EQ(reopened.store->getInt(prefix + std::to_string(last + 2), -1), -1);
+    }
+}
+
+TEST_F(SqlitePreferenceStoreTest, IndexesAndTablesAddedBesideOursAreKept) {
+    open().store->setInt("TotalCoins", 1234);
+    RawDb(file).exec("CREATE INDEX prefs_by_value ON prefs(value); CREATE TABLE notes(text TEXT);"
+                     "INSERT INTO notes VALUES('mine')");
+
+    auto opened = open();
+    opened.store->setInt("LevelsUnlocked", 3);
+
+    EXPECT_EQ(opened.outcome, Outcome::opened) << opened.message;
+    EXPECT_EQ(opened.store->getInt("TotalCoins", 500), 1234);
+    EXPECT_TRUE(asideFiles(file.parent_path()).empty());
+    RawDb raw(file);
+    EXPECT_EQ(raw.rows("SELECT text FROM notes"), Rows{{"mine"}});
+    EXPECT_EQ(raw.rows("SELECT name FROM sqlite_schema WHERE type = 'index' AND sql IS NOT NULL"),
+              Rows{{"prefs_by_value"}});
+}
+
+TEST_F(SqlitePreferenceStoreTest, ABatchReachesTheFileInOneCommit) {
+    auto opened = open();
+    RawDb other(file);
+    const std::string count = "SELECT count(*) FROM prefs";
+
+    opened.store->beginBatch();
+    opened.store->setInt("LevelsUnlocked", 4);
+    opened.store->beginBatch();
+    opened.store->setInt("TotalCoins", 1500);
+    opened.store->endBatch();
+    const Rows inside = other.rows(count);
+    const bool readsOwnWrites = opened.store->getInt("TotalCoins", 500) == 1500;
+    opened.store->endBatch();
+
+    EXPECT_EQ(inside, Rows{{"0"}});
+    EXPECT_TRUE(readsOwnWrites);
+    EXPECT_EQ(other.rows("SELECT key, value FROM prefs ORDER BY key"),
+              (Rows{{"LevelsUnlocked", "4"}, {"TotalCoins", "1500"}}));
+}
+
+// The first copy keeps the file; the second sees the saved game as it was
+// and writes nothing, so it can never push a value back.
+TEST_F(SqlitePreferenceStoreTest, ASecondCopyShowsTheSavedGameAndWritesNothing) {
+    auto first = open();
+    first.store->setInt("LevelsUnlocked", 14);
+
+    auto second = open();
+    second.store->setInt("LevelsUnlocked", 1);
+    second.store.reset();
+    first.store->setInt("TotalCoins", 900);
+
+    EXPECT_EQ(second.outcome, Outcome::otherCopy);
+    EXPECT_NE(second.message.find("Another copy of the game is using " + file.string()), std::string::npos)
+        << second.message;
+    EXPECT_NE(second.message.find("changes will not be kept"), std::string::npos) << second.message;
+    EXPECT_EQ(RawDb(file).rows("SELECT key, value FROM prefs ORDER BY key"),
+              (Rows{{"LevelsUnlocked", "14"}, {"TotalCoins", "900"}}));
+    first.store.reset();
+    EXPECT_EQ(open().outcome, Outcome::opened);
+}
+
+// Runs in a child: as a user who may read the saved game but not write it
+// (root ignores file modes, so the child becomes nobody first).
+[[noreturn]] void openAsReader(const fs::path& file) {
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
+                           setresuid(65534, 65534, 65534) != 0))
+        _exit(3);
+    auto opened = SqlitePreferenceStore::open(file);
+    const int coins = opened.store->getInt("TotalCoins", 500);
+    opened.store->setInt("TotalCoins", 5);  // holds for the run, never reaches the file
+    std::fprintf(stderr, "\noutcome %d, coins %d, consent %d: %s\n", static_cast<int>(opened.outcome), coins,
+                 opened.store->getInt("ConsentDialouge", 0), opened.message.c_str());
+    const bool shown = opened.outcome == SqlitePreferenceStore::Outcome::readOnly &&
+                       opened.store->getInt("ConsentDialouge", 0) == 1 &&
+                       opened.message.find("the saved game is shown") != std::string::npos;
+    _exit(shown ? 0 : 1);
+}
+
+TEST_F(SqlitePreferenceStoreTest, AFileThatCannotBeWrittenIsShownReadOnly) {
+    struct Case {
+        const char* what;
+        bool walLeftBehind;  // as a killed game leaves it
+    };
+    for (Case c : {Case{"closed cleanly", false}, Case{"with its write-ahead log", true}}) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(file.parent_path());
+        {
+            auto opened = open();
+            opened.store->setInt("TotalCoins", 1234);
+            opened.store->setInt("ConsentDialouge", 1);
+            if (c.walLeftBehind) {
+                // Copies the files while the connection is open, as a crash leaves them.
+                for (const char* suffix : {"", "-wal", "-shm"})
+                    fs::copy_file(plus(file, suffix), plus(dir.path() / "copy", suffix),
+                                  fs::copy_options::overwrite_existing);
+            }
+        }
+        if (c.walLeftBehind)
+            for (const char* suffix : {"", "-wal", "-shm"})
+                fs::rename(plus(dir.path() / "copy", suffix), plus(file, suffix));
+        const std::string before = readBytes(file);
+        for (const auto& entry : fs::directory_iterator(file.parent_path()))
+            fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        fs::permissions(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                                fs::perms::group_exec | fs::perms::others_read |
+                                                fs::perms::others_exec);
+        fs::permissions(dir.path(), fs::perms::others_exec, fs::perm_options::add);
+
+        EXPECT_EXIT(openAsReader(file), testing::ExitedWithCode(0), "outcome 2, coins 1234, consent 1");
+
+        EXPECT_TRUE(readBytes(file) == before);
+        fs::permissions(file.parent_path(), fs::perms::owner_all, fs::perm_options::add);
     }
 }
 

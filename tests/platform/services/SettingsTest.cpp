@@ -205,6 +205,26 @@ TEST_F(SettingsFileTest, RefusesAMissingFileOrADirectory) {
     EXPECT_EQ(directory.error, dir_.string() + ": cannot read the settings file: it is a directory");
 }
 
+// A device reports no size and may never end: it is refused unread, and a
+// regular file is read no further than the cap.
+TEST_F(SettingsFileTest, ReadsOnlyRegularFilesAndNoMoreThanOneMebibyte) {
+    const fs::path big = write("big.toml", "# " + std::string(1 << 20, 'x') + "\n");
+
+    const SettingsResult endless = Settings::load("/dev/zero");
+    const SettingsResult tooBig = Settings::load(big);
+
+    EXPECT_EQ(endless.error, "/dev/zero: cannot read the settings file: not a regular file");
+    EXPECT_EQ(tooBig.error, big.string() + ": is larger than 1 MiB, so it is not a settings file");
+}
+
+TEST(Settings, ControlCharactersInEchoedNamesAreEscaped) {
+    const SettingsResult result = Settings::parse("[ads]\n\"fi\\u001b[31mll\\u0000\" = 1\n", "set\ntings.toml");
+
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error.rfind("set\\ntings.toml:2:1: unknown key [ads] fi\\x1b[31mll\\x00 (known keys:", 0), 0u)
+        << result.error;
+}
+
 TEST_F(SettingsFileTest, LoadNamesTheFileInValueAndSyntaxErrors) {
     const fs::path badValue = write("bad-value.toml", "[ads]\n\nload_delay = \"soon\"\n");
     const fs::path badSyntax = write("bad-syntax.toml", "[window]\nwidth = 800\nheight = = 600\n");
