@@ -549,7 +549,7 @@ glm::vec2 AutoplayBot::screenCentre(const ww::SceneObject& object) const {
 bool AutoplayBot::click(ww::SceneObject* button) {
     if (!clickable(button) || pointerHeld_ || pointerClickPending_) return false;
     pointerAt_ = screenCentre(*button);
-    engine_.input().pointerDown(kPointer, pointerAt_);
+    engine_.input().pointerDown(kPointer, pointerAt_, kPointerDevice);
     pointerClickPending_ = true;
     return true;
 }
@@ -557,7 +557,7 @@ bool AutoplayBot::click(ww::SceneObject* button) {
 bool AutoplayBot::pressAndHold(ww::SceneObject* button) {
     if (!clickable(button) || pointerHeld_ || pointerClickPending_) return false;
     pointerAt_ = screenCentre(*button);
-    engine_.input().pointerDown(kPointer, pointerAt_);
+    engine_.input().pointerDown(kPointer, pointerAt_, kPointerDevice);
     pointerHeld_ = true;
     return true;
 }

@@ -138,7 +138,10 @@ private:
     void stepPickTool();
     std::string taskName() const;
 
-    static constexpr int kPointer = 9;  // a finger of its own, apart from the mouse
+    static constexpr int kPointer = 9;  // a pointer of its own, apart from the mouse
+    // It walks by keys, so its clicks count as a mouse user's: the touch
+    // controls stay hidden as they would for a player at a desk.
+    static constexpr ww::InputDevice kPointerDevice = ww::InputDevice::keyboardMouse;
 
     ww::Engine& engine_;
     AutoplayOptions options_;

@@ -78,7 +78,7 @@ TEST_F(SavedGameTest, ASecondCopyPlaysOnButWritesNothing) {
     holder.store.reset();
 
     EXPECT_EQ(second.status, 0) << second.output;
-    EXPECT_NE(second.output.find("level 4: complete in "), std::string::npos) << second.output;
+    EXPECT_NE(second.output.find("level 4: completed in "), std::string::npos) << second.output;
     EXPECT_EQ(countOf(second.output, "wrenchworks: Another copy of the game is using"), 1) << second.output;
     auto after = SqlitePreferenceStore::open(file());
     EXPECT_EQ(after.store->getInt("LevelsUnlocked", 0), 9);
@@ -117,7 +117,7 @@ TEST_F(SavedGameTest, AKillAtAnyCommitOfALevelEndLeavesUnlockAndPaymentTogether)
         seed({{"TotalCoins", kCoins}, {"Customerbill", kBill}});
 
         RunResult r = runShell("WW_TEST_KILL_AT_COMMIT=" + std::to_string(n) + " " + WW_EXECUTABLE +
-                               " --headless --seed 7 --autoplay 1 --data-dir " + dir.string());
+                               " --headless --seed 7 --autoplay-direct 1 --data-dir " + dir.string());
         finished = r.signal != SIGKILL;
         if (!finished) ++kills;
 
@@ -146,7 +146,7 @@ TEST_F(SavedGameTest, TheLogNamesTheSeedBeforeTheGameEnds) {
 
     std::string log;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (log.find("Random seed 424242") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    while (log.find("run: seed 424242") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         log = readFile(dir / "wrenchworks.log");
     }
@@ -155,7 +155,7 @@ TEST_F(SavedGameTest, TheLogNamesTheSeedBeforeTheGameEnds) {
     ::waitpid(pid, &status, 0);
 
     EXPECT_TRUE(WIFSIGNALED(status)) << "the game ended by itself";
-    EXPECT_NE(log.find("Random seed 424242 (replay with --seed 424242)"), std::string::npos) << log;
+    EXPECT_NE(log.find("run: seed 424242 (replay with --seed 424242)"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -71,8 +71,10 @@ void Input::setGamepadAxis(GamepadAxis a, float value) {
     if (std::abs(value) > 0.5f) lastDevice_ = InputDevice::gamepad;
 }
 
-void Input::pointerDown(int id, glm::vec2 position) {
-    lastDevice_ = id == kMousePointer ? InputDevice::keyboardMouse : InputDevice::touch;
+void Input::pointerDown(int id, glm::vec2 position, InputDevice device) {
+    if (device == InputDevice::none)
+        device = id == kMousePointer ? InputDevice::keyboardMouse : InputDevice::touch;
+    lastDevice_ = device;
     auto it = std::find_if(pending_.begin(), pending_.end(),
                            [&](const PendingPointer& p) { return p.state.id == id; });
     if (it == pending_.end()) {

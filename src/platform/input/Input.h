@@ -74,7 +74,9 @@ public:
     // these, so a test presses what a player presses.
     void pressKey(Key k);
     void releaseKey(Key k);
-    void pointerDown(int id, glm::vec2 position);
+    // `device` says what the press counts as for lastDevice(); by default the
+    // mouse pointer is the mouse and any other id a finger.
+    void pointerDown(int id, glm::vec2 position, InputDevice device = InputDevice::none);
     void pointerMove(int id, glm::vec2 position);
     void pointerUp(int id, glm::vec2 position);
     void mouseMove(glm::vec2 position);
