@@ -76,9 +76,6 @@ TEST_F(AutoplayBotTest, PlaysEveryKindOfJobToTheEndOfTheLevel) {
     // What the levels left in the saved game, as a player would have it.
     EXPECT_EQ(ww::Prefs::getInt(MyPlayerPrefs::levelsUnlocked, 0), 1);
     EXPECT_EQ(ww::Prefs::getInt("Stickersunlock0", 0), 1);
-    // It walks by keys and clicks as a mouse user does, so the touch
-    // controls stay hidden as they would for a player at a desk.
-    EXPECT_EQ(engine.input().lastDevice(), ww::InputDevice::keyboardMouse);
 }
 
 // The built-in levels are meant to be finished by someone who knows the
@@ -139,6 +136,9 @@ TEST_F(AutoplayBotTest, ALockedOutfitWithNoVideoStopsTheBotInTheMenus) {
     EXPECT_EQ(ww::Prefs::getInt("CharacterUnlocked1", 0), 0);
     EXPECT_EQ(ww::Prefs::getInt(MyPlayerPrefs::levelsUnlocked, 0), 0);
     EXPECT_FALSE(engine.service<bot::AutoplayBot>().allAsAsked());
+    // Its last input was a click on Watch video, made as a mouse user makes
+    // one: the touch controls stay hidden as they would for a player at a desk.
+    EXPECT_EQ(engine.input().lastDevice(), ww::InputDevice::keyboardMouse);
 }
 
 }  // namespace
