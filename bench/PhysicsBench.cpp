@@ -1,7 +1,7 @@
 // The cost of one physics step of a garage-sized world, through the engine
 // and in a bare Bullet world with the same shapes, so that the engine's
 // overhead (following transforms, writing poses back, trigger reports) reads
-// as the ratio of the two. The aim is at most 1.3.
+// as the ratio of the two (`ratio`). The aim is at most 1.3.
 //
 // The world: a floor, 20 static boxes (walls, shelves, props), 10 tall
 // triggers (markers, checkpoints), the mechanic (a capsule on a dynamic body
@@ -149,11 +149,49 @@ BENCHMARK(EngineFrame);
 
 btVector3 bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 
-// What a programmer using Bullet directly would write for the same garage.
+// Collision groups as the engine files its objects: statics and triggers
+// never test each other, wheel rays see only what a tyre stands on.
+constexpr int kDynamic = 1, kStatic = 2, kTrigger = 8;
+
+// Wheel rays that skip triggers and the car's own chassis, as the vehicle
+// kit's; Bullet's default raycaster hits both.
+struct GroundRaycaster final : btVehicleRaycaster {
+    struct Callback final : btCollisionWorld::ClosestRayResultCallback {
+        Callback(const btVector3& from, const btVector3& to, const btCollisionObject* chassis)
+            : ClosestRayResultCallback(from, to), chassis(chassis) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (!obj || obj == chassis || !obj->hasContactResponse()) return false;
+            return ClosestRayResultCallback::needsCollision(proxy);
+        }
+        const btCollisionObject* chassis;
+    };
+    GroundRaycaster(btDynamicsWorld& w, const btCollisionObject& c) : world(w), chassis(c) {}
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+        Callback cb(from, to, &chassis);
+        world.rayTest(from, to, cb);
+        if (!cb.hasHit()) return nullptr;
+        result.m_hitPointInWorld = cb.m_hitPointWorld;
+        result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
+        result.m_distFraction = cb.m_closestHitFraction;
+        return const_cast<btCollisionObject*>(cb.m_collisionObject);
+    }
+    btDynamicsWorld& world;
+    const btCollisionObject& chassis;
+};
+
+// What a programmer using Bullet directly would write for the same garage,
+// configured as the engine configures its world: static AABBs are not
+// refreshed every step, statics are sleeping collision objects, the same
+// collision filters, and wheel rays that skip the chassis and triggers. What
+// it lacks is the engine's work proper: following transforms, writing poses
+// back and reporting trigger enter/exit.
 class BareGarage {
 public:
     explicit BareGarage(const Layout& l) {
         world_.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+        world_.setForceUpdateAllAabbs(false);
+        world_.setLatencyMotionStateInterpolation(false);
         staticBox(l.floor);
         for (const Box& b : l.statics) staticBox(b);
         for (const Box& b : l.triggers) {
@@ -162,7 +200,7 @@ public:
             obj->setCollisionShape(&shape);
             obj->setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(b.position)));
             obj->setCollisionFlags(obj->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-            world_.addCollisionObject(obj.get());
+            world_.addCollisionObject(obj.get(), kTrigger, kDynamic);
             objects_.push_back(std::move(obj));
         }
 
@@ -178,7 +216,7 @@ public:
         compound.calculateLocalInertia(1200.0f, inertia);
         chassis_ = body(1200.0f, compound, inertia, l.car);
         chassis_->setActivationState(DISABLE_DEACTIVATION);
-        raycaster_ = std::make_unique<btDefaultVehicleRaycaster>(&world_);
+        raycaster_ = std::make_unique<GroundRaycaster>(world_, *chassis_);
         vehicle_ = std::make_unique<btRaycastVehicle>(tuning_, chassis_, raycaster_.get());
         vehicle_->setCoordinateSystem(0, 1, 2);
         for (int i = 0; i < 4; ++i) {
@@ -213,13 +251,18 @@ private:
     }
     void staticBox(const Box& b) {
         auto& shape = own(std::make_unique<btBoxShape>(bt(b.size * 0.5f)));
-        body(0.0f, shape, btVector3(0, 0, 0), b.position);
+        auto obj = std::make_unique<btCollisionObject>();
+        obj->setCollisionShape(&shape);
+        obj->setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(b.position)));
+        world_.addCollisionObject(obj.get(), kStatic, kDynamic);
+        obj->setActivationState(ISLAND_SLEEPING);
+        objects_.push_back(std::move(obj));
     }
     btRigidBody* body(float mass, btCollisionShape& shape, const btVector3& inertia, const glm::vec3& at) {
         motions_.push_back(std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), bt(at))));
         btRigidBody::btRigidBodyConstructionInfo info(mass, motions_.back().get(), &shape, inertia);
         bodies_.push_back(std::make_unique<btRigidBody>(info));
-        world_.addRigidBody(bodies_.back().get());
+        world_.addRigidBody(bodies_.back().get(), kDynamic, kDynamic | kStatic | kTrigger);
         return bodies_.back().get();
     }
 

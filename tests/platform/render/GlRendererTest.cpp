@@ -310,6 +310,24 @@ TEST_F(GlRendererTest, TransparentObjectsBlendAfterOpaqueOnesWhateverTheirOrder)
     expectNear(centre(), {255, 128, 128, 255}, 3);
 }
 
+// An occluder the camera makes see-through by lowering its material's
+// alpha at run time blends over what is behind it, and its shadow stays.
+TEST_F(GlRendererTest, AMaterialFadedAtRunTimeDrawsSeeThrough) {
+    addCamera({0, 0, -5}, {0, 0, 0});
+    auto fading = material({1, 0, 0, 1});
+    fading->unlit = true;
+    auto wall = material({1, 1, 1, 1});
+    wall->unlit = true;
+    add(quadFacingMinusZ(1), fading, {0, 0, 0});
+    add(quadFacingMinusZ(4), wall, {0, 0, 1});
+    render();
+    expectNear(centre(), {255, 0, 0, 255}, 3);
+
+    fading->setColor({1, 0, 0, 0.5f});
+    render();
+    expectNear(centre(), {255, 128, 128, 255}, 3);
+}
+
 TEST_F(GlRendererTest, MaterialResponseUnderNoLight) {
     // With no sun and no ambient light, only what a material emits or shows
     // unlit reaches the camera.

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderRegistry.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/gl/GlResourceCache.h"
 #include "platform/render/gl/GlScenePass.h"
@@ -94,7 +95,7 @@ void GlRenderer::render(Engine& engine) {
     Camera* camera = m.ok ? Camera::main() : nullptr;
     m.stats.cameraFound = camera != nullptr;
     if (camera) {
-        const SceneLighting* lighting = engine.findFirst<SceneLighting>();
+        const SceneLighting* lighting = engine.service<RenderRegistry>().lighting();
         m.scene.draw(engine, *camera, lighting ? lighting->settings : m.defaults, drawable, m.cache, m.stats);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -50,7 +50,8 @@ public:
     GLuint texture(const TexturePtr& texture);
     GLuint texture(const Texture* texture);
     GLuint white() const { return white_; }
-    // The font's coverage atlas as a single-channel texture.
+    // The font's coverage atlas as a single-channel texture that samples
+    // as (c, c, c, c): premultiplied white.
     GLuint fontAtlas(const Font& font);
 
     // Advances the cache's clock and, now and then, frees what is no longer used.

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderRegistry.h"
 #include "platform/render/gl/GlRenderer.h"
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -374,8 +375,8 @@ void ScenePass::gather(Engine& engine, const glm::mat4& viewProj, const glm::mat
     items_.clear();
     ++frameCount_;
     const auto planes = frustumPlanes(viewProj);
-    for (MeshRenderer* r : engine.findAll<MeshRenderer>()) {
-        if (!r->mesh) continue;
+    for (MeshRenderer* r : engine.service<RenderRegistry>().renderers()) {
+        if (!r->mesh || r->object().destroyRequested()) continue;
         const GpuMesh& gpu = cache.mesh(r->mesh);
         if (gpu.indexCount == 0) continue;
         const glm::mat4 model = r->object().transform().localToWorld();
@@ -387,6 +388,9 @@ void ScenePass::gather(Engine& engine, const glm::mat4& viewProj, const glm::mat
         item.model = model;
         transformBounds(model, gpu.boundsMin, gpu.boundsMax, item.worldMin, item.worldMax);
         item.viewDepth = (view * glm::vec4((item.worldMin + item.worldMax) * 0.5f, 1.0f)).z;
+        // A material faded at run time blends but keeps its shadow: the
+        // light does not change when the camera makes a wall see-through.
+        item.blended = item.material->transparent || item.material->color().w < 1.0f;
         item.castsShadow = r->castShadows && !item.material->transparent;
         item.visible = !boxOutside(planes, item.worldMin, item.worldMax);
         item.source = r;
@@ -690,7 +694,7 @@ void ScenePass::draw(Engine& engine, const Camera& camera, const RenderSettings&
             ++stats.culled;
             continue;
         }
-        (item.material->transparent ? transparent_ : opaque_).push_back(&item);
+        (item.blended ? transparent_ : opaque_).push_back(&item);
     }
     // Front to back lets the depth test skip hidden fragments, which is most
     // of the cost on a software rasteriser.

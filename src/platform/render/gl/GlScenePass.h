@@ -43,6 +43,7 @@ private:
         glm::vec3 worldMin{0.0f}, worldMax{0.0f};
         float viewDepth = 0.0f;
         const void* source = nullptr;  // the MeshRenderer
+        bool blended = false;          // drawn in the transparent pass
         bool castsShadow = false;
         bool receivesShadow = false;   // worth a shadow test per pixel
         bool still = false;             // same mesh and pose as in the last frame
