@@ -4,6 +4,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderRegistry.h"
 #include "platform/render/Screenshot.h"
+#include "platform/render/gl/GlMsaaTarget.h"
 #include "platform/render/gl/GlResourceCache.h"
 #include "platform/render/gl/GlScenePass.h"
 #include "platform/render/gl/GlUiPass.h"
@@ -12,6 +13,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cctype>
 #include <cstring>
 #include <set>
 
@@ -22,6 +24,10 @@ namespace {
 // What the player sees when the scene has no camera: dark, but plainly not
 // a hung black window.
 constexpr float kNoCameraGrey = 0.12f;
+
+// Samples per pixel at high quality: 4 smooths edges well; more costs a
+// software rasteriser memory bandwidth for little to see.
+constexpr int kMsaaSamples = 4;
 
 const char* glErrorName(GLenum e) {
     switch (e) {
@@ -43,6 +49,8 @@ struct GlRenderer::Impl {
     gl::ResourceCache cache;
     gl::ScenePass scene;
     gl::UiPass ui;
+    gl::MsaaTarget msaa;
+    RenderQuality quality = RenderQuality::low;
     bool ok = false;
     RenderSettings defaults;
     UiSource uiSource;
@@ -77,6 +85,25 @@ bool GlRenderer::ok() const { return impl_->ok; }
 
 void GlRenderer::setUiSource(UiSource source) { impl_->uiSource = std::move(source); }
 
+void GlRenderer::setQuality(RenderQuality quality) {
+    Impl& m = *impl_;
+    m.quality = quality;
+    const bool high = quality == RenderQuality::high;
+    m.scene.setHighQuality(high);
+    m.cache.setHighQuality(high);
+    if (!high) m.msaa.release();
+}
+
+RenderQuality GlRenderer::quality() const { return impl_->quality; }
+
+bool GlRenderer::softwareRasteriser(const std::string& name) {
+    std::string lower = name;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* soft : {"llvmpipe", "softpipe", "swiftshader", "software rasterizer", "gdi generic"})
+        if (lower.find(soft) != std::string::npos) return true;
+    return false;
+}
+
 RenderSettings& GlRenderer::defaultSettings() { return impl_->defaults; }
 
 const GlFrameStats& GlRenderer::lastFrame() const { return impl_->stats; }
@@ -96,7 +123,10 @@ void GlRenderer::render(Engine& engine) {
     m.stats.cameraFound = camera != nullptr;
     if (camera) {
         const SceneLighting* lighting = engine.service<RenderRegistry>().lighting();
-        m.scene.draw(engine, *camera, lighting ? lighting->settings : m.defaults, drawable, m.cache, m.stats);
+        const bool msaa = m.quality == RenderQuality::high && m.msaa.ensure(drawable, kMsaaSamples);
+        m.scene.draw(engine, *camera, lighting ? lighting->settings : m.defaults, drawable,
+                     msaa ? m.msaa.framebuffer() : 0, m.cache, m.stats);
+        if (msaa) m.msaa.resolve();
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, drawable.x, drawable.y);

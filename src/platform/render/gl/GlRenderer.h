@@ -15,6 +15,12 @@
 //   - then the UI draw list (window pixels, painter's order) on top.
 // Without a camera it clears to dark grey and draws only the UI.
 //
+// Two qualities (setQuality): low, the default, is built for a software
+// rasteriser: the 2x2 shadow filter above, bilinear textures from one mip
+// level, no anti-aliasing. High adds soft shadow edges (nine filtered
+// lookups), 4x multisampling of the 3D scene, trilinear and anisotropic
+// textures, and lighting in linear light with sRGB output.
+//
 // Built to stay fast on a software rasteriser (Mesa's llvmpipe): shader
 // variants per material kind, so nothing unused runs per pixel; ambient,
 // sun diffuse, fog and the highlight of matte materials are lit per vertex
@@ -58,6 +64,8 @@ struct GlFrameStats {
     int uiBatches = 0;           // UI draw calls; consecutive quads sharing a texture share one
 };
 
+enum class RenderQuality { low, high };
+
 class GlRenderer : public FramePresenter {
 public:
     // Fills `list` with this frame's UI; called once per frame after the 3D pass.
@@ -80,6 +88,13 @@ public:
     void render(Engine& engine);
 
     void setUiSource(UiSource source);
+
+    void setQuality(RenderQuality quality);
+    RenderQuality quality() const;
+    // Whether a GL_RENDERER string names a software rasteriser (llvmpipe,
+    // softpipe, SwiftShader, Microsoft's GDI renderer): where "auto" quality
+    // is low.
+    static bool softwareRasteriser(const std::string& glRendererName);
 
     // Lighting for scenes without a SceneLighting component.
     RenderSettings& defaultSettings();

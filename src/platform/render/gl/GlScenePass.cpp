@@ -22,7 +22,15 @@ namespace ww::gl {
 namespace {
 
 // Both stages are prefixed with the variant's #defines (TEXTURED, UNLIT,
-// SHADOWED, VERTEX_COLORS, GLOSSY, DOUBLE_SIDED).
+// SHADOWED, VERTEX_COLORS, GLOSSY, DOUBLE_SIDED, and for high quality
+// SOFT_SHADOWS and SRGB).
+//
+// SRGB: colours and texels are authored as sRGB; they are decoded, lit in
+// linear light and encoded again, so an unlit surface keeps its colour and a
+// lit one falls off as light does. The uniforms of colours (ambient, fog,
+// emission) come decoded from the CPU; the ambient is taken as authored in
+// sRGB, so a shadow is as deep as at low quality, while the sun adds in
+// linear light. Without SRGB everything is lit as it is.
 //
 // On a software rasteriser every varying and every per-pixel instruction
 // costs across the whole screen, so what changes slowly over a surface is
@@ -140,7 +148,38 @@ in vec4 vShadow;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
 #endif
+#ifdef SOFT_SHADOWS
+uniform float uShadowTexel;   // one texel of the shadow map, in its 0..1 coordinates
+#endif
 out vec4 outColor;            // straight alpha; only the transparent pass blends
+
+#ifdef SRGB
+vec3 decode(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+vec3 encode(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
+#else
+vec3 decode(vec3 c) { return c; }
+vec3 encode(vec3 c) { return c; }
+#endif
+
+#ifdef SHADOWED
+// The share of sunlight that reaches the fragment.
+float sunlight() {
+    vec3 at = vec3(vShadow.xy, min(vShadow.z, 1.0));
+#ifdef SOFT_SHADOWS
+    // Nine bilinear compares a texel apart: a tent over 4x4 texels, so the
+    // edge fades over a few centimetres instead of stepping texel by texel.
+    float lit = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x) lit += texture(uShadowMap, at + vec3(vec2(x, y) * uShadowTexel, 0.0));
+    lit *= 1.0 / 9.0;
+#else
+    // One bilinear compare: 2x2 texels of percentage-closer filtering.
+    float lit = texture(uShadowMap, at);
+#endif
+    // The border reads as lit, and so does anything beyond the map's far end.
+    return 1.0 - uShadowStrength * vShadow.w * (1.0 - lit);
+}
+#endif
 
 void main() {
     vec4 tint = uColor;
@@ -149,10 +188,10 @@ void main() {
 #endif
 #ifdef TEXTURED
     vec4 texel = texture(uTexture, vUv);
-    vec3 albedo = tint.rgb * (texel.rgb / max(texel.a, 1e-5));
+    vec3 albedo = decode(tint.rgb * (texel.rgb / max(texel.a, 1e-5)));
     float alpha = tint.a * texel.a;
 #else
-    vec3 albedo = tint.rgb;
+    vec3 albedo = decode(tint.rgb);
     float alpha = tint.a;
 #endif
 #ifdef UNLIT
@@ -179,16 +218,13 @@ void main() {
     float shine = vLight.w;
 #endif
 #ifdef SHADOWED
-    // One bilinear compare: 2x2 texels of percentage-closer filtering. The
-    // border reads as lit, and so does anything beyond the map's far end.
-    float sun = 1.0 - uShadowStrength * vShadow.w *
-                          (1.0 - texture(uShadowMap, vec3(vShadow.xy, min(vShadow.z, 1.0))));
+    float sun = sunlight();
 #else
     float sun = 1.0;
 #endif
     vec3 color = albedo * (ambient + uSunColor * (ndl * sun)) + uSunColor * (shine * sun) + uEmission;
 #endif
-    outColor = vec4(mix(uFogColor, color, vLight.z), alpha);
+    outColor = vec4(encode(mix(uFogColor, color, vLight.z)), alpha);
 }
 )";
 
@@ -273,6 +309,7 @@ bool ScenePass::compile(int key) {
     if (key & kVertexColors) defines += "#define VERTEX_COLORS\n";
     if (key & kGlossy) defines += "#define GLOSSY\n";
     if (key & kDoubleSided) defines += "#define DOUBLE_SIDED\n";
+    if (key & kHigh) defines += (key & kShadowed) ? "#define SRGB\n#define SOFT_SHADOWS\n" : "#define SRGB\n";
     const std::string vs = defines + kLitVertex, fs = defines + kLitFragment;
     if (!v.program.build("lit variant " + std::to_string(key), vs.c_str(), fs.c_str())) return false;
     const Program& p = v.program;
@@ -294,6 +331,7 @@ bool ScenePass::compile(int key) {
     v.fogDensity = p.uniform("uFogDensity");
     v.shadowStrength = p.uniform("uShadowStrength");
     v.shadowFade = p.uniform("uShadowFade");
+    v.shadowTexel = p.uniform("uShadowTexel");
     p.use();
     glUniform1i(p.uniform("uTexture"), 0);
     glUniform1i(p.uniform("uShadowMap"), 1);
@@ -327,6 +365,7 @@ ScenePass::Variant* ScenePass::use(int key) {
         glUniform1f(v.fogDensity, f.fogDensity);
         glUniform1f(v.shadowStrength, f.shadowStrength);
         glUniform2fv(v.shadowFade, 1, glm::value_ptr(f.shadowFade));
+        glUniform1f(v.shadowTexel, 1.0f / static_cast<float>(std::max(shadowSize_, 1)));
     }
     return &v;
 }
@@ -520,7 +559,7 @@ GLuint ScenePass::renderShadows(const glm::mat4& lightViewProj, GlFrameStats& st
         frameMapCurrent_ = false;
     }
     if (!moving) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, target_);
         return stillMap_.texture;
     }
     // The frame's map is the still map plus the moving casters. Copying all of
@@ -540,7 +579,7 @@ GLuint ScenePass::renderShadows(const glm::mat4& lightViewProj, GlFrameStats& st
         drawCasters(lightViewProj, false, stats);
         glDisable(GL_SCISSOR_TEST);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
     frameDirty_ = now;
     frameMapCurrent_ = true;
     return frameMap_.texture;
@@ -594,6 +633,10 @@ void ScenePass::drawCasters(const glm::mat4& lightViewProj, bool still, GlFrameS
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
+glm::vec3 ScenePass::linear(glm::vec3 c) const {
+    return high_ ? glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f)) : c;
+}
+
 void ScenePass::drawItems(const std::vector<const Item*>& items, bool shadows,
                           ResourceCache& cache, GlFrameStats& stats) {
     GLuint boundTexture = 0;
@@ -612,7 +655,8 @@ void ScenePass::drawItems(const std::vector<const Item*>& items, bool shadows,
         const int key = (textured ? kTextured : 0) | (item->mesh->vertexColors ? kVertexColors : 0) |
                         (m.unlit ? kUnlit
                                  : (shadows && item->receivesShadow ? kShadowed : 0) | (gloss > 0.5f ? kGlossy : 0) |
-                                       (m.doubleSided ? kDoubleSided : 0));
+                                       (m.doubleSided ? kDoubleSided : 0)) |
+                        (high_ ? kHigh : 0);
         const Variant* variant = use(key);
         if (!variant) continue;
         const Variant& v = *variant;
@@ -625,7 +669,8 @@ void ScenePass::drawItems(const std::vector<const Item*>& items, bool shadows,
         glUniformMatrix4fv(v.model, 1, GL_FALSE, glm::value_ptr(item->model));
         glUniformMatrix3fv(v.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
         glUniform4f(v.color, c.x, c.y, c.z, c.w);
-        glUniform3f(v.emission, m.emission.x, m.emission.y, m.emission.z);
+        const glm::vec3 emission = linear(m.emission);
+        glUniform3f(v.emission, emission.x, emission.y, emission.z);
         glUniform1f(v.shininess, 8.0f + 120.0f * gloss * gloss);
         glUniform1f(v.specular, 0.6f * gloss);
         glBindVertexArray(item->mesh->vao);
@@ -636,29 +681,30 @@ void ScenePass::drawItems(const std::vector<const Item*>& items, bool shadows,
 }
 
 void ScenePass::draw(Engine& engine, const Camera& camera, const RenderSettings& s, glm::ivec2 viewport,
-                     ResourceCache& cache, GlFrameStats& stats) {
+                     GLuint target, ResourceCache& cache, GlFrameStats& stats) {
+    target_ = target;
     const float aspect = static_cast<float>(viewport.x) / static_cast<float>(std::max(viewport.y, 1));
     const glm::mat4 view = camera.view();
     const glm::mat4 viewProj = camera.projection(aspect) * view;
-    const glm::vec4 sky = camera.clearColor;
+    const glm::vec4 clear = camera.clearColor;
     cullState_ = -1;  // the UI pass of the last frame changed it
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
     glViewport(0, 0, viewport.x, viewport.y);
     glDepthMask(GL_TRUE);
-    glClearColor(sky.x, sky.y, sky.z, 1.0f);
+    glClearColor(clear.x, clear.y, clear.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!finite(viewProj)) return;  // a camera with a broken pose sees only sky
 
     gather(engine, viewProj, view, cache);
 
-    bool shadows = s.shadows && s.shadowStrength > 0.0f && ensureShadowMaps(s.shadowMapSize);
+    bool shadows = s.shadows && s.shadowStrength > 0.0f && ensureShadowMaps(high_ ? s.shadowMapSize * 2 : s.shadowMapSize);
     float texelWorld = 0.0f;
     glm::mat4 lightViewProj(1.0f);
     if (shadows) shadows = shadowMatrix(camera, aspect, s, lightViewProj, texelWorld);
     const GLuint shadowTexture = shadows ? renderShadows(lightViewProj, stats) : stillMap_.texture;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
     glViewport(0, 0, viewport.x, viewport.y);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -671,13 +717,16 @@ void ScenePass::draw(Engine& engine, const Camera& camera, const RenderSettings&
     FrameUniforms& f = frame_;
     f.viewProj = viewProj;
     f.lightViewProj = lightViewProj;
-    f.normalOffset = 1.5f * texelWorld;
+    // The soft kernel reaches two texels further: lift the lookup with it,
+    // or slopes would shade themselves (acne).
+    f.normalOffset = (high_ ? 2.0f : 1.5f) * texelWorld;
     f.toSun = glm::length(toSun) > 1e-6f ? glm::normalize(toSun) : glm::vec3(0.0f, 1.0f, 0.0f);
     f.sun = s.sunColor * std::max(s.sunIntensity, 0.0f);
-    f.ambientMid = (s.skyAmbient + s.groundAmbient) * 0.5f;
-    f.ambientSlope = (s.skyAmbient - s.groundAmbient) * 0.5f;
+    const glm::vec3 sky = linear(s.skyAmbient), ground = linear(s.groundAmbient);
+    f.ambientMid = (sky + ground) * 0.5f;
+    f.ambientSlope = (sky - ground) * 0.5f;
     f.eye = camera.transform().position();
-    f.fog = s.fogUsesClearColor ? glm::vec3(sky) : s.fogColor;
+    f.fog = linear(s.fogUsesClearColor ? glm::vec3(clear) : s.fogColor);
     // exp(-x²) = exp2(-(x·√log2(e))²)
     f.fogDensity = std::max(s.fogDensity, 0.0f) * std::sqrt(1.4426950f);
     f.shadowStrength = std::clamp(s.shadowStrength, 0.0f, 1.0f);

@@ -29,10 +29,13 @@ public:
     ~ScenePass();
 
     bool init();
+    // High: soft shadows and sRGB-correct light (see the shaders); low:
+    // one 2x2-filtered shadow lookup, colours lit as they are.
+    void setHighQuality(bool high) { high_ = high; }
     // Clears to the camera's colour and draws every enabled MeshRenderer on
-    // an active object into the bound framebuffer (`viewport` pixels).
+    // an active object into framebuffer `target` (`viewport` pixels).
     void draw(Engine& engine, const Camera& camera, const RenderSettings& settings, glm::ivec2 viewport,
-              ResourceCache& cache, GlFrameStats& stats);
+              GLuint target, ResourceCache& cache, GlFrameStats& stats);
 
 private:
     struct Item {
@@ -79,12 +82,12 @@ private:
     // not use: textured, unlit, shadowed, with vertex colours, glossy,
     // double-sided.
     static constexpr int kTextured = 1, kUnlit = 2, kShadowed = 4, kVertexColors = 8, kGlossy = 16,
-                         kDoubleSided = 32, kVariants = 64;
+                         kDoubleSided = 32, kHigh = 64, kVariants = 128;
     struct Variant {
         Program program;
         GLint model, normalMatrix, viewProj, lightViewProj, normalOffset, color, emission, shininess, specular,
             sunDirection, sunColor, ambientMid, ambientSlope, cameraPosition, fogColor, fogDensity,
-            shadowStrength, shadowFade;
+            shadowStrength, shadowFade, shadowTexel;
         std::uint64_t frameStamp = 0;  // frame whose shared uniforms it holds
         bool tried = false;            // compiled (or failed to) already
     };
@@ -95,6 +98,8 @@ private:
         float fogDensity = 0.0f, shadowStrength = 0.0f;
         glm::vec2 shadowFade{0.0f};
     };
+    // An sRGB colour in the light the shaders work in at this quality.
+    glm::vec3 linear(glm::vec3 c) const;
     bool compile(int key);
     // Binds the variant (compiled on first use) with this frame's uniforms;
     // null when not even the plain lit program builds.
@@ -106,6 +111,8 @@ private:
     FrameUniforms frame_;
     std::uint64_t frameCount_ = 0;
     int current_ = -1;  // variant in use, -1 none
+    bool high_ = false;
+    GLuint target_ = 0;  // framebuffer of this frame's scene
 
     // Still casters are drawn into their own map only when they (or the sun's
     // box) change; a frame with moving casters copies it and adds them.
