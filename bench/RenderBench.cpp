@@ -10,6 +10,9 @@
 //                        shader (N·L plus ambient, the material's colour),
 //                        without textures, shadows, fog, sorting,
 //                        transparency or UI.
+//   GameplayGarageFrame/high  the same at high quality (soft shadows, 4x
+//                        multisampling, trilinear textures, sRGB light)
+//                        against the same bare draw: what high costs.
 //   GameplayDriveFrame   the same level on its test drive (chase camera).
 //   GameplayUiPass       the HUD's UI pass alone against a bare
 //                        textured-quad draw of the same quads (one sample per
@@ -31,6 +34,7 @@
 
 #include "level/LevelHandler.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -192,6 +196,7 @@ public:
     }
 
     void advance() { engine_->frame(kFrame); }
+    void setQuality(ww::RenderQuality q) { renderer_->setQuality(q); }
 
     void rendererFrame() {
         renderer_->render(*engine_);
@@ -288,6 +293,7 @@ private:
     Bench() = default;
 
     static std::unique_ptr<Bench> create() {
+        ww::Log::setConsoleLevel(ww::Log::Level::warn);  // the game's own info lines would drown the table
         auto b = std::unique_ptr<Bench>(new Bench());
         b->window_ = ww::SdlWindow::create(
             {.title = "RenderBench", .width = kWidth, .height = kHeight, .vsync = false, .resizable = false});
@@ -490,21 +496,24 @@ void pair(benchmark::State& state, const std::function<void()>& between, const s
     state.counters["lp_threads"] = lpThreads();
 }
 
-void sceneFrame(benchmark::State& state, View view) {
+void sceneFrame(benchmark::State& state, View view, ww::RenderQuality quality) {
     Bench* b = Bench::get();
     if (!b) return state.SkipWithError("no OpenGL 3.3 context");
     if (!b->enter(view)) return state.SkipWithError("the scene did not reach its view");
+    b->setQuality(quality);
     pair(state, [b] { b->advance(); }, [b] { b->rendererFrame(); }, [b] { b->bareFrame(); });
     state.counters["draws"] = b->stats().drawCalls;
     state.counters["triangles"] = b->stats().triangles;
     state.counters["ui_quads"] = b->stats().uiQuads;
     state.counters["ui_draws"] = b->stats().uiBatches;
-    state.counters["shadow_draws"] = b->stats().shadowDrawCalls;
+    b->setQuality(ww::RenderQuality::low);
 }
 
-void GameplayGarageFrame(benchmark::State& state) { sceneFrame(state, View::garage); }
-void GameplayDriveFrame(benchmark::State& state) { sceneFrame(state, View::drive); }
-void MenuFrame(benchmark::State& state) { sceneFrame(state, View::menu); }
+void GameplayGarageFrame(benchmark::State& state, ww::RenderQuality quality) {
+    sceneFrame(state, View::garage, quality);
+}
+void GameplayDriveFrame(benchmark::State& state) { sceneFrame(state, View::drive, ww::RenderQuality::low); }
+void MenuFrame(benchmark::State& state) { sceneFrame(state, View::menu, ww::RenderQuality::low); }
 
 void GameplayUiPass(benchmark::State& state) {
     Bench* b = Bench::get();
@@ -519,7 +528,8 @@ void GameplayUiPass(benchmark::State& state) {
     state.counters["ui_screens"] = b->uiArea();
 }
 
-BENCHMARK(GameplayGarageFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(GameplayGarageFrame, low, ww::RenderQuality::low)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(GameplayGarageFrame, high, ww::RenderQuality::high)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(GameplayUiPass)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(GameplayDriveFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(MenuFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
