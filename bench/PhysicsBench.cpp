@@ -52,7 +52,11 @@ struct Layout {
     Box chassis{{0.0f, 0.25f, 0.0f}, {1.8f, 0.7f, 4.2f}};  // centre relative to the car
     std::array<glm::vec3, 4> wheels{{{-0.8f, 0.0f, 1.3f}, {0.8f, 0.0f, 1.3f}, {-0.8f, 0.0f, -1.3f}, {0.8f, 0.0f, -1.3f}}};
 
-    Layout() {
+    // `extraStatics` more boxes in a grid outside the walls: what a static
+    // collider costs a step when nothing moves it.
+    explicit Layout(int extraStatics = 0) {
+        for (int i = 0; i < extraStatics; ++i)
+            statics.push_back({{-40.0f + 2.0f * float(i % 40), 0.5f, 30.0f + 2.0f * float(i / 40)}, {1, 1, 1}});
         // Four walls and sixteen props along them.
         statics.push_back({{0.0f, 2.0f, 25.0f}, {50.0f, 4.0f, 0.5f}});
         statics.push_back({{0.0f, 2.0f, -25.0f}, {50.0f, 4.0f, 0.5f}});
@@ -130,13 +134,14 @@ private:
     long steps_ = 0;
 };
 
+// Arg: static boxes added to the garage's own.
 void EngineStep(benchmark::State& state) {
-    EngineGarage garage{Layout()};
+    EngineGarage garage{Layout(static_cast<int>(state.range(0)))};
     for (auto _ : state) garage.step();
     state.counters["bodies"] = static_cast<double>(garage.world().bodyCount());
     state.counters["colliders"] = static_cast<double>(garage.world().standaloneColliderCount());
 }
-BENCHMARK(EngineStep);
+BENCHMARK(EngineStep)->Arg(0)->Arg(1000);
 
 // The same step inside a whole frame, with every component's hooks.
 void EngineFrame(benchmark::State& state) {
@@ -284,15 +289,15 @@ private:
 };
 
 void BareBulletStep(benchmark::State& state) {
-    BareGarage garage{Layout()};
+    BareGarage garage{Layout(static_cast<int>(state.range(0)))};
     for (auto _ : state) garage.step();
 }
 
 // Both worlds stepped in turn, each timed on its own: the counters give the
 // two medians of blocks of steps and their ratio.
 void PhysicsRatioToBareBullet(benchmark::State& state) {
-    EngineGarage engine{Layout()};
-    BareGarage bare{Layout()};
+    EngineGarage engine{Layout(static_cast<int>(state.range(0)))};
+    BareGarage bare{Layout(static_cast<int>(state.range(0)))};
     constexpr int kBlock = 50;
     std::vector<double> ours, theirs;
     const auto time = [](auto&& f) {
@@ -317,7 +322,7 @@ void PhysicsRatioToBareBullet(benchmark::State& state) {
     state.counters["bare_us"] = b;
     state.counters["ratio"] = b > 0.0 ? a / b : 0.0;
 }
-BENCHMARK(PhysicsRatioToBareBullet)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(PhysicsRatioToBareBullet)->Arg(0)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 #else
 
@@ -329,6 +334,6 @@ void BareBulletStep(benchmark::State& state) {
 
 #endif
 
-BENCHMARK(BareBulletStep);
+BENCHMARK(BareBulletStep)->Arg(0)->Arg(1000);
 
 }  // namespace
