@@ -25,6 +25,7 @@
 #pragma GCC diagnostic pop
 
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <cmath>
 #include <memory>
@@ -383,6 +384,40 @@ TEST_F(GlRendererTest, AShadowFollowsACasterMovingEveryFrameAndLeavesNoTrail) {
         EXPECT_LT(lit(still) + 40, lit(open)) << "the still caster's shadow stays";
     }
     EXPECT_FALSE(Log::contains("GL error"));
+}
+
+// A scene that stands still is drawn once and its picture kept; anything
+// that changes the picture draws it afresh.
+TEST_F(GlRendererTest, AStillSceneKeepsItsPictureUntilSomethingInItChanges) {
+    Camera& cam = addCamera({0, 0, -3}, {0, 0, 0});
+    auto tint = material({1, 1, 1, 1}, std::make_shared<Texture>("t", 2, 2, glm::u8vec4(255, 255, 255, 255)));
+    tint->unlit = true;
+    MeshRenderer& r = add(quadFacingMinusZ(2), tint, {0, 0, 0});
+    for (int i = 0; i < 3; ++i) render();
+    EXPECT_TRUE(renderer_->lastFrame().sceneReused);
+    EXPECT_EQ(renderer_->lastFrame().drawCalls, 1) << "the counts are the kept picture's";
+    expectNear(centre(), {255, 255, 255, 255}, 2);
+
+    const auto changes = std::vector<std::function<void()>>{
+        [&] { tint->setColor({0, 1, 0, 1}); },
+        [&] {
+            tint->mainTexture()->rgba.assign(16, 128);
+            ++tint->mainTexture()->revision;
+        },
+        [&] { r.object().transform().setPosition({5, 0, 0}); },
+        [&] { cam.clearColor = {1, 0, 0, 1}; },
+    };
+    const glm::ivec4 expected[] = {{0, 255, 0, 255}, {0, 128, 0, 255}, kSkyBytes, {255, 0, 0, 255}};
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        SCOPED_TRACE(i);
+        changes[i]();
+        render();
+        EXPECT_FALSE(renderer_->lastFrame().sceneReused);
+        render();
+        render();
+        EXPECT_TRUE(renderer_->lastFrame().sceneReused);
+        expectNear(centre(), expected[i], 2);
+    }
 }
 
 TEST_F(GlRendererTest, TransparentObjectsBlendAfterOpaqueOnesWhateverTheirOrder) {

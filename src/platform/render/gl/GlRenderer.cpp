@@ -4,7 +4,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderRegistry.h"
 #include "platform/render/Screenshot.h"
-#include "platform/render/gl/GlMsaaTarget.h"
+#include "platform/render/gl/GlOffscreenTarget.h"
 #include "platform/render/gl/GlResourceCache.h"
 #include "platform/render/gl/GlScenePass.h"
 #include "platform/render/gl/GlUiPass.h"
@@ -49,7 +49,12 @@ struct GlRenderer::Impl {
     gl::ResourceCache cache;
     gl::ScenePass scene;
     gl::UiPass ui;
-    gl::MsaaTarget msaa;
+    gl::OffscreenTarget msaa;
+    // The last picture of a scene that stood still (see drawScene).
+    gl::OffscreenTarget still;
+    std::uint64_t stillKey = 0, lastKey = 0;
+    bool stillValid = false;
+    GlFrameStats stillStats;
     RenderQuality quality = RenderQuality::low;
     bool ok = false;
     RenderSettings defaults;
@@ -57,6 +62,8 @@ struct GlRenderer::Impl {
     UIDrawList uiList;
     GlFrameStats stats;
     std::set<GLenum> reportedErrors;
+
+    void drawScene(Engine& engine, const Camera& camera, glm::ivec2 drawable);
 
     void checkErrors() {
         for (int i = 0; i < 16; ++i) {  // bounded: a lost context may report forever
@@ -68,6 +75,38 @@ struct GlRenderer::Impl {
         }
     }
 };
+
+// A scene that shows the same picture two frames running (a menu, a paused
+// game) is kept: later frames copy it instead of drawing it again, which on
+// a software rasteriser is most of the frame. The key covers everything the
+// picture depends on (camera, lighting, each object's mesh, pose and
+// material), so any change draws afresh.
+void GlRenderer::Impl::drawScene(Engine& engine, const Camera& camera, glm::ivec2 drawable) {
+    const SceneLighting* lighting = engine.service<RenderRegistry>().lighting();
+    const RenderSettings& settings = lighting ? lighting->settings : defaults;
+    const std::uint64_t key = scene.prepare(engine, camera, settings, drawable, cache);
+    if (stillValid && key == stillKey) {
+        still.copyTo(0);
+        stats = stillStats;
+        stats.shadowDrawCalls = 0;
+        stats.sceneReused = true;
+        return;
+    }
+    const bool keep = key == lastKey && still.ensure(drawable, 0);
+    lastKey = key;
+    stillValid = false;
+    const bool multisample = quality == RenderQuality::high && msaa.ensure(drawable, kMsaaSamples);
+    // Drawn into the window as ever and copied from there: drawing into a
+    // buffer of another pixel format would make a software rasteriser
+    // compile every shader again.
+    scene.draw(camera, settings, drawable, multisample ? msaa.framebuffer() : 0, cache, stats);
+    if (multisample) msaa.copyTo(0);
+    if (!keep) return;
+    still.copyFrom(0);
+    stillKey = key;
+    stillValid = true;
+    stillStats = stats;
+}
 
 GlRenderer::GlRenderer(SdlWindow& window) : impl_(std::make_unique<Impl>(window)) {
     window.makeCurrent();
@@ -91,6 +130,7 @@ void GlRenderer::setQuality(RenderQuality quality) {
     const bool high = quality == RenderQuality::high;
     m.scene.setHighQuality(high);
     m.cache.setHighQuality(high);
+    m.stillValid = false;
     if (!high) m.msaa.release();
 }
 
@@ -122,12 +162,9 @@ void GlRenderer::render(Engine& engine) {
     Camera* camera = m.ok ? Camera::main() : nullptr;
     m.stats.cameraFound = camera != nullptr;
     if (camera) {
-        const SceneLighting* lighting = engine.service<RenderRegistry>().lighting();
-        const bool msaa = m.quality == RenderQuality::high && m.msaa.ensure(drawable, kMsaaSamples);
-        m.scene.draw(engine, *camera, lighting ? lighting->settings : m.defaults, drawable,
-                     msaa ? m.msaa.framebuffer() : 0, m.cache, m.stats);
-        if (msaa) m.msaa.resolve();
+        m.drawScene(engine, *camera, drawable);
     } else {
+        m.stillValid = false;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, drawable.x, drawable.y);
         glDepthMask(GL_TRUE);

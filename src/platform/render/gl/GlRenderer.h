@@ -26,7 +26,8 @@
 // sun diffuse, fog and the highlight of matte materials are lit per vertex
 // (exact on flat faces; glossiness above 0.5 gets a per-pixel highlight);
 // objects outside the view are culled and opaque ones drawn front to back;
-// the shadow map of casters that did not move is reused.
+// the shadow map of casters that did not move is reused, and so is the whole
+// 3D picture of a scene in which nothing changed since the last frame.
 //
 // Lighting comes from the scene's SceneLighting component
 // (render/gl/RenderSettings.h), else from defaultSettings().
@@ -62,6 +63,7 @@ struct GlFrameStats {
     int shadowDrawCalls = 0;     // draws into the shadow maps: 0 while no caster moved
     int uiQuads = 0;             // UI quads drawn (empty or invisible ones skipped)
     int uiBatches = 0;           // UI draw calls; consecutive quads sharing a texture share one
+    bool sceneReused = false;    // the 3D picture is the last one, unchanged (the counts above are its)
 };
 
 enum class RenderQuality { low, high };

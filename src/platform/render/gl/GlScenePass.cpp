@@ -411,7 +411,6 @@ bool ScenePass::makeShadowMap(ShadowMap& map, int size) {
 }
 
 void ScenePass::gather(Engine& engine, const glm::mat4& viewProj, const glm::mat4& view, ResourceCache& cache) {
-    items_.clear();
     ++frameCount_;
     const auto planes = frustumPlanes(viewProj);
     for (MeshRenderer* r : engine.service<RenderRegistry>().renderers()) {
@@ -680,12 +679,59 @@ void ScenePass::drawItems(const std::vector<const Item*>& items, bool shadows,
     }
 }
 
-void ScenePass::draw(Engine& engine, const Camera& camera, const RenderSettings& s, glm::ivec2 viewport,
-                     GLuint target, ResourceCache& cache, GlFrameStats& stats) {
+namespace {
+
+// FNV-1a, over plain values.
+struct Hasher {
+    std::uint64_t key = 1469598103934665603ull;
+    template <class T>
+    void add(const T& value) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (std::size_t i = 0; i < sizeof(T); ++i) key = (key ^ bytes[i]) * 1099511628211ull;
+    }
+};
+
+void hashSettings(Hasher& h, const RenderSettings& s) {
+    h.add(s.sunDirection), h.add(s.sunColor), h.add(s.sunIntensity), h.add(s.skyAmbient), h.add(s.groundAmbient);
+    h.add(s.fogDensity), h.add(s.fogUsesClearColor), h.add(s.fogColor), h.add(s.shadows), h.add(s.shadowMapSize);
+    h.add(s.shadowDistance), h.add(s.shadowStrength);
+}
+
+void hashMaterial(Hasher& h, const Material& m) {
+    h.add(&m), h.add(m.color()), h.add(m.emission), h.add(m.glossiness), h.add(m.unlit), h.add(m.transparent);
+    h.add(m.doubleSided);
+    const Texture* t = m.mainTexture().get();
+    h.add(t);
+    if (t) h.add(t->revision);
+}
+
+}  // namespace
+
+std::uint64_t ScenePass::prepare(Engine& engine, const Camera& camera, const RenderSettings& s, glm::ivec2 viewport,
+                                 ResourceCache& cache) {
+    aspect_ = static_cast<float>(viewport.x) / static_cast<float>(std::max(viewport.y, 1));
+    view_ = camera.view();
+    viewProj_ = camera.projection(aspect_) * view_;
+    viewOk_ = finite(viewProj_);
+    items_.clear();
+    if (viewOk_) gather(engine, viewProj_, view_, cache);
+
+    Hasher h;
+    h.add(viewport), h.add(high_), h.add(viewOk_), h.add(viewProj_), h.add(camera.clearColor);
+    h.add(camera.transform().position());
+    hashSettings(h, s);
+    for (const Item& item : items_) {
+        h.add(item.source), h.add(item.mesh), h.add(item.model), h.add(item.castsShadow), h.add(item.texture);
+        hashMaterial(h, *item.material);
+    }
+    return h.key;
+}
+
+void ScenePass::draw(const Camera& camera, const RenderSettings& s, glm::ivec2 viewport, GLuint target,
+                     ResourceCache& cache, GlFrameStats& stats) {
     target_ = target;
-    const float aspect = static_cast<float>(viewport.x) / static_cast<float>(std::max(viewport.y, 1));
-    const glm::mat4 view = camera.view();
-    const glm::mat4 viewProj = camera.projection(aspect) * view;
+    const float aspect = aspect_;
+    const glm::mat4& viewProj = viewProj_;
     const glm::vec4 clear = camera.clearColor;
     cullState_ = -1;  // the UI pass of the last frame changed it
 
@@ -694,9 +740,7 @@ void ScenePass::draw(Engine& engine, const Camera& camera, const RenderSettings&
     glDepthMask(GL_TRUE);
     glClearColor(clear.x, clear.y, clear.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!finite(viewProj)) return;  // a camera with a broken pose sees only sky
-
-    gather(engine, viewProj, view, cache);
+    if (!viewOk_) return;  // a camera with a broken pose sees only sky
 
     bool shadows = s.shadows && s.shadowStrength > 0.0f && ensureShadowMaps(high_ ? s.shadowMapSize * 2 : s.shadowMapSize);
     float texelWorld = 0.0f;

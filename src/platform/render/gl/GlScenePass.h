@@ -32,10 +32,15 @@ public:
     // High: soft shadows and sRGB-correct light (see the shaders); low:
     // one 2x2-filtered shadow lookup, colours lit as they are.
     void setHighQuality(bool high) { high_ = high; }
-    // Clears to the camera's colour and draws every enabled MeshRenderer on
-    // an active object into framebuffer `target` (`viewport` pixels).
-    void draw(Engine& engine, const Camera& camera, const RenderSettings& settings, glm::ivec2 viewport,
-              GLuint target, ResourceCache& cache, GlFrameStats& stats);
+    // Gathers this frame's objects (every enabled MeshRenderer on an active
+    // object) and returns a key of the picture they make: the same key,
+    // the same pixels. Once a frame, before draw().
+    std::uint64_t prepare(Engine& engine, const Camera& camera, const RenderSettings& settings,
+                          glm::ivec2 viewport, ResourceCache& cache);
+    // Clears to the camera's colour and draws what prepare() gathered into
+    // framebuffer `target` (`viewport` pixels).
+    void draw(const Camera& camera, const RenderSettings& settings, glm::ivec2 viewport, GLuint target,
+              ResourceCache& cache, GlFrameStats& stats);
 
 private:
     struct Item {
@@ -113,6 +118,10 @@ private:
     int current_ = -1;  // variant in use, -1 none
     bool high_ = false;
     GLuint target_ = 0;  // framebuffer of this frame's scene
+    // This frame's camera, from prepare().
+    float aspect_ = 1.0f;
+    glm::mat4 view_{1.0f}, viewProj_{1.0f};
+    bool viewOk_ = false;
 
     // Still casters are drawn into their own map only when they (or the sun's
     // box) change; a frame with moving casters copies it and adds them.

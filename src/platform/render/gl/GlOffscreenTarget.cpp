@@ -1,4 +1,4 @@
-#include "platform/render/gl/GlMsaaTarget.h"
+#include "platform/render/gl/GlOffscreenTarget.h"
 
 #include "platform/core/Log.h"
 
@@ -6,9 +6,9 @@
 
 namespace ww::gl {
 
-MsaaTarget::~MsaaTarget() { release(); }
+OffscreenTarget::~OffscreenTarget() { release(); }
 
-void MsaaTarget::release() {
+void OffscreenTarget::release() {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
     if (color_) glDeleteRenderbuffers(1, &color_);
     if (depth_) glDeleteRenderbuffers(1, &depth_);
@@ -16,11 +16,11 @@ void MsaaTarget::release() {
     size_ = glm::ivec2(0);
 }
 
-bool MsaaTarget::ensure(glm::ivec2 size, int samples) {
+bool OffscreenTarget::ensure(glm::ivec2 size, int samples) {
     if (failed_) return false;
     GLint most = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &most);
-    samples = std::clamp(samples, 1, std::max(most, 1));
+    samples = std::clamp(samples, 0, std::max(most, 0));
     if (fbo_ && size == size_ && samples == samples_) return true;
     release();
     glGenRenderbuffers(1, &color_);
@@ -37,7 +37,8 @@ bool MsaaTarget::ensure(glm::ivec2 size, int samples) {
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-        Log::error("Renderer: ", samples, "x multisampling is not usable here; edges are not smoothed");
+        Log::error("Renderer: an offscreen buffer with ", samples, " samples is not usable here",
+                   samples > 0 ? "; edges are not smoothed" : "");
         release();
         failed_ = true;
         return false;
@@ -47,9 +48,16 @@ bool MsaaTarget::ensure(glm::ivec2 size, int samples) {
     return true;
 }
 
-void MsaaTarget::resolve() const {
+void OffscreenTarget::copyTo(GLuint target) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void OffscreenTarget::copyFrom(GLuint source) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
     glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
