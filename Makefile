@@ -44,8 +44,17 @@ test: build build-asan
 test-fast: build
 	$(XVFB) ctest --test-dir $(BUILD) $(CTEST_FLAGS)
 
+# The renderer's figures depend on llvmpipe's thread count, fixed when the GL
+# context is made: all threads first (with every other benchmark), then the
+# frames again on two threads, as on a small laptop without a GPU driver.
+BENCH_FLAGS = --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+RENDER_BENCH = Gameplay|Menu
+
 bench: build
-	./$(BUILD)/ww_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	@echo "== every benchmark; the renderer on all of llvmpipe's threads =="
+	$(XVFB) ./$(BUILD)/ww_bench $(BENCH_FLAGS)
+	@echo "== the renderer with LP_NUM_THREADS=2 =="
+	LP_NUM_THREADS=2 $(XVFB) ./$(BUILD)/ww_bench $(BENCH_FLAGS) --benchmark_filter='$(RENDER_BENCH)'
 	bash bench/career.sh $(BUILD)
 
 install: build

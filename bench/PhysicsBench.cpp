@@ -1,7 +1,7 @@
 // The cost of one physics step of a garage-sized world, through the engine
 // and in a bare Bullet world with the same shapes, so that the engine's
 // overhead (following transforms, writing poses back, trigger reports) reads
-// as the ratio of the two. The aim is at most 1.3.
+// as the ratio of the two (`ratio`). The aim is at most 1.3.
 //
 // The world: a floor, 20 static boxes (walls, shelves, props), 10 tall
 // triggers (markers, checkpoints), the mechanic (a capsule on a dynamic body
@@ -52,7 +52,11 @@ struct Layout {
     Box chassis{{0.0f, 0.25f, 0.0f}, {1.8f, 0.7f, 4.2f}};  // centre relative to the car
     std::array<glm::vec3, 4> wheels{{{-0.8f, 0.0f, 1.3f}, {0.8f, 0.0f, 1.3f}, {-0.8f, 0.0f, -1.3f}, {0.8f, 0.0f, -1.3f}}};
 
-    Layout() {
+    // `extraStatics` more boxes in a grid outside the walls: what a static
+    // collider costs a step when nothing moves it.
+    explicit Layout(int extraStatics = 0) {
+        for (int i = 0; i < extraStatics; ++i)
+            statics.push_back({{-40.0f + 2.0f * float(i % 40), 0.5f, 30.0f + 2.0f * float(i / 40)}, {1, 1, 1}});
         // Four walls and sixteen props along them.
         statics.push_back({{0.0f, 2.0f, 25.0f}, {50.0f, 4.0f, 0.5f}});
         statics.push_back({{0.0f, 2.0f, -25.0f}, {50.0f, 4.0f, 0.5f}});
@@ -130,13 +134,14 @@ private:
     long steps_ = 0;
 };
 
+// Arg: static boxes added to the garage's own.
 void EngineStep(benchmark::State& state) {
-    EngineGarage garage{Layout()};
+    EngineGarage garage{Layout(static_cast<int>(state.range(0)))};
     for (auto _ : state) garage.step();
     state.counters["bodies"] = static_cast<double>(garage.world().bodyCount());
     state.counters["colliders"] = static_cast<double>(garage.world().standaloneColliderCount());
 }
-BENCHMARK(EngineStep);
+BENCHMARK(EngineStep)->Arg(0)->Arg(1000);
 
 // The same step inside a whole frame, with every component's hooks.
 void EngineFrame(benchmark::State& state) {
@@ -149,11 +154,49 @@ BENCHMARK(EngineFrame);
 
 btVector3 bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 
-// What a programmer using Bullet directly would write for the same garage.
+// Collision groups as the engine files its objects: statics and triggers
+// never test each other, wheel rays see only what a tyre stands on.
+constexpr int kDynamic = 1, kStatic = 2, kTrigger = 8;
+
+// Wheel rays that skip triggers and the car's own chassis, as the vehicle
+// kit's; Bullet's default raycaster hits both.
+struct GroundRaycaster final : btVehicleRaycaster {
+    struct Callback final : btCollisionWorld::ClosestRayResultCallback {
+        Callback(const btVector3& from, const btVector3& to, const btCollisionObject* chassis)
+            : ClosestRayResultCallback(from, to), chassis(chassis) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (!obj || obj == chassis || !obj->hasContactResponse()) return false;
+            return ClosestRayResultCallback::needsCollision(proxy);
+        }
+        const btCollisionObject* chassis;
+    };
+    GroundRaycaster(btDynamicsWorld& w, const btCollisionObject& c) : world(w), chassis(c) {}
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+        Callback cb(from, to, &chassis);
+        world.rayTest(from, to, cb);
+        if (!cb.hasHit()) return nullptr;
+        result.m_hitPointInWorld = cb.m_hitPointWorld;
+        result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
+        result.m_distFraction = cb.m_closestHitFraction;
+        return const_cast<btCollisionObject*>(cb.m_collisionObject);
+    }
+    btDynamicsWorld& world;
+    const btCollisionObject& chassis;
+};
+
+// What a programmer using Bullet directly would write for the same garage,
+// configured as the engine configures its world: static AABBs are not
+// refreshed every step, statics are sleeping collision objects, the same
+// collision filters, and wheel rays that skip the chassis and triggers. What
+// it lacks is the engine's work proper: following transforms, writing poses
+// back and reporting trigger enter/exit.
 class BareGarage {
 public:
     explicit BareGarage(const Layout& l) {
         world_.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+        world_.setForceUpdateAllAabbs(false);
+        world_.setLatencyMotionStateInterpolation(false);
         staticBox(l.floor);
         for (const Box& b : l.statics) staticBox(b);
         for (const Box& b : l.triggers) {
@@ -162,7 +205,7 @@ public:
             obj->setCollisionShape(&shape);
             obj->setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(b.position)));
             obj->setCollisionFlags(obj->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-            world_.addCollisionObject(obj.get());
+            world_.addCollisionObject(obj.get(), kTrigger, kDynamic);
             objects_.push_back(std::move(obj));
         }
 
@@ -178,7 +221,7 @@ public:
         compound.calculateLocalInertia(1200.0f, inertia);
         chassis_ = body(1200.0f, compound, inertia, l.car);
         chassis_->setActivationState(DISABLE_DEACTIVATION);
-        raycaster_ = std::make_unique<btDefaultVehicleRaycaster>(&world_);
+        raycaster_ = std::make_unique<GroundRaycaster>(world_, *chassis_);
         vehicle_ = std::make_unique<btRaycastVehicle>(tuning_, chassis_, raycaster_.get());
         vehicle_->setCoordinateSystem(0, 1, 2);
         for (int i = 0; i < 4; ++i) {
@@ -213,13 +256,18 @@ private:
     }
     void staticBox(const Box& b) {
         auto& shape = own(std::make_unique<btBoxShape>(bt(b.size * 0.5f)));
-        body(0.0f, shape, btVector3(0, 0, 0), b.position);
+        auto obj = std::make_unique<btCollisionObject>();
+        obj->setCollisionShape(&shape);
+        obj->setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(b.position)));
+        world_.addCollisionObject(obj.get(), kStatic, kDynamic);
+        obj->setActivationState(ISLAND_SLEEPING);
+        objects_.push_back(std::move(obj));
     }
     btRigidBody* body(float mass, btCollisionShape& shape, const btVector3& inertia, const glm::vec3& at) {
         motions_.push_back(std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), bt(at))));
         btRigidBody::btRigidBodyConstructionInfo info(mass, motions_.back().get(), &shape, inertia);
         bodies_.push_back(std::make_unique<btRigidBody>(info));
-        world_.addRigidBody(bodies_.back().get());
+        world_.addRigidBody(bodies_.back().get(), kDynamic, kDynamic | kStatic | kTrigger);
         return bodies_.back().get();
     }
 
@@ -241,15 +289,15 @@ private:
 };
 
 void BareBulletStep(benchmark::State& state) {
-    BareGarage garage{Layout()};
+    BareGarage garage{Layout(static_cast<int>(state.range(0)))};
     for (auto _ : state) garage.step();
 }
 
 // Both worlds stepped in turn, each timed on its own: the counters give the
 // two medians of blocks of steps and their ratio.
 void PhysicsRatioToBareBullet(benchmark::State& state) {
-    EngineGarage engine{Layout()};
-    BareGarage bare{Layout()};
+    EngineGarage engine{Layout(static_cast<int>(state.range(0)))};
+    BareGarage bare{Layout(static_cast<int>(state.range(0)))};
     constexpr int kBlock = 50;
     std::vector<double> ours, theirs;
     const auto time = [](auto&& f) {
@@ -274,7 +322,7 @@ void PhysicsRatioToBareBullet(benchmark::State& state) {
     state.counters["bare_us"] = b;
     state.counters["ratio"] = b > 0.0 ? a / b : 0.0;
 }
-BENCHMARK(PhysicsRatioToBareBullet)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(PhysicsRatioToBareBullet)->Arg(0)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 #else
 
@@ -286,6 +334,6 @@ void BareBulletStep(benchmark::State& state) {
 
 #endif
 
-BENCHMARK(BareBulletStep);
+BENCHMARK(BareBulletStep)->Arg(0)->Arg(1000);
 
 }  // namespace

@@ -1,33 +1,72 @@
-// Frame cost of the GL renderer at 1280x720 against a bare draw of the same
-// triangles with one plain lit shader, in the same run and the same context.
-// The scene is garage-sized: a floor, three walls and 40 rounded props (a
-// quarter of them glossy), about 20,000 triangles in 44 draws. Every frame
-// ends with glFinish, so the time is the rasteriser's work and not just
-// command submission. The renderer is timed on a still scene (its shadow map
-// of still casters is reused) and with one prop moving, as the mechanic
-// moves in play.
+// Frame cost of the GL renderer on the game's own scenes at 1280x720, each
+// against a bare twin measured in the same run, alternating within every
+// iteration so both see the same machine state. `ratio` = renderer / bare.
 //
-// Run under Xvfb (or with DISPLAY unset, on SDL's offscreen driver), e.g.
-//   xvfb-run -a -s "-screen 0 1280x720x24" ww_bench --benchmark_filter=Render
-// and with LP_NUM_THREADS=2 for a small machine's llvmpipe.
+//   GameplayGarageFrame  level 15 (the busiest) in the garage, objective
+//                        dialog closed, HUD up: the whole frame (shadows,
+//                        textures, transparency, UI) against a bare draw of
+//                        the same mesh renderers with the same matrices,
+//                        frustum-culled the same way, in one plain lit
+//                        shader (N·L plus ambient, the material's colour),
+//                        without textures, shadows, fog, sorting,
+//                        transparency or UI.
+//   GameplayGarageFrame/high  the same at high quality (soft shadows, 4x
+//                        multisampling, trilinear textures, sRGB light)
+//                        against the same bare draw: what high costs.
+//   GameplayDriveFrame   the same level on its test drive (chase camera).
+//   GameplayUiPass       the HUD's UI pass alone against a bare
+//                        textured-quad draw of the same quads (one sample per
+//                        quad pixel, white for plain panels, one draw per run
+//                        of quads sharing a texture; no fills, no glyph
+//                        coverage).
+//   MenuFrame            the main menu (garage behind its buttons), against
+//                        the same bare scene draw.
+//
+// Between iterations the game advances one frame of 1/60 s (not timed), so
+// the mechanic's idle animation and every moving thing move as in play. Each
+// timed frame ends with glFinish: the time is the rasteriser's work, not
+// just command submission. The buffers are not swapped.
+//
+// LP_NUM_THREADS must be set before the GL context exists, so the figures
+// for a small machine come from a second run (see `make bench`):
+//   xvfb-run -a -s "-screen 0 1280x720x24" ww_bench --benchmark_filter='Gameplay|Menu'
+//   LP_NUM_THREADS=2 xvfb-run -a ... ww_bench --benchmark_filter='Gameplay|Menu'
 
+#include "level/LevelHandler.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/prefs/MemoryPreferenceStore.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/gl/GlRenderer.h"
+#include "platform/render/gl/GlResourceCache.h"
+#include "platform/render/gl/GlUiPass.h"
 #include "platform/render/sdl/SdlWindow.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UIBinding.h"
+#include "platform/ui/UIDrawList.h"
+#include "platform/ui/UISystem.h"
+#include "platform/render/Font.h"
+#include "scenes/GameScenes.h"
+#include "state/MyGameConstants.h"
+#include "ui/uiHandler.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <glm/gtc/matrix_inverse.hpp>
-#include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -36,49 +75,11 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
+constexpr int kBusiestLevel = 14;  // level 15 as the player counts
+constexpr double kFrame = 1.0 / 60.0;
 
-// A UV sphere; triangles face outwards as Mesh.h defines (clockwise on screen).
-ww::MeshPtr sphere(int rings, int segments) {
-    auto mesh = std::make_shared<ww::Mesh>();
-    mesh->name = "sphere";
-    for (int r = 0; r <= rings; ++r) {
-        const float phi = glm::pi<float>() * static_cast<float>(r) / static_cast<float>(rings);
-        for (int s = 0; s <= segments; ++s) {
-            const float theta = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
-            const glm::vec3 n(std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta));
-            mesh->vertices.push_back({n * 0.5f, n, {float(s) / float(segments), float(r) / float(rings)}, glm::vec4(1)});
-        }
-    }
-    const auto at = [&](int r, int s) { return static_cast<std::uint32_t>(r * (segments + 1) + s); };
-    for (int r = 0; r < rings; ++r)
-        for (int s = 0; s < segments; ++s) {
-            const std::uint32_t a = at(r, s), b = at(r, s + 1), c = at(r + 1, s + 1), d = at(r + 1, s);
-            for (std::uint32_t i : {a, b, c, a, c, d}) mesh->indices.push_back(i);
-        }
-    return mesh;
-}
+enum class View { none, garage, drive, menu };
 
-// A flat grid facing +y (or, rotated, a wall), `cells` × `cells` quads.
-ww::MeshPtr grid(float size, int cells) {
-    auto mesh = std::make_shared<ww::Mesh>();
-    mesh->name = "grid";
-    for (int z = 0; z <= cells; ++z)
-        for (int x = 0; x <= cells; ++x) {
-            const glm::vec2 t(float(x) / float(cells), float(z) / float(cells));
-            mesh->vertices.push_back({{(t.x - 0.5f) * size, 0, (t.y - 0.5f) * size}, {0, 1, 0}, t, glm::vec4(1)});
-        }
-    const auto at = [&](int x, int z) { return static_cast<std::uint32_t>(z * (cells + 1) + x); };
-    for (int z = 0; z < cells; ++z)
-        for (int x = 0; x < cells; ++x) {
-            // cross(+z, +x) = +y: this order faces up.
-            const std::uint32_t a = at(x, z), b = at(x, z + 1), c = at(x + 1, z + 1), d = at(x + 1, z);
-            for (std::uint32_t i : {a, b, c, a, c, d}) mesh->indices.push_back(i);
-        }
-    return mesh;
-}
-
-// The bare comparison: one program, N·L plus a constant ambient, no texture,
-// no shadows, no fog, drawn in scene order.
 const char* kBareVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -94,10 +95,80 @@ uniform vec3 uToSun;
 out vec4 outColor;
 void main() { outColor = vec4(uColor * (0.35 + 0.8 * max(dot(normalize(vNormal), uToSun), 0.0)), 1.0); }
 )";
+const char* kQuadVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uViewScale;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    gl_Position = vec4(aPosition.x * uViewScale.x - 1.0, 1.0 - aPosition.y * uViewScale.y, 0.0, 1.0);
+    vUv = aUv;
+    vColor = aColor;
+}
+)";
+const char* kQuadFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 outColor;
+void main() { outColor = vColor * texture(uTexture, vUv); }
+)";
+
+GLuint compile(GLenum stage, const char* src) {
+    const GLuint s = glCreateShader(stage);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    return ok ? s : 0;
+}
+
+GLuint link(const char* vertex, const char* fragment) {
+    const GLuint vs = compile(GL_VERTEX_SHADER, vertex), fs = compile(GL_FRAGMENT_SHADER, fragment);
+    if (!vs || !fs) return 0;
+    const GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    return ok ? p : 0;
+}
+
+void transformBounds(const glm::mat4& m, glm::vec3 lo, glm::vec3 hi, glm::vec3& outLo, glm::vec3& outHi) {
+    const glm::vec3 c = glm::vec3(m * glm::vec4((lo + hi) * 0.5f, 1.0f));
+    const glm::vec3 e = (hi - lo) * 0.5f;
+    const glm::mat3 a = glm::mat3(m);
+    glm::vec3 ext(0.0f);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) ext[i] += std::fabs(a[j][i]) * e[j];
+    outLo = c - ext;
+    outHi = c + ext;
+}
+
+bool outside(const glm::mat4& m, glm::vec3 lo, glm::vec3 hi) {
+    const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]), r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    const glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]), r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    for (const glm::vec4& p : {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2}) {
+        const glm::vec3 v(p.x >= 0.0f ? hi.x : lo.x, p.y >= 0.0f ? hi.y : lo.y, p.z >= 0.0f ? hi.z : lo.z);
+        if (p.x * v.x + p.y * v.y + p.z * v.z + p.w < 0.0f) return true;
+    }
+    return false;
+}
 
 struct BareMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei count = 0;
+    glm::vec3 lo{0.0f}, hi{0.0f};
+};
+
+struct QuadVertex {
+    glm::vec2 position, uv;
+    glm::vec4 color;
 };
 
 class Bench {
@@ -107,20 +178,229 @@ public:
         return bench.get();
     }
 
-    // A frame of the renderer; with `moving`, one prop has moved since the
-    // last frame, as the mechanic does in play, so its shadow is redrawn.
-    void rendererFrame(bool moving = false) {
-        if (moving) {
-            phase_ += 0.05f;
-            renderers_[10]->object().transform().setPosition({std::sin(phase_) * 3.0f, 1.0f, 2.0f});
+    // Puts the game in `view`; false when the scene did not get there.
+    bool enter(View view) {
+        if (view == view_) return true;
+        view_ = View::none;
+        renderers_.clear();
+        MyGameConstants::resetForNewRun();
+        if (view == View::menu) {
+            engine_->loadSceneNow("MainMenu");
+            play(120);
+        } else if (!startLevel(view == View::drive)) {
+            return false;
         }
+        renderers_ = engine_->findAll<ww::MeshRenderer>();
+        view_ = view;
+        return true;
+    }
+
+    void advance() { engine_->frame(kFrame); }
+    void setQuality(ww::RenderQuality q) { renderer_->setQuality(q); }
+
+    void rendererFrame() {
         renderer_->render(*engine_);
         glFinish();
     }
 
     void bareFrame() {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        ww::Camera* camera = ww::Camera::main();
+        if (!camera) return;
         const glm::ivec2 size = window_->drawableSize();
+        beginBare(size, camera->clearColor);
+        const glm::mat4 viewProj = camera->projection(float(size.x) / float(size.y)) * camera->view();
+        for (ww::MeshRenderer* r : renderers_) {
+            if (!r->mesh) continue;
+            const BareMesh& m = bareMesh(*r->mesh);
+            const glm::mat4 model = r->object().transform().localToWorld();
+            glm::vec3 lo, hi;
+            transformBounds(model, m.lo, m.hi, lo, hi);
+            if (m.count == 0 || outside(viewProj, lo, hi)) continue;
+            const glm::mat4 mvp = viewProj * model;
+            const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
+            glUniformMatrix4fv(mvp_, 1, GL_FALSE, glm::value_ptr(mvp));
+            glUniformMatrix3fv(normalMatrix_, 1, GL_FALSE, glm::value_ptr(normal));
+            const glm::vec4 c = r->material ? r->material->color() : glm::vec4(1.0f);
+            glUniform3f(color_, c.x, c.y, c.z);
+            glBindVertexArray(m.vao);
+            glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+        }
+        glBindVertexArray(0);
+        glFinish();
+    }
+
+    const ww::UIDrawList& buildUi() {
+        ui_ = engine_->service<ww::UISystem>().buildDrawList(engine_->input().windowSize());
+        return ui_;
+    }
+
+    void uiFrame() {
+        clearForUi();
+        ww::GlFrameStats stats;
+        uiPass_.draw(ui_, glm::vec2(kWidth, kHeight), window_->drawableSize(), uiCache_, stats);
+        uiCache_.endFrame();
+        glFinish();
+    }
+
+    void bareUiFrame() {
+        clearForUi();
+        quads_.clear();
+        textures_.clear();
+        for (const ww::UIQuad& q : ui_.quads) {
+            if (q.max.x <= q.min.x || q.max.y <= q.min.y || !(q.color.w > 0.0f)) continue;
+            const GLuint t = q.font ? uiCache_.fontAtlas(*q.font) : q.texture ? uiCache_.texture(q.texture) : uiCache_.white();
+            const glm::vec4 c(glm::vec3(q.color) * q.color.w, q.color.w);
+            quads_.push_back({q.min, q.uvMin, c});
+            quads_.push_back({{q.max.x, q.min.y}, {q.uvMax.x, q.uvMin.y}, c});
+            quads_.push_back({q.max, q.uvMax, c});
+            quads_.push_back({{q.min.x, q.max.y}, {q.uvMin.x, q.uvMax.y}, c});
+            textures_.push_back(t);
+        }
+        drawBareQuads();
+        glFinish();
+    }
+
+    int uiQuads() const { return static_cast<int>(textures_.size()); }
+    // UI quad area in screens: the share of the pass's cost that is fill.
+    double uiArea() const {
+        double area = 0.0;
+        for (std::size_t i = 0; i < quads_.size(); i += 4) {
+            const glm::vec2 d = quads_[i + 2].position - quads_[i].position;
+            area += double(d.x) * double(d.y);
+        }
+        return area / (double(kWidth) * double(kHeight));
+    }
+    const ww::GlFrameStats& stats() const { return renderer_->lastFrame(); }
+
+    ~Bench() {
+        for (auto& [mesh, m] : bare_) {
+            glDeleteVertexArrays(1, &m.vao);
+            glDeleteBuffers(1, &m.vbo);
+            glDeleteBuffers(1, &m.ebo);
+        }
+        glDeleteVertexArrays(1, &quadVao_);
+        glDeleteBuffers(1, &quadVbo_);
+        glDeleteBuffers(1, &quadEbo_);
+        if (program_) glDeleteProgram(program_);
+        if (quadProgram_) glDeleteProgram(quadProgram_);
+        engine_.reset();
+        renderer_.reset();
+        window_.reset();
+        ww::Prefs::uninstall();
+    }
+
+private:
+    Bench() = default;
+
+    static std::unique_ptr<Bench> create() {
+        ww::Log::setConsoleLevel(ww::Log::Level::warn);  // the game's own info lines would drown the table
+        auto b = std::unique_ptr<Bench>(new Bench());
+        b->window_ = ww::SdlWindow::create(
+            {.title = "RenderBench", .width = kWidth, .height = kHeight, .vsync = false, .resizable = false});
+        if (!b->window_) return nullptr;
+        b->renderer_ = std::make_unique<ww::GlRenderer>(*b->window_);
+        if (!b->renderer_->ok() || !b->uiPass_.init() || !b->buildPrograms()) return nullptr;
+        b->renderer_->setUiSource([](ww::Engine& e, ww::UIDrawList& list) {
+            list = e.service<ww::UISystem>().buildDrawList(e.input().windowSize());
+        });
+        ww::Prefs::install(std::make_unique<ww::MemoryPreferenceStore>());
+        b->engine_ = std::make_unique<ww::Engine>();
+        b->engine_->input().setWindowSize({float(kWidth), float(kHeight)});
+        scenes::registerGameScenes(*b->engine_);
+        return b;
+    }
+
+    void play(int frames) {
+        for (int i = 0; i < frames; ++i) engine_->frame(kFrame);
+    }
+
+    // Plays into level 15 up to its objective dialog and presses OK, as a
+    // player does; the drive view then starts the test drive.
+    bool startLevel(bool drive) {
+        MyGameConstants::currentLevel = kBusiestLevel;
+        engine_->loadSceneNow("GamePlay");
+        play(10);
+        uiHandler* ui = LevelHandler::LH ? LevelHandler::LH->uiHandlerScript.get() : nullptr;
+        if (!ui) return false;
+        for (int i = 0; i < 60 * 20 && !(ui->ObjectiveDialogue && ui->ObjectiveDialogue->activeInHierarchy()); ++i)
+            play(1);
+        ww::SceneObject* ok = ui->ObjectiveDialogue ? ui->ObjectiveDialogue->findInChildren("OkButton") : nullptr;
+        ww::Button* button = ok ? ok->getComponent<ww::Button>() : nullptr;
+        if (!button) return false;
+        ww::invokeBindings(button->onClick, *ok);
+        play(120);
+        if (drive) {
+            LevelHandler::LH->AllowTestDrive();
+            play(120);
+        }
+        return true;
+    }
+
+    bool buildPrograms() {
+        program_ = link(kBareVertex, kBareFragment);
+        quadProgram_ = link(kQuadVertex, kQuadFragment);
+        if (!program_ || !quadProgram_) return false;
+        mvp_ = glGetUniformLocation(program_, "uMvp");
+        normalMatrix_ = glGetUniformLocation(program_, "uNormalMatrix");
+        color_ = glGetUniformLocation(program_, "uColor");
+        toSun_ = glGetUniformLocation(program_, "uToSun");
+        quadScale_ = glGetUniformLocation(quadProgram_, "uViewScale");
+        glGenVertexArrays(1, &quadVao_);
+        glGenBuffers(1, &quadVbo_);
+        glGenBuffers(1, &quadEbo_);
+        glBindVertexArray(quadVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+        const auto attrib = [](GLuint index, GLint size, std::size_t offset) {
+            glEnableVertexAttribArray(index);
+            glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                                  reinterpret_cast<const void*>(offset));
+        };
+        attrib(0, 2, offsetof(QuadVertex, position));
+        attrib(1, 2, offsetof(QuadVertex, uv));
+        attrib(2, 4, offsetof(QuadVertex, color));
+        std::vector<std::uint32_t> indices;
+        for (std::uint32_t i = 0; i < 4096; ++i)
+            for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(i * 4 + k);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadEbo_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(),
+                     GL_STATIC_DRAW);
+        glBindVertexArray(0);
+        return true;
+    }
+
+    const BareMesh& bareMesh(const ww::Mesh& mesh) {
+        auto [it, fresh] = bare_.try_emplace(&mesh);
+        BareMesh& m = it->second;
+        if (!fresh) return m;
+        if (mesh.vertices.empty() || mesh.indices.empty()) return m;
+        m.lo = m.hi = mesh.vertices.front().position;
+        for (const ww::Vertex& v : mesh.vertices) {
+            m.lo = glm::min(m.lo, v.position);
+            m.hi = glm::max(m.hi, v.position);
+        }
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vbo);
+        glGenBuffers(1, &m.ebo);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(ww::Vertex)),
+                     mesh.vertices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                     mesh.indices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ww::Vertex),
+                              reinterpret_cast<const void*>(offsetof(ww::Vertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(ww::Vertex),
+                              reinterpret_cast<const void*>(offsetof(ww::Vertex, normal)));
+        glBindVertexArray(0);
+        m.count = static_cast<GLsizei>(mesh.indices.size());
+        return m;
+    }
+
+    void beginBare(glm::ivec2 size, glm::vec4 sky) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, size.x, size.y);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -129,196 +409,129 @@ public:
         glEnable(GL_CULL_FACE);
         glFrontFace(GL_CW);
         glCullFace(GL_BACK);
-        glClearColor(0.55f, 0.7f, 0.85f, 1.0f);
+        glClearColor(sky.x, sky.y, sky.z, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glUseProgram(program_);
-        const glm::mat4 viewProj = camera_->projection(float(size.x) / float(size.y)) * camera_->view();
-        glUniform3f(toSun_, -0.35f / 1.0f, 0.85f, -0.4f);
-        for (std::size_t i = 0; i < renderers_.size(); ++i) {
-            const ww::MeshRenderer& r = *renderers_[i];
-            const glm::mat4 model = r.object().transform().localToWorld();
-            const glm::mat4 mvp = viewProj * model;
-            const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
-            glUniformMatrix4fv(mvp_, 1, GL_FALSE, glm::value_ptr(mvp));
-            glUniformMatrix3fv(normalMatrix_, 1, GL_FALSE, glm::value_ptr(normal));
-            const glm::vec4 c = r.material->color();
-            glUniform3f(color_, c.x, c.y, c.z);
-            glBindVertexArray(bare_[i].vao);
-            glDrawElements(GL_TRIANGLES, bare_[i].count, GL_UNSIGNED_INT, nullptr);
+        glUniform3f(toSun_, -0.35f, 0.85f, -0.4f);
+    }
+
+    void clearForUi() {
+        const glm::ivec2 size = window_->drawableSize();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, size.x, size.y);
+        glClearColor(0.3f, 0.35f, 0.4f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    void drawBareQuads() {
+        if (textures_.empty()) return;
+        glBindVertexArray(quadVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads_.size() * sizeof(QuadVertex)), quads_.data(),
+                     GL_STREAM_DRAW);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(quadProgram_);
+        glUniform2f(quadScale_, 2.0f / float(kWidth), 2.0f / float(kHeight));
+        glActiveTexture(GL_TEXTURE0);
+        for (std::size_t first = 0; first < textures_.size();) {
+            std::size_t end = first + 1;
+            while (end < textures_.size() && textures_[end] == textures_[first]) ++end;
+            glBindTexture(GL_TEXTURE_2D, textures_[first]);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - first) * 6), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(first * 6 * sizeof(std::uint32_t)));
+            first = end;
         }
+        glDisable(GL_BLEND);
         glBindVertexArray(0);
-        glFinish();
     }
 
-    int triangles() const { return triangles_; }
-    int draws() const { return static_cast<int>(renderers_.size()); }
-    const ww::GlFrameStats& stats() const { return renderer_->lastFrame(); }
-
-    ~Bench() {
-        for (BareMesh& m : bare_) {
-            glDeleteVertexArrays(1, &m.vao);
-            glDeleteBuffers(1, &m.vbo);
-            glDeleteBuffers(1, &m.ebo);
-        }
-        if (program_) glDeleteProgram(program_);
-        renderer_.reset();
-        window_.reset();
-        engine_.reset();
-    }
-
-private:
-    static std::unique_ptr<Bench> create() {
-        auto b = std::unique_ptr<Bench>(new Bench());
-        b->engine_ = std::make_unique<ww::Engine>();
-        b->window_ = ww::SdlWindow::create({.title = "RenderBench", .width = kWidth, .height = kHeight, .vsync = false});
-        if (!b->window_) return nullptr;
-        b->renderer_ = std::make_unique<ww::GlRenderer>(*b->window_);
-        if (!b->renderer_->ok() || !b->buildBare()) return nullptr;
-        b->buildScene();
-        return b;
-    }
-
-    static GLuint compile(GLenum stage, const char* src) {
-        const GLuint s = glCreateShader(stage);
-        glShaderSource(s, 1, &src, nullptr);
-        glCompileShader(s);
-        GLint ok = 0;
-        glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-        return ok ? s : 0;
-    }
-
-    bool buildBare() {
-        const GLuint vs = compile(GL_VERTEX_SHADER, kBareVertex), fs = compile(GL_FRAGMENT_SHADER, kBareFragment);
-        if (!vs || !fs) return false;
-        program_ = glCreateProgram();
-        glAttachShader(program_, vs);
-        glAttachShader(program_, fs);
-        glLinkProgram(program_);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        GLint ok = 0;
-        glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-        mvp_ = glGetUniformLocation(program_, "uMvp");
-        normalMatrix_ = glGetUniformLocation(program_, "uNormalMatrix");
-        color_ = glGetUniformLocation(program_, "uColor");
-        toSun_ = glGetUniformLocation(program_, "uToSun");
-        return ok != 0;
-    }
-
-    void add(const ww::MeshPtr& mesh, glm::vec4 color, glm::vec3 position, glm::vec3 euler, glm::vec3 scale,
-             float glossiness = 0.3f) {
-        ww::SceneObject& o = engine_->createObject(mesh->name);
-        o.transform().setPosition(position);
-        o.transform().setLocalEulerDegrees(euler);
-        o.transform().setLocalScale(scale);
-        auto material = std::make_shared<ww::Material>("prop", color);
-        material->glossiness = glossiness;
-        renderers_.push_back(&o.addComponent<ww::MeshRenderer>(mesh, material));
-        triangles_ += static_cast<int>(mesh->triangleCount());
-
-        BareMesh m;
-        glGenVertexArrays(1, &m.vao);
-        glGenBuffers(1, &m.vbo);
-        glGenBuffers(1, &m.ebo);
-        glBindVertexArray(m.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(ww::Vertex)),
-                     mesh->vertices.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
-                     mesh->indices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ww::Vertex),
-                              reinterpret_cast<const void*>(offsetof(ww::Vertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(ww::Vertex),
-                              reinterpret_cast<const void*>(offsetof(ww::Vertex, normal)));
-        glBindVertexArray(0);
-        m.count = static_cast<GLsizei>(mesh->indices.size());
-        bare_.push_back(m);
-    }
-
-    void buildScene() {
-        ww::SceneObject& cam = engine_->createObject("Camera");
-        const glm::vec3 eye(0, 5, -11), target(0, 0.5f, 3);
-        cam.transform().setPosition(eye);
-        cam.transform().setRotation(glm::quatLookAtLH(glm::normalize(target - eye), glm::vec3(0, 1, 0)));
-        camera_ = &cam.addComponent<ww::Camera>();
-
-        const auto floor = grid(24, 20), wall = grid(24, 8), ball = sphere(16, 15);
-        add(floor, {0.55f, 0.55f, 0.58f, 1}, {0, 0, 0}, {0, 0, 0}, glm::vec3(1));
-        add(wall, {0.75f, 0.72f, 0.65f, 1}, {0, 6, 12}, {-90, 0, 0}, glm::vec3(1));
-        add(wall, {0.7f, 0.72f, 0.75f, 1}, {-12, 6, 0}, {0, 0, -90}, glm::vec3(1));
-        add(wall, {0.7f, 0.72f, 0.75f, 1}, {12, 6, 0}, {0, 0, 90}, glm::vec3(1));
-        for (int i = 0; i < 40; ++i) {
-            const float x = -9.0f + 2.0f * float(i % 10), z = -2.0f + 3.0f * float(i / 10);
-            const float s = 0.8f + 0.15f * float(i % 4);
-            const glm::vec4 c(0.3f + 0.07f * float(i % 10), 0.25f + 0.15f * float(i % 3), 0.6f - 0.1f * float(i % 5), 1);
-            add(ball, c, {x, s * 0.5f, z}, {0, 0, 0}, glm::vec3(s), i % 4 == 0 ? 0.9f : 0.3f);  // some car paint
-        }
-    }
-
-    std::unique_ptr<ww::Engine> engine_;
     std::unique_ptr<ww::SdlWindow> window_;
     std::unique_ptr<ww::GlRenderer> renderer_;
-    ww::Camera* camera_ = nullptr;
+    std::unique_ptr<ww::Engine> engine_;
+    View view_ = View::none;
     std::vector<ww::MeshRenderer*> renderers_;
-    std::vector<BareMesh> bare_;
-    GLuint program_ = 0;
-    GLint mvp_ = -1, normalMatrix_ = -1, color_ = -1, toSun_ = -1;
-    int triangles_ = 0;
-    float phase_ = 0.0f;
+    std::unordered_map<const ww::Mesh*, BareMesh> bare_;
+    GLuint program_ = 0, quadProgram_ = 0, quadVao_ = 0, quadVbo_ = 0, quadEbo_ = 0;
+    GLint mvp_ = -1, normalMatrix_ = -1, color_ = -1, toSun_ = -1, quadScale_ = -1;
+    ww::gl::ResourceCache uiCache_;
+    ww::gl::UiPass uiPass_;
+    ww::UIDrawList ui_;
+    std::vector<QuadVertex> quads_;
+    std::vector<GLuint> textures_;
 };
 
-void RenderBareLitDraw(benchmark::State& state) {
-    Bench* b = Bench::get();
-    if (!b) return state.SkipWithError("no OpenGL 3.3 context");
-    b->bareFrame();
-    for (auto _ : state) b->bareFrame();
-    state.counters["triangles"] = b->triangles();
-    state.counters["draws"] = b->draws();
+double lpThreads() {
+    const char* n = std::getenv("LP_NUM_THREADS");
+    return n && *n ? std::atof(n) : 0.0;  // 0: llvmpipe's default, one per core
 }
-BENCHMARK(RenderBareLitDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Arg 0: a still scene (the shadow map of still casters is reused);
-// arg 1: one prop moves every frame (its shadow is drawn over a copy).
-void RenderGlRendererFrame(benchmark::State& state) {
-    Bench* b = Bench::get();
-    if (!b) return state.SkipWithError("no OpenGL 3.3 context");
-    const bool moving = state.range(0) != 0;
-    b->rendererFrame(moving);
-    for (auto _ : state) b->rendererFrame(moving);
-    state.counters["triangles"] = b->stats().triangles;
-    state.counters["draws"] = b->stats().drawCalls;
-    state.counters["shadow_draws"] = b->stats().shadowDrawCalls;
-}
-BENCHMARK(RenderGlRendererFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// Both, alternating within each iteration so they share the machine's state;
-// the iteration time is the renderer's, `ratio` = renderer / bare.
-void RenderRatioToBareDraw(benchmark::State& state) {
-    Bench* b = Bench::get();
-    if (!b) return state.SkipWithError("no OpenGL 3.3 context");
-    const bool moving = state.range(0) != 0;
-    b->bareFrame();
-    b->rendererFrame(moving);
-    double bare = 0.0, renderer = 0.0;
+// Runs `ours` and `bare` in turn every iteration, after `between` (untimed);
+// the iteration time is ours.
+void pair(benchmark::State& state, const std::function<void()>& between, const std::function<void()>& ours,
+          const std::function<void()>& bare) {
+    between();
+    bare();
+    ours();
+    double oursTotal = 0.0, bareTotal = 0.0;
     for (auto _ : state) {
+        between();
         const auto t0 = Clock::now();
-        b->bareFrame();
+        bare();
         const auto t1 = Clock::now();
-        b->rendererFrame(moving);
+        ours();
         const auto t2 = Clock::now();
-        const double r = std::chrono::duration<double>(t2 - t1).count();
-        bare += std::chrono::duration<double>(t1 - t0).count();
-        renderer += r;
-        state.SetIterationTime(r);
+        const double o = std::chrono::duration<double>(t2 - t1).count();
+        bareTotal += std::chrono::duration<double>(t1 - t0).count();
+        oursTotal += o;
+        state.SetIterationTime(o);
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["bare_ms"] = 1000.0 * bare / n;
-    state.counters["renderer_ms"] = 1000.0 * renderer / n;
-    state.counters["ratio"] = bare > 0.0 ? renderer / bare : 0.0;
+    const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["ms"] = 1000.0 * oursTotal / n;
+    state.counters["bare_ms"] = 1000.0 * bareTotal / n;
+    state.counters["fps"] = oursTotal > 0.0 ? n / oursTotal : 0.0;
+    state.counters["ratio"] = bareTotal > 0.0 ? oursTotal / bareTotal : 0.0;
+    state.counters["lp_threads"] = lpThreads();
 }
-BENCHMARK(RenderRatioToBareDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void sceneFrame(benchmark::State& state, View view, ww::RenderQuality quality) {
+    Bench* b = Bench::get();
+    if (!b) return state.SkipWithError("no OpenGL 3.3 context");
+    if (!b->enter(view)) return state.SkipWithError("the scene did not reach its view");
+    b->setQuality(quality);
+    pair(state, [b] { b->advance(); }, [b] { b->rendererFrame(); }, [b] { b->bareFrame(); });
+    state.counters["draws"] = b->stats().drawCalls;
+    state.counters["triangles"] = b->stats().triangles;
+    state.counters["ui_quads"] = b->stats().uiQuads;
+    state.counters["ui_draws"] = b->stats().uiBatches;
+    b->setQuality(ww::RenderQuality::low);
+}
+
+void GameplayGarageFrame(benchmark::State& state, ww::RenderQuality quality) {
+    sceneFrame(state, View::garage, quality);
+}
+void GameplayDriveFrame(benchmark::State& state) { sceneFrame(state, View::drive, ww::RenderQuality::low); }
+void MenuFrame(benchmark::State& state) { sceneFrame(state, View::menu, ww::RenderQuality::low); }
+
+void GameplayUiPass(benchmark::State& state) {
+    Bench* b = Bench::get();
+    if (!b) return state.SkipWithError("no OpenGL 3.3 context");
+    if (!b->enter(View::garage)) return state.SkipWithError("the scene did not reach its view");
+    const auto between = [b] {
+        b->advance();
+        b->buildUi();
+    };
+    pair(state, between, [b] { b->uiFrame(); }, [b] { b->bareUiFrame(); });
+    state.counters["ui_quads"] = b->uiQuads();
+    state.counters["ui_screens"] = b->uiArea();
+}
+
+BENCHMARK_CAPTURE(GameplayGarageFrame, low, ww::RenderQuality::low)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(GameplayGarageFrame, high, ww::RenderQuality::high)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(GameplayUiPass)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(GameplayDriveFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(MenuFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

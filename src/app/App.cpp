@@ -161,6 +161,20 @@ struct Display {
     std::unique_ptr<ww::GlRenderer> renderer;
 };
 
+// "auto" is low on a software rasteriser, which has no cycles to spare for
+// soft shadows and multisampling, and high on a graphics card.
+void chooseQuality(ww::GlRenderer& renderer, const ww::SdlWindow& window) {
+    using Quality = ww::Settings::Graphics::Quality;
+    const Quality wanted = ww::Settings::active().graphics.quality;
+    const bool software = ww::GlRenderer::softwareRasteriser(window.glRenderer());
+    const bool high = wanted == Quality::high || (wanted == Quality::automatic && !software);
+    renderer.setQuality(high ? ww::RenderQuality::high : ww::RenderQuality::low);
+    ww::Log::info("Graphics quality: ", high ? "high" : "low",
+                  wanted != Quality::automatic ? " (from the settings file)"
+                  : software                   ? " (auto: software rasteriser " + window.glRenderer() + ")"
+                                               : " (auto: graphics card " + window.glRenderer() + ")");
+}
+
 // Opens the window and its renderer. A headless run that wants a screenshot
 // renders into SDL's offscreen driver: a real GL context, no window.
 std::optional<Display> openDisplay(ww::Engine& engine, bool offscreen) {
@@ -185,6 +199,7 @@ std::optional<Display> openDisplay(ww::Engine& engine, bool offscreen) {
         tell("the graphics driver cannot run the game's shaders (see the log)");
         return std::nullopt;
     }
+    chooseQuality(*d.renderer, *d.window);
     d.renderer->setUiSource([](ww::Engine& e, ww::UIDrawList& list) {
         list = e.service<ww::UISystem>().buildDrawList(e.input().windowSize());
     });

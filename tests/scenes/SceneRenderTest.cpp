@@ -77,13 +77,15 @@ float hueDistance(float a, float b) {
     return std::min(d, 360.0f - d);
 }
 
-class SceneRenderTest : public ::testing::Test {
+// Every check runs at both qualities.
+class SceneRenderTest : public ::testing::TestWithParam<ww::RenderQuality> {
 protected:
     void SetUp() override {
         window = ww::SdlWindow::create({"Wrenchworks test", 1280, 720, false, false, false});
         if (!window) GTEST_SKIP() << "no GL context can be created here";
         renderer = std::make_unique<ww::GlRenderer>(*window);
         ASSERT_TRUE(renderer->ok());
+        renderer->setQuality(GetParam());
         renderer->setUiSource([](ww::Engine& e, ww::UIDrawList& list) {
             list = e.service<ww::UISystem>().buildDrawList(e.input().windowSize());
         });
@@ -107,7 +109,8 @@ protected:
         renderer->render(*engine);
         // WW_TEST_SHOTS=DIR keeps the frames as PNGs, to look at what a check saw.
         if (const char* dir = std::getenv("WW_TEST_SHOTS"); dir && name)
-            renderer->screenshot(std::string(dir) + "/" + name + ".png");
+            renderer->screenshot(std::string(dir) + "/" + name +
+                                 (GetParam() == ww::RenderQuality::high ? "-high" : "-low") + ".png");
         Frame f;
         f.rgba = renderer->readPixels(f.width, f.height);
         return f;
@@ -136,7 +139,7 @@ protected:
     std::unique_ptr<ww::Engine> engine;
 };
 
-TEST_F(SceneRenderTest, SplashShowsTheTitleUnderTheBadge) {
+TEST_P(SceneRenderTest, SplashShowsTheTitleUnderTheBadge) {
     engine->loadSceneNow(scenes::kFirstScene);
     frames(90);
     Frame f = shot();
@@ -152,7 +155,7 @@ TEST_F(SceneRenderTest, SplashShowsTheTitleUnderTheBadge) {
     EXPECT_GT(tyreAbove, 1000);
 }
 
-TEST_F(SceneRenderTest, MainMenuShowsTheGarageBehindItsButtons) {
+TEST_P(SceneRenderTest, MainMenuShowsTheGarageBehindItsButtons) {
     engine->loadSceneNow("MainMenu");
     frames(120);
     Frame f = shot("menu");
@@ -168,7 +171,7 @@ TEST_F(SceneRenderTest, MainMenuShowsTheGarageBehindItsButtons) {
 
 // The outfit preview is the mechanic standing in the garage beside the card:
 // switching to her, and to another outfit, must show on screen.
-TEST_F(SceneRenderTest, CharacterSelectionPreviewsTheChosenMechanicAndOutfit) {
+TEST_P(SceneRenderTest, CharacterSelectionPreviewsTheChosenMechanicAndOutfit) {
     engine->loadSceneNow("MainMenu");
     frames(90);
     engine->findIncludingInactive("MainMenu")->setActive(false);
@@ -199,7 +202,7 @@ TEST_F(SceneRenderTest, CharacterSelectionPreviewsTheChosenMechanicAndOutfit) {
     EXPECT_GT(changedPixels(outfit, her).size(), 5000u);
 }
 
-TEST_F(SceneRenderTest, GarageAtLevelStartAndTheDriveViewAreRealPictures) {
+TEST_P(SceneRenderTest, GarageAtLevelStartAndTheDriveViewAreRealPictures) {
     loadLevel(0);
     Frame garage = shot("garage");
     EXPECT_GT(garage.distinctColours(), 400u);
@@ -211,7 +214,7 @@ TEST_F(SceneRenderTest, GarageAtLevelStartAndTheDriveViewAreRealPictures) {
     EXPECT_GT(changedPixels(garage, drive).size(), 1280u * 720u / 4);
 }
 
-TEST_F(SceneRenderTest, DentedCarAndRepairedCarDiffer) {
+TEST_P(SceneRenderTest, DentedCarAndRepairedCarDiffer) {
     loadLevel(6);  // arrives dented
     ASSERT_EQ(LevelHandler::LH->carCondition, 0);
     lookAtCar();
@@ -226,7 +229,7 @@ TEST_F(SceneRenderTest, DentedCarAndRepairedCarDiffer) {
     EXPECT_GT(changedPixels(dented, repaired).size(), 2000u);
 }
 
-TEST_F(SceneRenderTest, EveryPaintShowsItsColourOnTheBody) {
+TEST_P(SceneRenderTest, EveryPaintShowsItsColourOnTheBody) {
     loadLevel(1);  // needs paint: the body starts stained
     lookAtCar();
     Frame before = shot();
@@ -248,7 +251,7 @@ TEST_F(SceneRenderTest, EveryPaintShowsItsColourOnTheBody) {
     }
 }
 
-TEST_F(SceneRenderTest, ObjectiveTextIsLegibleAt1280x720) {
+TEST_P(SceneRenderTest, ObjectiveTextIsLegibleAt1280x720) {
     loadLevel(4);
     ww::SceneObject* panel = engine->findIncludingInactive("ObjectivePanel");
     ASSERT_NE(panel, nullptr);
@@ -274,5 +277,8 @@ TEST_F(SceneRenderTest, ObjectiveTextIsLegibleAt1280x720) {
     EXPECT_LT(ink, total / 2);
     EXPECT_GT(edges, 400);
 }
+
+INSTANTIATE_TEST_SUITE_P(Quality, SceneRenderTest, ::testing::Values(ww::RenderQuality::low, ww::RenderQuality::high),
+                         [](const auto& info) { return info.param == ww::RenderQuality::high ? "High" : "Low"; });
 
 }  // namespace

@@ -11,13 +11,23 @@ namespace ww {
 
 Transform::~Transform() {
     detachFromParent();
-    for (Transform* c : children_) c->parent_ = nullptr;
+    for (Transform* c : children_) {
+        c->parent_ = nullptr;
+        c->touch();
+    }
 }
 
 void Transform::detachFromParent() {
     if (!parent_) return;
     std::erase(parent_->children_, this);
     parent_ = nullptr;
+    touch();
+}
+
+bool Transform::changedSince(std::uint64_t stamp) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t->changedAt_ > stamp) return true;
+    return false;
 }
 
 void Transform::setParent(Transform* parent, bool keepWorld) {
@@ -35,11 +45,13 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     const glm::vec3 worldScale = lossyScale();
     detachFromParent();
     parent_ = parent;
+    touch();
     if (parent_) parent_->children_.push_back(this);
     if (keepWorld) {
         setPositionAndRotation(worldPos, worldRot);
         const glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
         localScale_ = worldScale / glm::max(glm::abs(ps), glm::vec3(1e-6f)) * glm::sign(ps + 1e-12f);
+        touch();
     }
     owner_->hierarchyActivityMayHaveChanged(wasActive);
 }
@@ -71,6 +83,7 @@ bool Transform::isChildOf(const Transform& ancestor) const {
 
 void Transform::setLocalEulerDegrees(const glm::vec3& degrees) {
     localRotation_ = glm::quat(glm::radians(degrees));
+    touch();
 }
 
 glm::mat4 Transform::localToWorld() const {
@@ -93,10 +106,12 @@ glm::vec3 Transform::lossyScale() const {
 
 void Transform::setPosition(const glm::vec3& world) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+    touch();
 }
 
 void Transform::setRotation(const glm::quat& world) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+    touch();
 }
 
 void Transform::setPositionAndRotation(const glm::vec3& world, const glm::quat& rot) {

@@ -1,7 +1,9 @@
 #pragma once
 // Position, rotation and scale of a scene object, relative to its parent, and
 // the ordered list of its children. World values are derived on demand by
-// walking up the parents; scenes are small enough that nothing is cached.
+// walking up the parents; scenes are small enough that nothing is cached
+// here. Each change takes a stamp, so a cache elsewhere can tell that
+// nothing moved without working the world pose out again.
 
 #include "platform/core/Ref.h"
 
@@ -9,6 +11,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace ww {
@@ -41,9 +44,18 @@ public:
     const glm::vec3& localPosition() const { return localPosition_; }
     const glm::quat& localRotation() const { return localRotation_; }
     const glm::vec3& localScale() const { return localScale_; }
-    void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-    void setLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
-    void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void setLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        touch();
+    }
+    void setLocalRotation(const glm::quat& q) {
+        localRotation_ = glm::normalize(q);
+        touch();
+    }
+    void setLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        touch();
+    }
     void setLocalEulerDegrees(const glm::vec3& degrees);
 
     // World pose.
@@ -63,10 +75,18 @@ public:
     glm::vec3 transformDirection(const glm::vec3& local) const;
     glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
 
+    // Change stamps, for caches of world poses (static colliders): every
+    // change of a local pose or a parent takes a new number from one clock.
+    static std::uint64_t changeClock() { return clock_; }
+    // Whether this transform or an ancestor changed after `stamp` (a value
+    // of changeClock()): its world pose may differ from then.
+    bool changedSince(std::uint64_t stamp) const;
+
 private:
     friend class SceneObject;
     friend class Lifecycle;
     void detachFromParent();
+    void touch() { changedAt_ = ++clock_; }
 
     SceneObject* owner_;
     Transform* parent_ = nullptr;
@@ -74,6 +94,8 @@ private:
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    static inline std::uint64_t clock_ = 0;
+    std::uint64_t changedAt_ = ++clock_;
 };
 
 }  // namespace ww

@@ -109,6 +109,7 @@ struct ColliderSlot {
     // Standalone collision object: static colliders and every trigger.
     std::unique_ptr<btCollisionObject> object;
     Pose lastPose{};  // of the collider's object, as last synced
+    std::uint64_t syncedAt = 0;  // Transform::changeClock() when lastPose was taken
     // Member of this body's shape (solid colliders under a rigid body).
     BodySlot* body = nullptr;
     Pose relativePose{};  // in the body's frame, as built

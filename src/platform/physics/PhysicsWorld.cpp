@@ -342,6 +342,7 @@ void PhysicsWorld::Impl::assign(ColliderSlot& c) {
     const Pose pose = worldPose(collider.transform());
     buildShape(c, pose.scale);
     c.lastPose = pose;
+    c.syncedAt = Transform::changeClock();
     c.ownerBodyId = c.trigger && body ? body->id : 0;
     c.object = std::make_unique<btCollisionObject>();
     c.object->setCollisionShape(c.shape.get());
@@ -605,6 +606,9 @@ void PhysicsWorld::Impl::syncBeforeStep() {
             }
             continue;
         }
+        // Most colliders are static and never move: no pose to work out again.
+        if (desc == c.shapeDesc && !collider.transform().changedSince(c.syncedAt)) continue;
+        c.syncedAt = Transform::changeClock();
         const Pose pose = worldPose(collider.transform());
         const bool reshaped = desc != c.shapeDesc || pose.scale != c.builtScale;
         if (!reshaped && samePose(pose, c.lastPose)) continue;

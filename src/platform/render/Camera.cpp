@@ -1,6 +1,7 @@
 #include "platform/render/Camera.h"
 
 #include "platform/core/Engine.h"
+#include "platform/render/RenderRegistry.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -8,12 +9,21 @@
 
 namespace ww {
 
-Camera* Camera::main() {
-    Camera* best = nullptr;
-    for (Camera* c : Engine::current().findAll<Camera>())
-        if (!best || c->depth > best->depth) best = c;
-    return best;
-}
+Camera::Camera() : serial_(RenderRegistry::nextSerial()) {}
+
+Camera::Camera(const Camera& other)
+    : Component(other),
+      fieldOfView(other.fieldOfView),
+      nearPlane(other.nearPlane),
+      farPlane(other.farPlane),
+      clearColor(other.clearColor),
+      depth(other.depth),
+      serial_(RenderRegistry::nextSerial()) {}
+
+void Camera::onEnable() { engine().service<RenderRegistry>().add(*this); }
+void Camera::onDisable() { engine().service<RenderRegistry>().remove(*this); }
+
+Camera* Camera::main() { return Engine::current().service<RenderRegistry>().mainCamera(); }
 
 float Camera::verticalFovFor(float aspect) const {
     if (aspect >= 1.0f || aspect <= 0.0f) return fieldOfView;

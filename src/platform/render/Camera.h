@@ -7,10 +7,15 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
+
 namespace ww {
 
 class Camera : public Component {
 public:
+    Camera();
+    Camera(const Camera& other);
+
     // Vertical field of view in degrees, for a landscape window. In portrait
     // the renderer widens it so the horizontal view stays as wide.
     float fieldOfView = 60.0f;
@@ -26,6 +31,16 @@ public:
     glm::mat4 projection(float aspect) const;
     glm::mat4 view() const;
     float verticalFovFor(float aspect) const;
+
+    // Creation order among components (copies are newer than their original).
+    std::uint64_t serial() const { return serial_; }
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    std::uint64_t serial_;
 };
 
 }  // namespace ww

@@ -168,6 +168,19 @@ Problem readBundle(const toml::node& node, std::string& out) {
     return {};
 }
 
+Problem readQuality(const toml::node& node, Settings::Graphics::Quality& out) {
+    using Quality = Settings::Graphics::Quality;
+    constexpr std::string_view expectation = "must be \"auto\", \"low\" or \"high\"";
+    Problem problem;
+    const std::string* text = textOf(node, expectation, problem);
+    if (!text) return problem;
+    if (*text == "auto") out = Quality::automatic;
+    else if (*text == "low") out = Quality::low;
+    else if (*text == "high") out = Quality::high;
+    else return std::string(expectation);
+    return {};
+}
+
 struct Key {
     std::string_view name;
     Problem (*read)(const toml::node&, Settings&);
@@ -201,6 +214,7 @@ const std::vector<Table>& schema() {
          {{"width", [](N n, Settings& s) { return readPixels(n, s.window.width); }},
           {"height", [](N n, Settings& s) { return readPixels(n, s.window.height); }},
           {"fullscreen", [](N n, Settings& s) { return readBool(n, s.window.fullscreen); }}}},
+        {"graphics", {{"quality", [](N n, Settings& s) { return readQuality(n, s.graphics.quality); }}}},
     };
     return tables;
 }

@@ -14,6 +14,7 @@
 //   [web]    privacy_policy, store_page, more_games    http or https addresses
 //   [vendor] name (text), bundle (reverse-DNS identifier), policy_url (http/https)
 //   [window] width, height (pixels, 320 to 7680), fullscreen (true/false)
+//   [graphics] quality         "auto", "low" or "high" (see Graphics)
 
 #include <cstdint>
 #include <filesystem>
@@ -67,10 +68,22 @@ struct Settings {
         bool operator==(const Window&) const = default;
     };
 
+    // How the renderer trades looks for speed. "low": one 2x2-filtered
+    // shadow lookup, bilinear texture filtering, no anti-aliasing. "high":
+    // soft filtered shadows, 4x multisampling, trilinear textures and
+    // sRGB-correct light. "auto" picks low on a software rasteriser and high
+    // on a graphics card; the log says which.
+    struct Graphics {
+        enum class Quality { automatic, low, high };
+        Quality quality = Quality::automatic;
+        bool operator==(const Graphics&) const = default;
+    };
+
     Ads ads;
     Web web;
     Vendor vendor;
     Window window;
+    Graphics graphics;
 
     bool operator==(const Settings&) const = default;
 

@@ -90,6 +90,33 @@ TEST_F(PhysicsTest, ARayStartingInsideAStaticBoxHitsWhatIsBeyond) {
     EXPECT_NEAR(hit.point.z, -1.0f, 1e-3f);
 }
 
+// A static collider is only re-read when its transform or an ancestor's
+// changes: a wall moved through its parent, or re-parented, is where rays
+// now find it, and one left alone stays put.
+TEST_F(PhysicsTest, AStaticColliderFollowsItsParentAndItsNewParent) {
+    auto& building = object("Building", {0.0f, 0.0f, 0.0f});
+    auto& wall = object("Wall", {0.0f, 0.0f, 10.0f}, &building);
+    auto& box = wall.addComponent<ww::BoxCollider>();
+    box.size = {4.0f, 4.0f, 1.0f};
+    staticBox("Far", {0.0f, 0.0f, 40.0f}, {4.0f, 4.0f, 1.0f});
+    steps(3);
+    ww::RaycastHit hit;
+    ASSERT_TRUE(ww::Physics::raycast({0, 0, 0}, {0, 0, 1}, 100.0f, &hit));
+    EXPECT_NEAR(hit.point.z, 9.5f, 1e-3f);
+
+    building.transform().setPosition({0.0f, 0.0f, 5.0f});
+    steps(1);
+    ASSERT_TRUE(ww::Physics::raycast({0, 0, 0}, {0, 0, 1}, 100.0f, &hit));
+    EXPECT_NEAR(hit.point.z, 14.5f, 1e-3f);
+
+    auto& shed = object("Shed", {0.0f, 0.0f, 10.0f});
+    wall.transform().setParent(&shed.transform(), false);
+    steps(1);
+    ASSERT_TRUE(ww::Physics::raycast({0, 0, 0}, {0, 0, 1}, 100.0f, &hit));
+    EXPECT_NEAR(hit.point.z, 19.5f, 1e-3f);
+    EXPECT_EQ(hit.collider, &box);
+}
+
 TEST_F(PhysicsTest, GravityIsEarthsAndCanBeChanged) {
     EXPECT_EQ(ww::Physics::gravity(), glm::vec3(0.0f, -9.81f, 0.0f));
     auto& rb = ball("Ball", {0.0f, 0.0f, 0.0f});

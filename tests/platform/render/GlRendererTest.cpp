@@ -25,8 +25,11 @@
 #pragma GCC diagnostic pop
 
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
+#include <cmath>
 #include <memory>
+#include <vector>
 #include <string>
 #include <unistd.h>
 
@@ -253,6 +256,92 @@ TEST_F(GlRendererTest, ABoxShadowsTheFloorUnderIt) {
     EXPECT_NEAR(pixel(under.x, under.y).x, pixel(open.x, open.y).x, 4);
 }
 
+// A diagonal shadow edge on the floor, seen from close above: where it
+// crosses each row (to a fraction of a pixel), how far those crossings stray
+// from a straight line (stair steps of the shadow map's texels), and how
+// wide the band between shadow and light is.
+struct ShadowEdge {
+    double wobble = 0.0;  // RMS distance of the crossings from their fitted line, pixels
+    double width = 0.0;   // pixels of a row between 10 % and 90 % of the way to the light, on average
+    int shadowed = 0, lit = 0;
+    int speckles = 0;     // pixels of the open floor darker than it: shadow acne
+};
+
+class ShadowEdgeTest : public GlRendererTest {
+protected:
+    // A plank a metre over a 30 m floor, turned 30 degrees, the sun at 45
+    // degrees: its shadow's edge runs diagonally through the frame.
+    ShadowEdge measure(RenderQuality quality) {
+        renderer_->setQuality(quality);
+        newScene();
+        renderer_->defaultSettings().sunDirection = {1.0f, -1.0f, 0.0f};
+        addCamera({1, 1.5f, -0.01f}, {1, 0, 0});
+        add(boxMesh({30, 0.2f, 30}), material({0.6f, 0.6f, 0.6f, 1}), {0, -0.1f, 0});
+        MeshRenderer& plank = add(boxMesh({2, 0.1f, 4}), material({0.8f, 0.8f, 0.8f, 1}), {-1, 1, 0});
+        plank.object().transform().setLocalEulerDegrees({0, 30, 0});
+        render();
+
+        ShadowEdge e;
+        e.shadowed = pixel(20, h_ / 2).x;
+        e.lit = pixel(w_ - 20, h_ / 2).x;
+        const double mid = (e.shadowed + e.lit) * 0.5;
+        const double band = (e.lit - e.shadowed) * 0.1;
+        std::vector<glm::dvec2> crossings;
+        int between = 0;
+        for (int y = h_ / 4; y < 3 * h_ / 4; ++y) {
+            bool crossed = false;
+            for (int x = 1; x < w_; ++x) {
+                const int a = pixel(x - 1, y).x, b = pixel(x, y).x;
+                if (b > e.shadowed + band && b < e.lit - band) ++between;
+                if (!crossed && a < mid && b >= mid) {
+                    crossings.push_back({x - 1 + (mid - a) / (b - a), y});
+                    crossed = true;
+                }
+            }
+        }
+        e.width = static_cast<double>(between) / (h_ / 2);
+        for (int y = 0; y < h_; ++y)
+            for (int x = w_ - 40; x < w_; ++x) e.speckles += pixel(x, y).x < e.lit - 6;
+        e.wobble = wobble(crossings);
+        return e;
+    }
+
+    static double wobble(const std::vector<glm::dvec2>& p) {
+        if (p.size() < 10) return 1e9;
+        glm::dvec2 mean(0.0);
+        for (const auto& q : p) mean += q;
+        mean /= static_cast<double>(p.size());
+        double syy = 0.0, sxy = 0.0;
+        for (const auto& q : p) {
+            syy += (q.y - mean.y) * (q.y - mean.y);
+            sxy += (q.x - mean.x) * (q.y - mean.y);
+        }
+        const double slope = sxy / syy;
+        double sum = 0.0;
+        for (const auto& q : p) {
+            const double d = q.x - (mean.x + slope * (q.y - mean.y));
+            sum += d * d;
+        }
+        return std::sqrt(sum / static_cast<double>(p.size()));
+    }
+};
+
+TEST_F(ShadowEdgeTest, HighQualityShadowEdgesAreSmoothAndSoft) {
+    const ShadowEdge low = measure(RenderQuality::low);
+    const ShadowEdge high = measure(RenderQuality::high);
+    SCOPED_TRACE(testing::Message() << "low: wobble " << low.wobble << " px, width " << low.width << " px, "
+                                    << low.shadowed << ".." << low.lit << "; high: wobble " << high.wobble
+                                    << " px, width " << high.width << " px, " << high.shadowed << ".." << high.lit);
+    for (const ShadowEdge& e : {low, high}) {
+        EXPECT_GT(e.lit, e.shadowed + 40) << "a clear shadow either way";
+        EXPECT_EQ(e.speckles, 0) << "and no acne on the open floor";
+    }
+    EXPECT_GT(low.wobble, 0.6) << "the texels' stair steps show at low quality";
+    EXPECT_LT(high.wobble, 0.5 * low.wobble) << "a straight edge at high quality";
+    EXPECT_GE(high.width, 2.0) << "the edge fades over a few pixels";
+    EXPECT_FALSE(Log::contains("GL error"));
+}
+
 TEST_F(GlRendererTest, StillShadowsAreReusedAndAMovedCasterMovesItsShadow) {
     renderer_->defaultSettings().sunDirection = {0.0f, -1.0f, 0.0f};
     Camera& cam = addCamera({0, 6, -6}, {0, 0, 0});
@@ -297,6 +386,40 @@ TEST_F(GlRendererTest, AShadowFollowsACasterMovingEveryFrameAndLeavesNoTrail) {
     EXPECT_FALSE(Log::contains("GL error"));
 }
 
+// A scene that stands still is drawn once and its picture kept; anything
+// that changes the picture draws it afresh.
+TEST_F(GlRendererTest, AStillSceneKeepsItsPictureUntilSomethingInItChanges) {
+    Camera& cam = addCamera({0, 0, -3}, {0, 0, 0});
+    auto tint = material({1, 1, 1, 1}, std::make_shared<Texture>("t", 2, 2, glm::u8vec4(255, 255, 255, 255)));
+    tint->unlit = true;
+    MeshRenderer& r = add(quadFacingMinusZ(2), tint, {0, 0, 0});
+    for (int i = 0; i < 3; ++i) render();
+    EXPECT_TRUE(renderer_->lastFrame().sceneReused);
+    EXPECT_EQ(renderer_->lastFrame().drawCalls, 1) << "the counts are the kept picture's";
+    expectNear(centre(), {255, 255, 255, 255}, 2);
+
+    const auto changes = std::vector<std::function<void()>>{
+        [&] { tint->setColor({0, 1, 0, 1}); },
+        [&] {
+            tint->mainTexture()->rgba.assign(16, 128);
+            ++tint->mainTexture()->revision;
+        },
+        [&] { r.object().transform().setPosition({5, 0, 0}); },
+        [&] { cam.clearColor = {1, 0, 0, 1}; },
+    };
+    const glm::ivec4 expected[] = {{0, 255, 0, 255}, {0, 128, 0, 255}, kSkyBytes, {255, 0, 0, 255}};
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        SCOPED_TRACE(i);
+        changes[i]();
+        render();
+        EXPECT_FALSE(renderer_->lastFrame().sceneReused);
+        render();
+        render();
+        EXPECT_TRUE(renderer_->lastFrame().sceneReused);
+        expectNear(centre(), expected[i], 2);
+    }
+}
+
 TEST_F(GlRendererTest, TransparentObjectsBlendAfterOpaqueOnesWhateverTheirOrder) {
     addCamera({0, 0, -5}, {0, 0, 0});
     auto glass = material({1, 0, 0, 0.5f});
@@ -306,6 +429,24 @@ TEST_F(GlRendererTest, TransparentObjectsBlendAfterOpaqueOnesWhateverTheirOrder)
     wall->unlit = true;
     add(quadFacingMinusZ(1), glass, {0, 0, 0});  // created first, nearer the camera
     add(quadFacingMinusZ(4), wall, {0, 0, 1});
+    render();
+    expectNear(centre(), {255, 128, 128, 255}, 3);
+}
+
+// An occluder the camera makes see-through by lowering its material's
+// alpha at run time blends over what is behind it, and its shadow stays.
+TEST_F(GlRendererTest, AMaterialFadedAtRunTimeDrawsSeeThrough) {
+    addCamera({0, 0, -5}, {0, 0, 0});
+    auto fading = material({1, 0, 0, 1});
+    fading->unlit = true;
+    auto wall = material({1, 1, 1, 1});
+    wall->unlit = true;
+    add(quadFacingMinusZ(1), fading, {0, 0, 0});
+    add(quadFacingMinusZ(4), wall, {0, 0, 1});
+    render();
+    expectNear(centre(), {255, 0, 0, 255}, 3);
+
+    fading->setColor({1, 0, 0, 0.5f});
     render();
     expectNear(centre(), {255, 128, 128, 255}, 3);
 }

@@ -218,18 +218,20 @@ TEST_F(GlRendererUiTest, ConsecutiveQuadsSharingATextureGoOutInOneBatch) {
         q.texture = t;
         return q;
     };
-    // a, plain, a | b | a: the plain quad joins its neighbours' batch.
-    list_.quads = {with(quad({0, 0}, {50, 50}, {1, 1, 1, 1}), a.get()), quad({60, 0}, {110, 50}, {0, 1, 0, 1}),
+    // a, a | plain, plain | b | a: plain panels batch apart, as they sample nothing.
+    list_.quads = {with(quad({0, 0}, {50, 50}, {1, 1, 1, 1}), a.get()),
                    with(quad({120, 0}, {170, 50}, {1, 1, 1, 1}), a.get()),
+                   quad({60, 0}, {110, 50}, {0, 1, 0, 1}), quad({180, 0}, {190, 10}, {0, 1, 0, 1}),
                    with(quad({30, 30}, {150, 80}, {1, 1, 1, 1}), b.get()),
                    with(quad({40, 40}, {60, 60}, {1, 1, 1, 1}), a.get())};
     render();
-    EXPECT_EQ(renderer_->lastFrame().uiQuads, 5);
-    EXPECT_EQ(renderer_->lastFrame().uiBatches, 3);
+    EXPECT_EQ(renderer_->lastFrame().uiQuads, 6);
+    EXPECT_EQ(renderer_->lastFrame().uiBatches, 4);
     // Painter's order holds across batches.
     expectNear(pixel(85, 25), {0, 255, 0, 255}, 1);
     expectNear(pixel(35, 45), {0, 0, 255, 255}, 1);
     expectNear(pixel(50, 50), {255, 0, 0, 255}, 1);
+    expectNear(pixel(185, 5), {0, 255, 0, 255}, 1);
 }
 
 TEST_F(GlRendererUiTest, QuadsThatCannotBeDrawnAreSkipped) {

@@ -46,7 +46,7 @@ std::string asToml(const Settings& s) {
         << "\nmore_games = " << quoted(s.web.moreGames) << "\n[vendor]\nname = " << quoted(s.vendor.name)
         << "\nbundle = " << quoted(s.vendor.bundle) << "\npolicy_url = " << quoted(s.vendor.policyUrl)
         << "\n[window]\nwidth = " << s.window.width << "\nheight = " << s.window.height
-        << "\nfullscreen = " << (s.window.fullscreen ? "true" : "false") << "\n";
+        << "\nfullscreen = " << (s.window.fullscreen ? "true" : "false") << "\n[graphics]\nquality = \"auto\"\n";
     return out.str();
 }
 
@@ -61,6 +61,7 @@ TEST(Settings, DefaultsFillEveryKeyAndPassTheirOwnChecks) {
     EXPECT_EQ(d.window.width, 1280);
     EXPECT_EQ(d.window.height, 720);
     EXPECT_FALSE(d.window.fullscreen);
+    EXPECT_EQ(d.graphics.quality, Settings::Graphics::Quality::automatic);
     for (const std::string& url : {d.web.privacyPolicy, d.web.storePage, d.web.moreGames, d.vendor.policyUrl})
         EXPECT_TRUE(WebPages::isWebAddress(url)) << url;
 
@@ -96,6 +97,9 @@ policy_url = "https://vendor.example/privacy"
 width = 720
 height = 1280
 fullscreen = true
+
+[graphics]
+quality = "high"
 )");
 
     const SettingsResult result = Settings::load(path);
@@ -116,6 +120,7 @@ fullscreen = true
     EXPECT_EQ(s.window.width, 720);
     EXPECT_EQ(s.window.height, 1280);
     EXPECT_TRUE(s.window.fullscreen);
+    EXPECT_EQ(s.graphics.quality, Settings::Graphics::Quality::high);
 }
 
 TEST(Settings, KeysLeftOutKeepTheirDefaults) {
@@ -161,6 +166,8 @@ TEST(Settings, RefusesBadFilesNamingLineColumnAndKey) {
         {"[window]\nheight = 100", "settings.toml:2:10: [window] height must be a whole number of pixels from 320 to 7680"},
         {"[window]\nwidth = 1024.0", "settings.toml:2:9: [window] width must be a whole number"},
         {"[window]\nfullscreen = 1", "settings.toml:2:14: [window] fullscreen must be true or false (got an integer)"},
+        {"[graphics]\nquality = \"ultra\"", "settings.toml:2:11: [graphics] quality must be \"auto\", \"low\" or \"high\""},
+        {"[graphics]\nquality = 2", "settings.toml:2:11: [graphics] quality must be \"auto\", \"low\" or \"high\" (got an integer)"},
         {"[ads]\nfil = \"never\"", "settings.toml:2:1: unknown key [ads] fil (known keys: app_key, fill,"},
         {"[adds]\nfill = \"never\"", "settings.toml:1:2: unknown table [adds]"},
         {"app_key = \"x\"", "settings.toml:1:1: unknown key app_key outside any table"},

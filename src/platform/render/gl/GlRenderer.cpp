@@ -2,7 +2,9 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderRegistry.h"
 #include "platform/render/Screenshot.h"
+#include "platform/render/gl/GlOffscreenTarget.h"
 #include "platform/render/gl/GlResourceCache.h"
 #include "platform/render/gl/GlScenePass.h"
 #include "platform/render/gl/GlUiPass.h"
@@ -11,6 +13,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cctype>
 #include <cstring>
 #include <set>
 
@@ -21,6 +24,10 @@ namespace {
 // What the player sees when the scene has no camera: dark, but plainly not
 // a hung black window.
 constexpr float kNoCameraGrey = 0.12f;
+
+// Samples per pixel at high quality: 4 smooths edges well; more costs a
+// software rasteriser memory bandwidth for little to see.
+constexpr int kMsaaSamples = 4;
 
 const char* glErrorName(GLenum e) {
     switch (e) {
@@ -42,12 +49,21 @@ struct GlRenderer::Impl {
     gl::ResourceCache cache;
     gl::ScenePass scene;
     gl::UiPass ui;
+    gl::OffscreenTarget msaa;
+    // The last picture of a scene that stood still (see drawScene).
+    gl::OffscreenTarget still;
+    std::uint64_t stillKey = 0, lastKey = 0;
+    bool stillValid = false;
+    GlFrameStats stillStats;
+    RenderQuality quality = RenderQuality::low;
     bool ok = false;
     RenderSettings defaults;
     UiSource uiSource;
     UIDrawList uiList;
     GlFrameStats stats;
     std::set<GLenum> reportedErrors;
+
+    void drawScene(Engine& engine, const Camera& camera, glm::ivec2 drawable);
 
     void checkErrors() {
         for (int i = 0; i < 16; ++i) {  // bounded: a lost context may report forever
@@ -59,6 +75,38 @@ struct GlRenderer::Impl {
         }
     }
 };
+
+// A scene that shows the same picture two frames running (a menu, a paused
+// game) is kept: later frames copy it instead of drawing it again, which on
+// a software rasteriser is most of the frame. The key covers everything the
+// picture depends on (camera, lighting, each object's mesh, pose and
+// material), so any change draws afresh.
+void GlRenderer::Impl::drawScene(Engine& engine, const Camera& camera, glm::ivec2 drawable) {
+    const SceneLighting* lighting = engine.service<RenderRegistry>().lighting();
+    const RenderSettings& settings = lighting ? lighting->settings : defaults;
+    const std::uint64_t key = scene.prepare(engine, camera, settings, drawable, cache);
+    if (stillValid && key == stillKey) {
+        still.copyTo(0);
+        stats = stillStats;
+        stats.shadowDrawCalls = 0;
+        stats.sceneReused = true;
+        return;
+    }
+    const bool keep = key == lastKey && still.ensure(drawable, 0);
+    lastKey = key;
+    stillValid = false;
+    const bool multisample = quality == RenderQuality::high && msaa.ensure(drawable, kMsaaSamples);
+    // Drawn into the window as ever and copied from there: drawing into a
+    // buffer of another pixel format would make a software rasteriser
+    // compile every shader again.
+    scene.draw(camera, settings, drawable, multisample ? msaa.framebuffer() : 0, cache, stats);
+    if (multisample) msaa.copyTo(0);
+    if (!keep) return;
+    still.copyFrom(0);
+    stillKey = key;
+    stillValid = true;
+    stillStats = stats;
+}
 
 GlRenderer::GlRenderer(SdlWindow& window) : impl_(std::make_unique<Impl>(window)) {
     window.makeCurrent();
@@ -75,6 +123,26 @@ GlRenderer::~GlRenderer() {
 bool GlRenderer::ok() const { return impl_->ok; }
 
 void GlRenderer::setUiSource(UiSource source) { impl_->uiSource = std::move(source); }
+
+void GlRenderer::setQuality(RenderQuality quality) {
+    Impl& m = *impl_;
+    m.quality = quality;
+    const bool high = quality == RenderQuality::high;
+    m.scene.setHighQuality(high);
+    m.cache.setHighQuality(high);
+    m.stillValid = false;
+    if (!high) m.msaa.release();
+}
+
+RenderQuality GlRenderer::quality() const { return impl_->quality; }
+
+bool GlRenderer::softwareRasteriser(const std::string& name) {
+    std::string lower = name;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* soft : {"llvmpipe", "softpipe", "swiftshader", "software rasterizer", "gdi generic"})
+        if (lower.find(soft) != std::string::npos) return true;
+    return false;
+}
 
 RenderSettings& GlRenderer::defaultSettings() { return impl_->defaults; }
 
@@ -94,9 +162,9 @@ void GlRenderer::render(Engine& engine) {
     Camera* camera = m.ok ? Camera::main() : nullptr;
     m.stats.cameraFound = camera != nullptr;
     if (camera) {
-        const SceneLighting* lighting = engine.findFirst<SceneLighting>();
-        m.scene.draw(engine, *camera, lighting ? lighting->settings : m.defaults, drawable, m.cache, m.stats);
+        m.drawScene(engine, *camera, drawable);
     } else {
+        m.stillValid = false;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, drawable.x, drawable.y);
         glDepthMask(GL_TRUE);

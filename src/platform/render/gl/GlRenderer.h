@@ -15,12 +15,19 @@
 //   - then the UI draw list (window pixels, painter's order) on top.
 // Without a camera it clears to dark grey and draws only the UI.
 //
+// Two qualities (setQuality): low, the default, is built for a software
+// rasteriser: the 2x2 shadow filter above, bilinear textures from one mip
+// level, no anti-aliasing. High adds soft shadow edges (nine filtered
+// lookups), 4x multisampling of the 3D scene, trilinear and anisotropic
+// textures, and lighting in linear light with sRGB output.
+//
 // Built to stay fast on a software rasteriser (Mesa's llvmpipe): shader
 // variants per material kind, so nothing unused runs per pixel; ambient,
 // sun diffuse, fog and the highlight of matte materials are lit per vertex
 // (exact on flat faces; glossiness above 0.5 gets a per-pixel highlight);
 // objects outside the view are culled and opaque ones drawn front to back;
-// the shadow map of casters that did not move is reused.
+// the shadow map of casters that did not move is reused, and so is the whole
+// 3D picture of a scene in which nothing changed since the last frame.
 //
 // Lighting comes from the scene's SceneLighting component
 // (render/gl/RenderSettings.h), else from defaultSettings().
@@ -56,7 +63,10 @@ struct GlFrameStats {
     int shadowDrawCalls = 0;     // draws into the shadow maps: 0 while no caster moved
     int uiQuads = 0;             // UI quads drawn (empty or invisible ones skipped)
     int uiBatches = 0;           // UI draw calls; consecutive quads sharing a texture share one
+    bool sceneReused = false;    // the 3D picture is the last one, unchanged (the counts above are its)
 };
+
+enum class RenderQuality { low, high };
 
 class GlRenderer : public FramePresenter {
 public:
@@ -80,6 +90,13 @@ public:
     void render(Engine& engine);
 
     void setUiSource(UiSource source);
+
+    void setQuality(RenderQuality quality);
+    RenderQuality quality() const;
+    // Whether a GL_RENDERER string names a software rasteriser (llvmpipe,
+    // softpipe, SwiftShader, Microsoft's GDI renderer): where "auto" quality
+    // is low.
+    static bool softwareRasteriser(const std::string& glRendererName);
 
     // Lighting for scenes without a SceneLighting component.
     RenderSettings& defaultSettings();

@@ -25,6 +25,9 @@ ResourceCache::ResourceCache() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    if (epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic") ||
+        epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy_);
 }
 
 ResourceCache::~ResourceCache() {
@@ -174,12 +177,31 @@ void ResourceCache::upload(TextureEntry& e, const Texture& t) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     if (t.smooth) {
         glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        applyFilter();
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     }
+}
+
+void ResourceCache::setHighQuality(bool high) {
+    if (high == high_) return;
+    high_ = high;
+    for (auto& [source, e] : textures_) {
+        if (!e.id || !e.valid || !e.smooth) continue;
+        glBindTexture(GL_TEXTURE_2D, e.id);
+        applyFilter();
+    }
+}
+
+// Trilinear and anisotropic filtering keep a floor seen at a glancing angle
+// sharp and seamless; one mip level, bilinear, costs a software rasteriser
+// half as many texel reads and shows only faint seams where levels meet.
+void ResourceCache::applyFilter() const {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, high_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+    if (anisotropy_ > 1.0f)
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, high_ ? std::min(anisotropy_, 8.0f) : 1.0f);
 }
 
 GLuint ResourceCache::fontAtlas(const Font& font) {
@@ -209,6 +231,10 @@ GLuint ResourceCache::fontAtlas(const Font& font) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Coverage in every channel reads as a premultiplied white texel, so
+    // glyphs and images share one shader.
+    const GLint coverage[4] = {GL_RED, GL_RED, GL_RED, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, coverage);
     fonts_[&font] = id;
     return id;
 }

@@ -50,8 +50,13 @@ public:
     GLuint texture(const TexturePtr& texture);
     GLuint texture(const Texture* texture);
     GLuint white() const { return white_; }
-    // The font's coverage atlas as a single-channel texture.
+    // The font's coverage atlas as a single-channel texture that samples
+    // as (c, c, c, c): premultiplied white.
     GLuint fontAtlas(const Font& font);
+
+    // Filtering of smooth textures, now and for those uploaded later: high
+    // is trilinear and anisotropic, low bilinear from the nearest mip level.
+    void setHighQuality(bool high);
 
     // Advances the cache's clock and, now and then, frees what is no longer used.
     void endFrame();
@@ -79,6 +84,8 @@ private:
     TextureEntry& entryFor(const Texture& texture);
     void upload(TextureEntry& entry, const Texture& texture);
     static void release(GpuMesh& gpu);
+    // Sets the bound texture's minification filter for the quality.
+    void applyFilter() const;
 
     std::unordered_map<const Mesh*, MeshEntry> meshes_;
     std::unordered_map<const Texture*, TextureEntry> textures_;
@@ -86,6 +93,8 @@ private:
     std::unordered_set<const void*> reported_;  // malformed sources logged once
     GLuint white_ = 0;
     std::uint64_t frame_ = 0;
+    bool high_ = false;
+    float anisotropy_ = 1.0f;  // the driver's most; 1: none
 };
 
 }  // namespace ww::gl

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderRegistry.h"
 #include "platform/render/gl/GlRenderer.h"
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -21,7 +22,15 @@ namespace ww::gl {
 namespace {
 
 // Both stages are prefixed with the variant's #defines (TEXTURED, UNLIT,
-// SHADOWED, VERTEX_COLORS, GLOSSY, DOUBLE_SIDED).
+// SHADOWED, VERTEX_COLORS, GLOSSY, DOUBLE_SIDED, and for high quality
+// SOFT_SHADOWS and SRGB).
+//
+// SRGB: colours and texels are authored as sRGB; they are decoded, lit in
+// linear light and encoded again, so an unlit surface keeps its colour and a
+// lit one falls off as light does. The uniforms of colours (ambient, fog,
+// emission) come decoded from the CPU; the ambient is taken as authored in
+// sRGB, so a shadow is as deep as at low quality, while the sun adds in
+// linear light. Without SRGB everything is lit as it is.
 //
 // On a software rasteriser every varying and every per-pixel instruction
 // costs across the whole screen, so what changes slowly over a surface is
@@ -139,7 +148,38 @@ in vec4 vShadow;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
 #endif
+#ifdef SOFT_SHADOWS
+uniform float uShadowTexel;   // one texel of the shadow map, in its 0..1 coordinates
+#endif
 out vec4 outColor;            // straight alpha; only the transparent pass blends
+
+#ifdef SRGB
+vec3 decode(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+vec3 encode(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
+#else
+vec3 decode(vec3 c) { return c; }
+vec3 encode(vec3 c) { return c; }
+#endif
+
+#ifdef SHADOWED
+// The share of sunlight that reaches the fragment.
+float sunlight() {
+    vec3 at = vec3(vShadow.xy, min(vShadow.z, 1.0));
+#ifdef SOFT_SHADOWS
+    // Nine bilinear compares a texel apart: a tent over 4x4 texels, so the
+    // edge fades over a few centimetres instead of stepping texel by texel.
+    float lit = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x) lit += texture(uShadowMap, at + vec3(vec2(x, y) * uShadowTexel, 0.0));
+    lit *= 1.0 / 9.0;
+#else
+    // One bilinear compare: 2x2 texels of percentage-closer filtering.
+    float lit = texture(uShadowMap, at);
+#endif
+    // The border reads as lit, and so does anything beyond the map's far end.
+    return 1.0 - uShadowStrength * vShadow.w * (1.0 - lit);
+}
+#endif
 
 void main() {
     vec4 tint = uColor;
@@ -148,10 +188,10 @@ void main() {
 #endif
 #ifdef TEXTURED
     vec4 texel = texture(uTexture, vUv);
-    vec3 albedo = tint.rgb * (texel.rgb / max(texel.a, 1e-5));
+    vec3 albedo = decode(tint.rgb * (texel.rgb / max(texel.a, 1e-5)));
     float alpha = tint.a * texel.a;
 #else
-    vec3 albedo = tint.rgb;
+    vec3 albedo = decode(tint.rgb);
     float alpha = tint.a;
 #endif
 #ifdef UNLIT
@@ -178,16 +218,13 @@ void main() {
     float shine = vLight.w;
 #endif
 #ifdef SHADOWED
-    // One bilinear compare: 2x2 texels of percentage-closer filtering. The
-    // border reads as lit, and so does anything beyond the map's far end.
-    float sun = 1.0 - uShadowStrength * vShadow.w *
-                          (1.0 - texture(uShadowMap, vec3(vShadow.xy, min(vShadow.z, 1.0))));
+    float sun = sunlight();
 #else
     float sun = 1.0;
 #endif
     vec3 color = albedo * (ambient + uSunColor * (ndl * sun)) + uSunColor * (shine * sun) + uEmission;
 #endif
-    outColor = vec4(mix(uFogColor, color, vLight.z), alpha);
+    outColor = vec4(encode(mix(uFogColor, color, vLight.z)), alpha);
 }
 )";
 
@@ -272,6 +309,7 @@ bool ScenePass::compile(int key) {
     if (key & kVertexColors) defines += "#define VERTEX_COLORS\n";
     if (key & kGlossy) defines += "#define GLOSSY\n";
     if (key & kDoubleSided) defines += "#define DOUBLE_SIDED\n";
+    if (key & kHigh) defines += (key & kShadowed) ? "#define SRGB\n#define SOFT_SHADOWS\n" : "#define SRGB\n";
     const std::string vs = defines + kLitVertex, fs = defines + kLitFragment;
     if (!v.program.build("lit variant " + std::to_string(key), vs.c_str(), fs.c_str())) return false;
     const Program& p = v.program;
@@ -293,6 +331,7 @@ bool ScenePass::compile(int key) {
     v.fogDensity = p.uniform("uFogDensity");
     v.shadowStrength = p.uniform("uShadowStrength");
     v.shadowFade = p.uniform("uShadowFade");
+    v.shadowTexel = p.uniform("uShadowTexel");
     p.use();
     glUniform1i(p.uniform("uTexture"), 0);
     glUniform1i(p.uniform("uShadowMap"), 1);
@@ -326,6 +365,7 @@ ScenePass::Variant* ScenePass::use(int key) {
         glUniform1f(v.fogDensity, f.fogDensity);
         glUniform1f(v.shadowStrength, f.shadowStrength);
         glUniform2fv(v.shadowFade, 1, glm::value_ptr(f.shadowFade));
+        glUniform1f(v.shadowTexel, 1.0f / static_cast<float>(std::max(shadowSize_, 1)));
     }
     return &v;
 }
@@ -371,11 +411,10 @@ bool ScenePass::makeShadowMap(ShadowMap& map, int size) {
 }
 
 void ScenePass::gather(Engine& engine, const glm::mat4& viewProj, const glm::mat4& view, ResourceCache& cache) {
-    items_.clear();
     ++frameCount_;
     const auto planes = frustumPlanes(viewProj);
-    for (MeshRenderer* r : engine.findAll<MeshRenderer>()) {
-        if (!r->mesh) continue;
+    for (MeshRenderer* r : engine.service<RenderRegistry>().renderers()) {
+        if (!r->mesh || r->object().destroyRequested()) continue;
         const GpuMesh& gpu = cache.mesh(r->mesh);
         if (gpu.indexCount == 0) continue;
         const glm::mat4 model = r->object().transform().localToWorld();
@@ -387,6 +426,9 @@ void ScenePass::gather(Engine& engine, const glm::mat4& viewProj, const glm::mat
         item.model = model;
         transformBounds(model, gpu.boundsMin, gpu.boundsMax, item.worldMin, item.worldMax);
         item.viewDepth = (view * glm::vec4((item.worldMin + item.worldMax) * 0.5f, 1.0f)).z;
+        // A material faded at run time blends but keeps its shadow: the
+        // light does not change when the camera makes a wall see-through.
+        item.blended = item.material->transparent || item.material->color().w < 1.0f;
         item.castsShadow = r->castShadows && !item.material->transparent;
         item.visible = !boxOutside(planes, item.worldMin, item.worldMax);
         item.source = r;
@@ -516,7 +558,7 @@ GLuint ScenePass::renderShadows(const glm::mat4& lightViewProj, GlFrameStats& st
         frameMapCurrent_ = false;
     }
     if (!moving) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, target_);
         return stillMap_.texture;
     }
     // The frame's map is the still map plus the moving casters. Copying all of
@@ -536,7 +578,7 @@ GLuint ScenePass::renderShadows(const glm::mat4& lightViewProj, GlFrameStats& st
         drawCasters(lightViewProj, false, stats);
         glDisable(GL_SCISSOR_TEST);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
     frameDirty_ = now;
     frameMapCurrent_ = true;
     return frameMap_.texture;
@@ -590,6 +632,10 @@ void ScenePass::drawCasters(const glm::mat4& lightViewProj, bool still, GlFrameS
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
+glm::vec3 ScenePass::linear(glm::vec3 c) const {
+    return high_ ? glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f)) : c;
+}
+
 void ScenePass::drawItems(const std::vector<const Item*>& items, bool shadows,
                           ResourceCache& cache, GlFrameStats& stats) {
     GLuint boundTexture = 0;
@@ -608,7 +654,8 @@ void ScenePass::drawItems(const std::vector<const Item*>& items, bool shadows,
         const int key = (textured ? kTextured : 0) | (item->mesh->vertexColors ? kVertexColors : 0) |
                         (m.unlit ? kUnlit
                                  : (shadows && item->receivesShadow ? kShadowed : 0) | (gloss > 0.5f ? kGlossy : 0) |
-                                       (m.doubleSided ? kDoubleSided : 0));
+                                       (m.doubleSided ? kDoubleSided : 0)) |
+                        (high_ ? kHigh : 0);
         const Variant* variant = use(key);
         if (!variant) continue;
         const Variant& v = *variant;
@@ -621,7 +668,8 @@ void ScenePass::drawItems(const std::vector<const Item*>& items, bool shadows,
         glUniformMatrix4fv(v.model, 1, GL_FALSE, glm::value_ptr(item->model));
         glUniformMatrix3fv(v.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
         glUniform4f(v.color, c.x, c.y, c.z, c.w);
-        glUniform3f(v.emission, m.emission.x, m.emission.y, m.emission.z);
+        const glm::vec3 emission = linear(m.emission);
+        glUniform3f(v.emission, emission.x, emission.y, emission.z);
         glUniform1f(v.shininess, 8.0f + 120.0f * gloss * gloss);
         glUniform1f(v.specular, 0.6f * gloss);
         glBindVertexArray(item->mesh->vao);
@@ -631,30 +679,76 @@ void ScenePass::drawItems(const std::vector<const Item*>& items, bool shadows,
     }
 }
 
-void ScenePass::draw(Engine& engine, const Camera& camera, const RenderSettings& s, glm::ivec2 viewport,
+namespace {
+
+// FNV-1a, over plain values.
+struct Hasher {
+    std::uint64_t key = 1469598103934665603ull;
+    template <class T>
+    void add(const T& value) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (std::size_t i = 0; i < sizeof(T); ++i) key = (key ^ bytes[i]) * 1099511628211ull;
+    }
+};
+
+void hashSettings(Hasher& h, const RenderSettings& s) {
+    h.add(s.sunDirection), h.add(s.sunColor), h.add(s.sunIntensity), h.add(s.skyAmbient), h.add(s.groundAmbient);
+    h.add(s.fogDensity), h.add(s.fogUsesClearColor), h.add(s.fogColor), h.add(s.shadows), h.add(s.shadowMapSize);
+    h.add(s.shadowDistance), h.add(s.shadowStrength);
+}
+
+void hashMaterial(Hasher& h, const Material& m) {
+    h.add(&m), h.add(m.color()), h.add(m.emission), h.add(m.glossiness), h.add(m.unlit), h.add(m.transparent);
+    h.add(m.doubleSided);
+    const Texture* t = m.mainTexture().get();
+    h.add(t);
+    if (t) h.add(t->revision);
+}
+
+}  // namespace
+
+std::uint64_t ScenePass::prepare(Engine& engine, const Camera& camera, const RenderSettings& s, glm::ivec2 viewport,
+                                 ResourceCache& cache) {
+    aspect_ = static_cast<float>(viewport.x) / static_cast<float>(std::max(viewport.y, 1));
+    view_ = camera.view();
+    viewProj_ = camera.projection(aspect_) * view_;
+    viewOk_ = finite(viewProj_);
+    items_.clear();
+    if (viewOk_) gather(engine, viewProj_, view_, cache);
+
+    Hasher h;
+    h.add(viewport), h.add(high_), h.add(viewOk_), h.add(viewProj_), h.add(camera.clearColor);
+    h.add(camera.transform().position());
+    hashSettings(h, s);
+    for (const Item& item : items_) {
+        h.add(item.source), h.add(item.mesh), h.add(item.model), h.add(item.castsShadow), h.add(item.texture);
+        hashMaterial(h, *item.material);
+    }
+    return h.key;
+}
+
+void ScenePass::draw(const Camera& camera, const RenderSettings& s, glm::ivec2 viewport, GLuint target,
                      ResourceCache& cache, GlFrameStats& stats) {
-    const float aspect = static_cast<float>(viewport.x) / static_cast<float>(std::max(viewport.y, 1));
-    const glm::mat4 view = camera.view();
-    const glm::mat4 viewProj = camera.projection(aspect) * view;
-    const glm::vec4 sky = camera.clearColor;
+    target_ = target;
+    const float aspect = aspect_;
+    const glm::mat4& viewProj = viewProj_;
+    const glm::vec4 clear = camera.clearColor;
     cullState_ = -1;  // the UI pass of the last frame changed it
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
     glViewport(0, 0, viewport.x, viewport.y);
     glDepthMask(GL_TRUE);
-    glClearColor(sky.x, sky.y, sky.z, 1.0f);
+    glClearColor(clear.x, clear.y, clear.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!finite(viewProj)) return;  // a camera with a broken pose sees only sky
+    if (!viewOk_) return;  // a camera with a broken pose sees only sky
 
-    gather(engine, viewProj, view, cache);
-
-    bool shadows = s.shadows && s.shadowStrength > 0.0f && ensureShadowMaps(s.shadowMapSize);
+    bool shadows = s.shadows && s.shadowStrength > 0.0f && ensureShadowMaps(high_ ? s.shadowMapSize * 2 : s.shadowMapSize);
     float texelWorld = 0.0f;
     glm::mat4 lightViewProj(1.0f);
     if (shadows) shadows = shadowMatrix(camera, aspect, s, lightViewProj, texelWorld);
     const GLuint shadowTexture = shadows ? renderShadows(lightViewProj, stats) : stillMap_.texture;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
     glViewport(0, 0, viewport.x, viewport.y);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -667,13 +761,16 @@ void ScenePass::draw(Engine& engine, const Camera& camera, const RenderSettings&
     FrameUniforms& f = frame_;
     f.viewProj = viewProj;
     f.lightViewProj = lightViewProj;
-    f.normalOffset = 1.5f * texelWorld;
+    // The soft kernel reaches two texels further: lift the lookup with it,
+    // or slopes would shade themselves (acne).
+    f.normalOffset = (high_ ? 2.0f : 1.5f) * texelWorld;
     f.toSun = glm::length(toSun) > 1e-6f ? glm::normalize(toSun) : glm::vec3(0.0f, 1.0f, 0.0f);
     f.sun = s.sunColor * std::max(s.sunIntensity, 0.0f);
-    f.ambientMid = (s.skyAmbient + s.groundAmbient) * 0.5f;
-    f.ambientSlope = (s.skyAmbient - s.groundAmbient) * 0.5f;
+    const glm::vec3 sky = linear(s.skyAmbient), ground = linear(s.groundAmbient);
+    f.ambientMid = (sky + ground) * 0.5f;
+    f.ambientSlope = (sky - ground) * 0.5f;
     f.eye = camera.transform().position();
-    f.fog = s.fogUsesClearColor ? glm::vec3(sky) : s.fogColor;
+    f.fog = linear(s.fogUsesClearColor ? glm::vec3(clear) : s.fogColor);
     // exp(-x²) = exp2(-(x·√log2(e))²)
     f.fogDensity = std::max(s.fogDensity, 0.0f) * std::sqrt(1.4426950f);
     f.shadowStrength = std::clamp(s.shadowStrength, 0.0f, 1.0f);
@@ -690,7 +787,7 @@ void ScenePass::draw(Engine& engine, const Camera& camera, const RenderSettings&
             ++stats.culled;
             continue;
         }
-        (item.material->transparent ? transparent_ : opaque_).push_back(&item);
+        (item.blended ? transparent_ : opaque_).push_back(&item);
     }
     // Front to back lets the depth test skip hidden fragments, which is most
     // of the cost on a software rasteriser.

@@ -29,9 +29,17 @@ public:
     ~ScenePass();
 
     bool init();
-    // Clears to the camera's colour and draws every enabled MeshRenderer on
-    // an active object into the bound framebuffer (`viewport` pixels).
-    void draw(Engine& engine, const Camera& camera, const RenderSettings& settings, glm::ivec2 viewport,
+    // High: soft shadows and sRGB-correct light (see the shaders); low:
+    // one 2x2-filtered shadow lookup, colours lit as they are.
+    void setHighQuality(bool high) { high_ = high; }
+    // Gathers this frame's objects (every enabled MeshRenderer on an active
+    // object) and returns a key of the picture they make: the same key,
+    // the same pixels. Once a frame, before draw().
+    std::uint64_t prepare(Engine& engine, const Camera& camera, const RenderSettings& settings,
+                          glm::ivec2 viewport, ResourceCache& cache);
+    // Clears to the camera's colour and draws what prepare() gathered into
+    // framebuffer `target` (`viewport` pixels).
+    void draw(const Camera& camera, const RenderSettings& settings, glm::ivec2 viewport, GLuint target,
               ResourceCache& cache, GlFrameStats& stats);
 
 private:
@@ -43,6 +51,7 @@ private:
         glm::vec3 worldMin{0.0f}, worldMax{0.0f};
         float viewDepth = 0.0f;
         const void* source = nullptr;  // the MeshRenderer
+        bool blended = false;          // drawn in the transparent pass
         bool castsShadow = false;
         bool receivesShadow = false;   // worth a shadow test per pixel
         bool still = false;             // same mesh and pose as in the last frame
@@ -78,12 +87,12 @@ private:
     // not use: textured, unlit, shadowed, with vertex colours, glossy,
     // double-sided.
     static constexpr int kTextured = 1, kUnlit = 2, kShadowed = 4, kVertexColors = 8, kGlossy = 16,
-                         kDoubleSided = 32, kVariants = 64;
+                         kDoubleSided = 32, kHigh = 64, kVariants = 128;
     struct Variant {
         Program program;
         GLint model, normalMatrix, viewProj, lightViewProj, normalOffset, color, emission, shininess, specular,
             sunDirection, sunColor, ambientMid, ambientSlope, cameraPosition, fogColor, fogDensity,
-            shadowStrength, shadowFade;
+            shadowStrength, shadowFade, shadowTexel;
         std::uint64_t frameStamp = 0;  // frame whose shared uniforms it holds
         bool tried = false;            // compiled (or failed to) already
     };
@@ -94,6 +103,8 @@ private:
         float fogDensity = 0.0f, shadowStrength = 0.0f;
         glm::vec2 shadowFade{0.0f};
     };
+    // An sRGB colour in the light the shaders work in at this quality.
+    glm::vec3 linear(glm::vec3 c) const;
     bool compile(int key);
     // Binds the variant (compiled on first use) with this frame's uniforms;
     // null when not even the plain lit program builds.
@@ -105,6 +116,12 @@ private:
     FrameUniforms frame_;
     std::uint64_t frameCount_ = 0;
     int current_ = -1;  // variant in use, -1 none
+    bool high_ = false;
+    GLuint target_ = 0;  // framebuffer of this frame's scene
+    // This frame's camera, from prepare().
+    float aspect_ = 1.0f;
+    glm::mat4 view_{1.0f}, viewProj_{1.0f};
+    bool viewOk_ = false;
 
     // Still casters are drawn into their own map only when they (or the sun's
     // box) change; a frame with moving casters copies it and adds them.

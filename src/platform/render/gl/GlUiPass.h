@@ -1,8 +1,8 @@
 #pragma once
 // The UI part of a frame: the draw list's quads in window pixels, in
 // painter's order, blended with premultiplied alpha. Consecutive quads that
-// sample the same texture (or none) go out in one draw call. Internal to the
-// GL backend.
+// sample the same texture (or none) with the same kind of fill go out in one
+// draw call. Internal to the GL backend.
 
 #include "platform/render/gl/GlProgram.h"
 #include "platform/render/gl/GlResourceCache.h"
@@ -14,6 +14,7 @@
 namespace ww {
 struct GlFrameStats;
 struct UIDrawList;
+struct UIQuad;
 }  // namespace ww
 
 namespace ww::gl {
@@ -36,16 +37,27 @@ private:
         glm::vec2 uv;
         glm::vec4 color;     // premultiplied
         glm::vec2 local;     // 0..1 across the quad, y down
-        glm::vec4 fill;      // mode, amount, origin, kind (0 colour, 1 image, 2 glyph)
+        glm::vec4 fill;      // place along a linear fill, amount, radial start angle, unused
     };
     struct Batch {
-        GLuint texture = 0;
+        GLuint texture = 0;  // 0: plain colour
+        int variant = 0;
         GLsizei firstQuad = 0;
         GLsizei quadCount = 0;
     };
+    // Program variants: sampled or plain, and no fill, a linear or a radial one.
+    static constexpr int kTextured = 1, kLinearFill = 2, kRadialFill = 4, kFillMask = 6, kVariants = 8;
+    struct Variant {
+        Program program;
+        GLint viewScale = -1;
+    };
 
-    Program program_;
-    GLint viewScale_ = -1;
+    // Adds a quad's vertices and extends or starts a batch; false for quads
+    // that show nothing (empty, invisible, broken).
+    bool append(const UIQuad& quad, ResourceCache& cache);
+    void upload();
+
+    Variant variants_[kVariants];
     GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
     std::size_t quadCapacity_ = 0;  // quads the index buffer covers
     std::vector<Vertex> vertices_;

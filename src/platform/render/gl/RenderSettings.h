@@ -4,12 +4,15 @@
 // distance fog. Plain values, free of GL: scene builders may include this.
 //
 // A scene sets its own by adding a SceneLighting component to any object;
-// the renderer uses the first live one, else GlRenderer::defaultSettings().
+// the renderer uses the first created live one, else
+// GlRenderer::defaultSettings().
 // Colours are linear 0..1 RGB (the framebuffer is not sRGB).
 
 #include "platform/core/Component.h"
 
 #include <glm/glm.hpp>
+
+#include <cstdint>
 
 namespace ww {
 
@@ -54,9 +57,20 @@ struct RenderSettings {
 // A scene's own lighting (see above).
 class SceneLighting : public Component {
 public:
-    SceneLighting() = default;
-    explicit SceneLighting(const RenderSettings& s) : settings(s) {}
+    SceneLighting();
+    explicit SceneLighting(const RenderSettings& s);
+    SceneLighting(const SceneLighting& other);
     RenderSettings settings;
+
+    // Creation order among components (copies are newer than their original).
+    std::uint64_t serial() const { return serial_; }
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    std::uint64_t serial_;
 };
 
 }  // namespace ww
