@@ -66,7 +66,7 @@ Dialog itemDialog(Engine& e, SceneObject& canvas, toolHandler& tools, const char
         ui::image(lock, vec4(0.0f, 0.0f, 0.0f, 0.55f), true);
         auto& blocker = lock.addComponent<ww::Button>();
         blocker.interactable = false;
-        blocker.disabledColor = vec4(1.0f);
+        blocker.showsState = false;
         ui::image(ui::element(e, lock, "Padlock", {0.5f, 0.5f}, {0.0f, -12.0f}, {56.0f, 56.0f}),
                   sprites.lock);
         SceneObject& video = ui::button(e, lock, "WatchVideo", "Watch video", {0.5f, 1.0f}, {0.0f, 52.0f},

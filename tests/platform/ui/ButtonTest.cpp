@@ -1,4 +1,5 @@
 #include "platform/ui/Button.h"
+#include "platform/ui/UIStyle.h"
 
 #include "UITestScene.h"
 
@@ -91,16 +92,71 @@ TEST_F(ButtonTest, PassesItsIntArgumentOrItsOwnObject) {
     EXPECT_EQ(log->calls, (Calls{"number 3", "object Star3"}));
 }
 
-TEST_F(ButtonTest, TintsItsGraphicWhilePressedAndWhenDisabled) {
-    auto colourOfA = [&] { return ui().buildDrawList({1280.0f, 720.0f}).quads[0].color; };
-    EXPECT_EQ(colourOfA(), a->normalColor);
+// What the draw list shows of button A: its tint, and the colours of the
+// plain quads drawn right after it (its ring or frame), with their bounds.
+struct Look {
+    glm::vec4 tint{0.0f};
+    std::vector<glm::vec4> extras;
+    UIRect extent;
+};
+
+TEST_F(ButtonTest, ShowsHoverPressFocusDisabledAndSelectedInTheOneStyle) {
+    const UIStyle& style = UIStyle::standard();
+    auto lookOfA = [&] {
+        const UIDrawList list = ui().buildDrawList({1280.0f, 720.0f});
+        Look l;
+        l.tint = list.quads[0].color;
+        l.extent = {list.quads[0].min, list.quads[0].max};
+        for (std::size_t i = 1; i < list.quads.size() && list.quads[i].max.x < 300.0f; ++i) {
+            l.extras.push_back(list.quads[i].color);
+            l.extent.min = glm::min(l.extent.min, list.quads[i].min);
+            l.extent.max = glm::max(l.extent.max, list.quads[i].max);
+        }
+        return l;
+    };
+    using Colours = std::vector<glm::vec4>;
+    EXPECT_EQ(lookOfA().tint, style.normalTint);
+    EXPECT_TRUE(lookOfA().extras.empty());
+
+    engine.input().mouseMove(onA);
+    frame();
+    EXPECT_EQ(lookOfA().tint, style.hoveredTint);
+    EXPECT_EQ(lookOfA().extras, Colours(4, style.hoveredRing.color));
+    EXPECT_LT(lookOfA().extent.min.x, 100.0f);  // outside the button
 
     down(0, onA);
-    EXPECT_EQ(colourOfA(), a->pressedColor);
+    EXPECT_EQ(lookOfA().tint, style.pressedTint);
+    EXPECT_TRUE(lookOfA().extras.empty());
     up(0, onA);
 
+    engine.input().mouseMove(onB);
+    frame();
+    a->focused = true;
+    EXPECT_EQ(lookOfA().tint, style.focusedTint);
+    EXPECT_EQ(lookOfA().extras, Colours(4, style.focusedRing.color));
+
     a->interactable = false;
-    EXPECT_EQ(colourOfA(), a->disabledColor);
+    a->selected = true;
+    EXPECT_EQ(lookOfA().tint, style.disabledTint);
+    EXPECT_EQ(lookOfA().extras, Colours(4, style.selectedFrame.color));
+    EXPECT_EQ(lookOfA().extent.min, glm::vec2(100.0f));  // the frame lies inside
+}
+
+TEST_F(ButtonTest, HoverFollowsOnlyAMouseThatIsOverTheWindow) {
+    engine.input().mouseMove(onA);
+    frame();
+    EXPECT_TRUE(a->hovered);
+
+    tap(1, onB);  // a finger: a touch screen has no hover
+    EXPECT_FALSE(a->hovered);
+    EXPECT_FALSE(b->hovered);
+
+    engine.input().mouseMove(onB);
+    frame();
+    EXPECT_TRUE(b->hovered);
+    engine.input().mouseLeave();
+    frame();
+    EXPECT_FALSE(b->hovered);
 }
 
 }  // namespace
