@@ -221,11 +221,14 @@ void FocusNavigator::followInput(const Input& input) {
     }
     const bool confirm = (enterKey && input.keyDown(Key::Enter)) || input.gamepadButtonDown(GamepadButton::A);
     noteInput(input, step, confirm);
+    const bool wasShowing = showing_;
     followPanels();
+    // The key that made a panel's focus show only shows it.
+    if (!wasShowing && showing_) return;
     if (step != glm::vec2(0.0f)) moveFocus(step);
 
     if (!confirm) return;
-    if (!showing_) {
+    if (!wasShowing) {
         // Enter with no focus shows where it would act; a second one acts.
         // Not the pad's A in play, which may be a button's own shortcut.
         if (enterKey && input.keyDown(Key::Enter)) moveFocus(glm::vec2(0.0f));

@@ -18,30 +18,13 @@ glm::vec4 UIStyle::tint(ControlState state) const {
     return normalTint;
 }
 
-void UIStyle::appendRing(UIDrawList& out, const UIRect& rect, float scale, const UIRing& ring) {
-    if (ring.thickness <= 0.0f || ring.color.w <= 0.0f) return;
-    const float t = ring.thickness * scale;
-    const glm::vec2 outer = glm::vec2((ring.gap + ring.thickness) * scale);
-    const glm::vec2 lo = rect.min - outer;
-    const glm::vec2 hi = rect.max + outer;
-    if (hi.x - lo.x <= 2.0f * t || hi.y - lo.y <= 2.0f * t) return;
-    auto quad = [&](glm::vec2 a, glm::vec2 b) {
-        UIQuad q;
-        q.min = a;
-        q.max = b;
-        q.color = ring.color;
-        out.quads.push_back(q);
-    };
-    quad(lo, {hi.x, lo.y + t});                 // top
-    quad({lo.x, hi.y - t}, hi);                 // bottom
-    quad({lo.x, lo.y + t}, {lo.x + t, hi.y - t});  // left
-    quad({hi.x - t, lo.y + t}, {hi.x, hi.y - t});  // right
-}
-
-void UIStyle::decorate(UIDrawList& out, const UIRect& rect, float scale, ControlState state, bool selected) const {
-    if (selected) appendRing(out, rect, scale, selectedFrame);
-    if (state == ControlState::focused) appendRing(out, rect, scale, focusedRing);
-    if (state == ControlState::hovered) appendRing(out, rect, scale, hoveredRing);
+std::vector<UIOutline> UIStyle::outlines(ControlState state, bool selected) const {
+    std::vector<UIOutline> out;
+    const float inner = selected ? selectedOutline.width : 0.0f;
+    if (state == ControlState::focused) out.push_back({focusedOutline.color, inner + focusedOutline.width});
+    if (state == ControlState::hovered) out.push_back({hoveredOutline.color, inner + hoveredOutline.width});
+    if (selected) out.push_back(selectedOutline);
+    return out;
 }
 
 }  // namespace ww

@@ -6,6 +6,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/UIStyle.h"
 
 #include <algorithm>
@@ -60,6 +61,24 @@ void collectLooks(const SceneObject& object, bool isRoot, std::unordered_map<con
         if (s->enabled() && s->handleRect)
             if (const Graphic* g = s->handleRect->object().getComponent<Graphic>()) looks[g] = {s->state(), false};
     for (Transform* child : object.transform().children()) collectLooks(child->object(), false, looks);
+}
+
+// The image drawn larger in the outline's colour, in its sprite's shape.
+void emitOutline(UIDrawList& list, const Graphic& g, const UIRect& rect, float scale, const UIOutline& outline,
+                 Silhouettes& silhouettes) {
+    const auto* image = dynamic_cast<const Image*>(&g);
+    if (!image) return;
+    const glm::vec2 grow(outline.width * scale);
+    UIQuad q;
+    q.min = rect.min - grow;
+    q.max = rect.max + grow;
+    if (const SpritePtr& sprite = image->sprite) {
+        q.uvMin = sprite->uvMin;
+        q.uvMax = sprite->uvMax;
+        q.texture = silhouettes.of(sprite->texture);
+    }
+    q.color = outline.color;
+    list.quads.push_back(q);
 }
 
 void setHovered(Component* control, bool hovered) {
@@ -279,8 +298,9 @@ UIDrawList UISystem::buildDrawList(glm::vec2 windowSize) const {
                 g.emit(list, r, scale, glm::vec4(1.0f));
                 return;
             }
+            for (const UIOutline& o : style.outlines(it->second.state, it->second.selected))
+                emitOutline(list, g, r, scale, o, silhouettes_);
             g.emit(list, r, scale, style.tint(it->second.state));
-            style.decorate(list, r, scale, it->second.state, it->second.selected);
         });
     }
     return list;

@@ -92,54 +92,52 @@ TEST_F(ButtonTest, PassesItsIntArgumentOrItsOwnObject) {
     EXPECT_EQ(log->calls, (Calls{"number 3", "object Star3"}));
 }
 
-// What the draw list shows of button A: its tint, and the colours of the
-// plain quads drawn right after it (its ring or frame), with their bounds.
+// What the draw list shows of button A: its graphic's tint, and the colours
+// of the outlines drawn before it, with the bounds of them all.
 struct Look {
     glm::vec4 tint{0.0f};
-    std::vector<glm::vec4> extras;
-    UIRect extent;
+    std::vector<glm::vec4> outlines;
+    UIRect extent{glm::vec2(1e9f), glm::vec2(-1e9f)};
 };
 
 TEST_F(ButtonTest, ShowsHoverPressFocusDisabledAndSelectedInTheOneStyle) {
     const UIStyle& style = UIStyle::standard();
     auto lookOfA = [&] {
-        const UIDrawList list = ui().buildDrawList({1280.0f, 720.0f});
         Look l;
-        l.tint = list.quads[0].color;
-        l.extent = {list.quads[0].min, list.quads[0].max};
-        for (std::size_t i = 1; i < list.quads.size() && list.quads[i].max.x < 300.0f; ++i) {
-            l.extras.push_back(list.quads[i].color);
-            l.extent.min = glm::min(l.extent.min, list.quads[i].min);
-            l.extent.max = glm::max(l.extent.max, list.quads[i].max);
+        for (const UIQuad& q : ui().buildDrawList({1280.0f, 720.0f}).quads) {
+            if (q.min.x >= 300.0f) break;  // B's
+            if (l.tint != glm::vec4(0.0f)) l.outlines.push_back(l.tint);
+            l.tint = q.color;
+            l.extent = {glm::min(l.extent.min, q.min), glm::max(l.extent.max, q.max)};
         }
         return l;
     };
     using Colours = std::vector<glm::vec4>;
     EXPECT_EQ(lookOfA().tint, style.normalTint);
-    EXPECT_TRUE(lookOfA().extras.empty());
+    EXPECT_TRUE(lookOfA().outlines.empty());
 
     engine.input().mouseMove(onA);
     frame();
     EXPECT_EQ(lookOfA().tint, style.hoveredTint);
-    EXPECT_EQ(lookOfA().extras, Colours(4, style.hoveredRing.color));
-    EXPECT_LT(lookOfA().extent.min.x, 100.0f);  // outside the button
+    EXPECT_EQ(lookOfA().outlines, Colours{style.hoveredOutline.color});
+    EXPECT_EQ(lookOfA().extent.min, glm::vec2(100.0f - style.hoveredOutline.width));
 
     down(0, onA);
     EXPECT_EQ(lookOfA().tint, style.pressedTint);
-    EXPECT_TRUE(lookOfA().extras.empty());
+    EXPECT_TRUE(lookOfA().outlines.empty());
     up(0, onA);
 
     engine.input().mouseMove(onB);
     frame();
     a->focused = true;
+    a->selected = true;
     EXPECT_EQ(lookOfA().tint, style.focusedTint);
-    EXPECT_EQ(lookOfA().extras, Colours(4, style.focusedRing.color));
+    EXPECT_EQ(lookOfA().outlines, (Colours{style.focusedOutline.color, style.selectedOutline.color}))
+        << "the focus outline around the selected one";
 
     a->interactable = false;
-    a->selected = true;
     EXPECT_EQ(lookOfA().tint, style.disabledTint);
-    EXPECT_EQ(lookOfA().extras, Colours(4, style.selectedFrame.color));
-    EXPECT_EQ(lookOfA().extent.min, glm::vec2(100.0f));  // the frame lies inside
+    EXPECT_EQ(lookOfA().outlines, Colours{style.selectedOutline.color});
 }
 
 TEST_F(ButtonTest, HoverFollowsOnlyAMouseThatIsOverTheWindow) {
