@@ -6,6 +6,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PanelFocus.h"
+#include "platform/ui/PointerGate.h"
+#include "platform/anim/Animation.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -81,6 +83,12 @@ void mainActions(ww::SceneObject& panel, std::initializer_list<ww::SceneObject*>
         if (control) focus->mainActions.emplace_back(*control);
         else ww::Log::error("scene: a main action of '", panel.name(), "' is no control");
     }
+}
+
+void releasesPointersWhenClosing(ww::SceneObject& dialog, const char* closingClip, ww::SceneObject* animated) {
+    auto& gate = dialog.addComponent<ww::PointerGate>();
+    if (animated) gate.animation = animated->getComponent<ww::Animation>();
+    gate.closingClips.emplace_back(closingClip);
 }
 
 ww::Text& label(ww::SceneObject& button) { return *button.getComponentInChildren<ww::Text>(true); }

@@ -34,6 +34,7 @@ std::vector<std::pair<std::string, ww::SpritePtr>> everySprite(const art::UiSpri
         {"roundButton", s.roundButton},
         {"panel", s.panel},
         {"pillButton", s.pillButton},
+        {"cardButton", s.cardButton},
         {"pause", s.pause},
         {"play", s.play},
         {"close", s.close},

@@ -156,4 +156,19 @@ TEST_F(MainMenuSceneTest, TheKeyboardAloneGetsFromTheConsentToTheMechanicPanel) 
     }
 }
 
+// A closing dialog lets go of the pointer as its closing clip starts: a
+// click on what is behind it, well before the dialog is hidden, works.
+TEST_F(MainMenuSceneTest, AClickRightAfterADialogStartsClosingReachesWhatIsBehind) {
+    enterMainMenu();
+    run(1.5);  // the intro
+    press("MainMenu", "SettingsButton");
+    ASSERT_TRUE(object("settingsDialogue").activeSelf());
+    press("settingsDialogue", "CloseButton");
+    run(0.5);
+    ASSERT_TRUE(object("settingsDialogue").activeSelf()) << "still closing";
+
+    press("MainMenu", "AboutButton");
+    EXPECT_TRUE(object("aboutUsDialogue").activeSelf());
+}
+
 }  // namespace
