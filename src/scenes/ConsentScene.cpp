@@ -55,6 +55,7 @@ void buildConsentScene(ww::Scene& scene) {
     ui::onClick(ui::button(e, card, "PrivacyPolicyButton", "Privacy policy", {0.5f, 1.0f}, {250.0f, -40.0f},
                           {220.0f, 70.0f}, sprites.pillButton, art::palette::steelBlue),
                consent, "pirvacypolicy");
+    ui::webPageNotice(e, canvas);
 }
 
 }  // namespace scenes

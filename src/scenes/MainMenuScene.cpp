@@ -281,6 +281,7 @@ void buildMainMenuScene(ww::Scene& scene) {
     SceneObject& store = buildStoreDialog(e, *m.canvas, refs);
     // Last, so that it covers every panel while a level loads.
     buildLoading(e, m);
+    ui::webPageNotice(e, *m.canvas);
     for (ww::Transform* button : levels.getComponent<levelSelectionHandler>()->levels->transform().children())
         if (auto* start = button->object().getComponent<startLevel>()) start->loading = m.loading;
     m.loading->setActive(false);

@@ -47,6 +47,9 @@ void mainActions(ww::SceneObject& panel, std::initializer_list<ww::SceneObject*>
 // From the start of `closingClip` on `animated` (the dialog itself when
 // null), `dialog` takes no pointers until it is shown again (PointerGate).
 void releasesPointersWhenClosing(ww::SceneObject& dialog, const char* closingClip, ww::SceneObject* animated = nullptr);
+// The note that says a web page could not be opened, on top of `canvas`
+// (build it after everything else there).
+ww::SceneObject& webPageNotice(ww::Engine& e, ww::SceneObject& canvas);
 // The label that button() puts on a button.
 ww::Text& label(ww::SceneObject& button);
 

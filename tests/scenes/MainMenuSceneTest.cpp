@@ -9,6 +9,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Text.h"
+#include "platform/services/Settings.h"
+#include "platform/services/WebPages.h"
 #include "scenes/GameScenes.h"
 
 #include <algorithm>
@@ -169,6 +171,24 @@ TEST_F(MainMenuSceneTest, AClickRightAfterADialogStartsClosingReachesWhatIsBehin
 
     press("MainMenu", "AboutButton");
     EXPECT_TRUE(object("aboutUsDialogue").activeSelf());
+}
+
+// Where the desktop cannot open a page, the player is told so on screen,
+// with the address, and the note goes again after a few seconds.
+TEST_F(MainMenuSceneTest, AWebPageThatCannotOpenShowsANoteWithItsAddress) {
+    ww::WebPages::setLauncher([](const std::string&) { return false; });
+    enterMainMenu();
+    run(1.5);
+    ww::SceneObject& note = object("WebPageNotice");
+    EXPECT_FALSE(note.activeSelf());
+
+    press("MainMenu", "PrivacyButton");
+    ASSERT_TRUE(note.activeSelf());
+    const std::string shown = note.getComponentInChildren<ww::Text>()->text();
+    EXPECT_NE(shown.find(ww::Settings::active().web.privacyPolicy), std::string::npos) << shown;
+
+    run(6.5);
+    EXPECT_FALSE(note.activeSelf());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextLayoutCheck.h"
+#include "platform/ui/WebPageNotice.h"
 #include "scenes/ConsentScene.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/GameScenes.h"
@@ -62,6 +63,10 @@ TEST_P(TextLayoutTest, EveryMenuPanel) {
     ww::Prefs::setInt("HealthPacks", 999);
     load(scenes::kMainMenuScene);
     engine.frame(kFrame);
+    expectRoomForEveryText("MainMenu");
+    // A long store address, as a settings file may give.
+    engine.findFirst<ww::WebPageNotice>()->show(
+        "https://play.example-store.com/store/apps/details?id=com.example.wrenchworks&hl=en");
     expectRoomForEveryText("MainMenu");
 }
 
