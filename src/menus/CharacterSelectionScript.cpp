@@ -43,8 +43,8 @@ glm::vec4 CharacterSelectionScript::capColour(int textureno) {
 }
 
 void CharacterSelectionScript::onEnable() {
-    ww::Ads::initialize(AdManager::appKey(),
-                        ww::AdType::interstitial | ww::AdType::banner | ww::AdType::rewardedVideo, true);
+    // No consent value goes with this call: the facade's stays.
+    ww::Ads::initialize(AdManager::appKey(), ww::AdType::interstitial | ww::AdType::banner | ww::AdType::rewardedVideo);
     ww::Ads::setRewardedVideoCallbacks(this);
     MyGameConstants::textureNo = 0;
     MyPlayerPrefs::SetCharacterUnlocked(0, 1);
