@@ -69,7 +69,7 @@ void CharacterSelectionScript::ChangeTexture(int textureno) {
         CapMat->setColor(capColour(textureno));
     else
         ww::Log::error(kOwner, ": CapMat is not set in the scene");
-    ww::Log::info(textureno);
+    ww::Log::info("Male outfit shown: ", textureno);
     CheckUNlockedCharacter();
 }
 
