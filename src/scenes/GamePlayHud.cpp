@@ -285,7 +285,7 @@ void buildStoreDialog(Engine& e, SceneObject& canvas, Hud& hud) {
     SceneObject& body = ui::element(e, *hud.storeDialogue, "Body", {0.5f, 0.5f}, {0.0f, 20.0f}, {480.0f, 180.0f});
     ui::text(e, body, "Text",
              "New tools are sold in the main menu's tool shop.\nStickers and paints unlock at the shelf.", 24.0f);
-    hud.storeCloseButton = &ui::button(e, *hud.storeDialogue, "CloseButton", "", {1.0f, 0.0f}, {-12.0f, 12.0f},
+    hud.storeCloseButton = &ui::button(e, *hud.storeDialogue, "CloseButton", "", {1.0f, 0.0f}, {-20.0f, 20.0f},
                                        {56.0f, 56.0f}, sprites.roundButton, kButton);
     ui::image(ui::fill(e, *hud.storeCloseButton, "Glyph", 12.0f), sprites.close);
     ui::mainActions(*hud.storeDialogue, {hud.storeCloseButton});

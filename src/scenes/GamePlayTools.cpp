@@ -63,7 +63,7 @@ Dialog itemDialog(Engine& e, SceneObject& canvas, toolHandler& tools, const char
                   const char* itemName, const char* choose, const char* watch, Dress item) {
     const art::UiSprites& sprites = art::uiSprites();
     Dialog d;
-    d.panel = &ui::element(e, canvas, name, {0.5f, 0.5f}, vec2(0.0f), {760.0f, 300.0f});
+    d.panel = &ui::element(e, canvas, name, {0.5f, 0.5f}, vec2(0.0f), {820.0f, 310.0f});
     ui::image(*d.panel, sprites.panel, vec4(1.0f), true);
     SceneObject& heading = ui::element(e, *d.panel, "Title", {0.5f, 0.0f}, {0.0f, 18.0f}, {440.0f, 48.0f});
     ui::text(e, heading, "Text", title, 30.0f).bold = true;
