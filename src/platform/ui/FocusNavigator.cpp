@@ -62,6 +62,21 @@ bool FocusNavigator::focusShownAround(const Button& button) {
     return false;
 }
 
+bool FocusNavigator::enterTakenAround(const Button& button) {
+    const Canvas* canvas = button.object().getComponentInParent<Canvas>();
+    for (const FocusNavigator* n : button.engine().findAll<FocusNavigator>())
+        if (n->focusedControl() && n->object().getComponent<Canvas>() == canvas && (n->enterKey || n->keysPanelOpen()))
+            return true;
+    return false;
+}
+
+bool FocusNavigator::keysPanelOpen() const {
+    const Canvas* canvas = object().getComponent<Canvas>();
+    for (const PanelFocus* p : engine().findAll<PanelFocus>())
+        if (p->takesKeys && p->isActiveAndEnabled() && p->object().getComponentInParent<Canvas>() == canvas) return true;
+    return false;
+}
+
 std::vector<FocusNavigator::Candidate> FocusNavigator::candidates() const {
     std::vector<Candidate> out;
     const Canvas* canvas = object().getComponent<Canvas>();
@@ -204,9 +219,12 @@ void FocusNavigator::followInput(const Input& input) {
             if (showing_) showFocus(false);
         }
 
+    const bool panelKeys = keysPanelOpen();
     // Screen directions, y down.
     glm::vec2 step{0.0f};
-    auto pressed = [&](Key k, GamepadButton b) { return (arrowKeys && input.keyDown(k)) || input.gamepadButtonDown(b); };
+    auto pressed = [&](Key k, GamepadButton b) {
+        return ((arrowKeys || panelKeys) && input.keyDown(k)) || input.gamepadButtonDown(b);
+    };
     if (pressed(Key::Up, GamepadButton::DpadUp)) step = {0.0f, -1.0f};
     if (pressed(Key::Down, GamepadButton::DpadDown)) step = {0.0f, 1.0f};
     if (pressed(Key::Left, GamepadButton::DpadLeft)) step = {-1.0f, 0.0f};
@@ -222,7 +240,8 @@ void FocusNavigator::followInput(const Input& input) {
     } else {
         stickWait_ = 0.0f;
     }
-    const bool confirm = (enterKey && input.keyDown(Key::Enter)) || input.gamepadButtonDown(GamepadButton::A);
+    const bool confirm = ((enterKey || (panelKeys && showing_)) && input.keyDown(Key::Enter)) ||
+                         input.gamepadButtonDown(GamepadButton::A);
     // Panels first, by the input of earlier frames: a press that comes as a
     // panel opens is a mouse player's shortcut key, not a wish for a focus.
     followPanels();
