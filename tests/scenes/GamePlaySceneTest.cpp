@@ -268,6 +268,23 @@ TEST_F(GamePlayScene, TheKeyboardAloneReachesEveryButtonOfThePauseDialog) {
     EXPECT_NE(LevelHandler::LH.get(), before) << "the level started again";
 }
 
+// The sticker and colour the next job will use are framed in their dialogs.
+TEST_F(GamePlayScene, TheChosenStickerAndColourAreFramed) {
+    load(0);
+    level->stickerNumber = 3;
+    level->paintmatNumber = 1;
+    engine.findIncludingInactive("StickerDialog")->setActive(true);
+    engine.findIncludingInactive("PaintsDialog")->setActive(true);
+    engine.frame(1.0 / 60.0);
+    for (int i = 0; i < 5; ++i) {
+        auto selected = [&](const std::string& name) {
+            return engine.findIncludingInactive(name)->getComponent<ww::Button>()->selected;
+        };
+        EXPECT_EQ(selected("Sticker" + std::to_string(i)), i == 3) << i;
+        EXPECT_EQ(selected("Paint" + std::to_string(i)), i == 1) << i;
+    }
+}
+
 TEST_F(GamePlayScene, TheGamepadReachesTheShelfsChoicesWithTheDpad) {
     load(0);
     engine.input().setGamepadConnected(true);
