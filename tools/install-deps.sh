@@ -12,6 +12,7 @@ packages=(
   xvfb xauth libgl1-mesa-dri mesa-utils
   # make test checks the installed desktop files and builds the Debian package
   desktop-file-utils appstream dpkg-dev file
+  xdotool imagemagick  # driving a window under Xvfb and grabbing it, for checks by eye
 )
 
 missing=()

@@ -17,6 +17,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/render/gl/RenderSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FocusNavigator.h"
@@ -25,11 +26,13 @@
 #include "scenes/MenuPanels.h"
 #include "scenes/SoundScene.h"
 #include "scenes/UiBuild.h"
+#include "state/MyPlayerPrefs.h"
 #include "ui/soundManagerGamePlay.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -46,6 +49,7 @@ using ww::SceneObject;
 using namespace menu;
 
 constexpr vec4 kPlay = kGo;
+constexpr vec4 kLockedLevel{0.10f, 0.11f, 0.14f, 1.0f};
 constexpr vec2 kSmallButton{170.0f, 60.0f};
 
 // The car shown: design 0, smooth, painted red, headlights on.
@@ -160,6 +164,7 @@ SceneObject& buildMainPanel(Engine& e, Menu& m) {
     label(play).fontSize = 44.0f;
     label(play).bold = true;
     ui::onClick(play, *m.handler, "playButtonClicked");
+    ui::mainActions(main, {&play});
     play.setActive(false);  // the intro shows it
     m.handler->playButton = &play;
 
@@ -213,8 +218,10 @@ SceneObject& buildLevelPanel(Engine& e, Menu& m) {
                                          {0.0f, 0.0f}, at, size, sprites.roundButton, kButton);
         label(button).fontSize = 44.0f;
         label(button).bold = true;
-        SceneObject& lock = ui::fill(e, button, "Lock");  // child 1, after the label
-        ui::image(lock, sprites.roundButton, kLockShade);
+        // Child 1, after the label, and opaque: a locked level's number
+        // does not show half through it.
+        SceneObject& lock = ui::fill(e, button, "Lock");
+        ui::image(lock, sprites.roundButton, kLockedLevel);
         ui::image(ui::element(e, lock, "Icon", {0.5f, 0.5f}, vec2(0.0f), {64.0f, 64.0f}), sprites.lock);
         auto& start = button.addComponent<startLevel>();
         start.levelNo = i;
@@ -222,6 +229,10 @@ SceneObject& buildLevelPanel(Engine& e, Menu& m) {
         ui::onClick(button, start, "startIt");
     }
     ui::onClick(cardButton(e, *card, "BackButton", "Back", 0.0f, kBack), handler, "backButtonPressed");
+    // The level the player is up to.
+    const int next = std::clamp(ww::Prefs::getInt(MyPlayerPrefs::levelsUnlocked, 0), 0,
+                                levelSelectionHandler::kLevelButtons - 1);
+    ui::mainActions(p, {grid.findInChildren("Level" + std::to_string(next))});
     return p;
 }
 
@@ -270,6 +281,7 @@ void buildMainMenuScene(ww::Scene& scene) {
     SceneObject& store = buildStoreDialog(e, *m.canvas, refs);
     // Last, so that it covers every panel while a level loads.
     buildLoading(e, m);
+    ui::webPageNotice(e, *m.canvas);
     for (ww::Transform* button : levels.getComponent<levelSelectionHandler>()->levels->transform().children())
         if (auto* start = button->object().getComponent<startLevel>()) start->loading = m.loading;
     m.loading->setActive(false);
@@ -295,6 +307,7 @@ void buildMainMenuScene(ww::Scene& scene) {
 
     SceneObject& back = cardButton(e, *aboutCard, "BackButton", "Back", 0.0f, kBack);
     ui::onClick(back, h, "backToMmClicked");
+    ui::mainActions(about, {&back});
     bindSwitch(back, &about, &main, nullptr);
 }
 

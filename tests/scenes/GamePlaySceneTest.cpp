@@ -15,9 +15,12 @@
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/services/AdService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/render/Font.h"
 #include "player/PlayerControl.h"
 #include "state/MyGameConstants.h"
 #include "state/MyPlayerPrefs.h"
@@ -28,6 +31,7 @@
 #include <glm/gtc/epsilon.hpp>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -233,6 +237,54 @@ TEST_F(GamePlayScene, TheKeyboardWorksTheDialogTheShelfAndTheToolButton) {
 
 // A gamepad alone: A takes the objective (its shortcut), the D-pad brings a
 // focus to the shelf's choices and A takes the tool under it, not the OK.
+// The pause dialog by the keyboard alone: P opens it, an arrow shows the
+// focus on Resume, Down reaches Restart and Enter presses it.
+TEST_F(GamePlayScene, TheKeyboardAloneReachesEveryButtonOfThePauseDialog) {
+    load(0);
+    auto tap = [&](ww::Key key) {
+        engine.input().pressKey(key);
+        engine.frame(1.0 / 60.0);
+        engine.input().releaseKey(key);
+        engine.frame(1.0 / 60.0);
+    };
+    for (int i = 0; i < 20 * 60 && !ui->ObjectiveDialogue->activeSelf(); ++i) engine.frame(1.0 / 60.0);
+    tap(ww::Key::Enter);
+    for (int i = 0; i < 3 * 60 && ui->ObjectiveDialogue->activeSelf(); ++i) engine.frame(1.0 / 60.0);
+    tap(ww::Key::P);
+    ASSERT_TRUE(ui->PauseDialogue->activeSelf());
+    auto& ads = engine.service<ww::AdService>();  // the pause's video, watched to its end
+    for (int i = 0; i < 10 * 60 && ads.fullScreenAd() && !ads.closeFullScreenAd(); ++i) engine.frame(1.0 / 60.0);
+    engine.frame(1.0 / 60.0);
+    auto* focus = engine.findFirst<ww::FocusNavigator>();
+
+    tap(ww::Key::Down);
+    ASSERT_NE(focus->focused(), nullptr);
+    EXPECT_EQ(focus->focused()->object().name(), "ResumeButton");
+    tap(ww::Key::Down);
+    EXPECT_EQ(focus->focused()->object().name(), "RestartButton");
+    const LevelHandler* before = LevelHandler::LH.get();
+    tap(ww::Key::Enter);
+    engine.frame(1.0 / 60.0);
+    EXPECT_NE(LevelHandler::LH.get(), before) << "the level started again";
+}
+
+// The sticker and colour the next job will use are framed in their dialogs.
+TEST_F(GamePlayScene, TheChosenStickerAndColourAreFramed) {
+    load(0);
+    level->stickerNumber = 3;
+    level->paintmatNumber = 1;
+    engine.findIncludingInactive("StickerDialog")->setActive(true);
+    engine.findIncludingInactive("PaintsDialog")->setActive(true);
+    engine.frame(1.0 / 60.0);
+    for (int i = 0; i < 5; ++i) {
+        auto selected = [&](const std::string& name) {
+            return engine.findIncludingInactive(name)->getComponent<ww::Button>()->selected;
+        };
+        EXPECT_EQ(selected("Sticker" + std::to_string(i)), i == 3) << i;
+        EXPECT_EQ(selected("Paint" + std::to_string(i)), i == 1) << i;
+    }
+}
+
 TEST_F(GamePlayScene, TheGamepadReachesTheShelfsChoicesWithTheDpad) {
     load(0);
     engine.input().setGamepadConnected(true);
@@ -260,6 +312,50 @@ TEST_F(GamePlayScene, TheGamepadReachesTheShelfsChoicesWithTheDpad) {
     EXPECT_EQ(focus->focused()->object().name(), "WheelTool");
     pad(ww::GamepadButton::A);
     EXPECT_EQ(MyGameConstants::toolInHand, 1);
+}
+
+// Every button of every in-level dialog stands clear of the dialog's rim.
+TEST_F(GamePlayScene, DialogButtonsStandClearOfTheirPanelsRim) {
+    load(0);
+    const glm::vec2 window{1280.0f, 720.0f};
+    constexpr float kRoom = 16.0f;
+    for (const char* name : {"LevelCompleteDialogue", "PauseDialogue", "LevelFailDialogue", "ObjectiveDialogue",
+                             "StoreDialogue", "StickerDialog", "PaintsDialog"}) {
+        ww::SceneObject* dialog = engine.findIncludingInactive(name);
+        ASSERT_NE(dialog, nullptr) << name;
+        ww::SceneObject* panel = dialog->findInChildren("Panel");
+        if (!panel) panel = dialog;
+        const ww::UIRect box = panel->getComponent<ww::RectTransform>()->screenRectFor(window);
+        for (const ww::Button* b : engine.findAll<ww::Button>(true)) {
+            bool below = false;
+            for (const ww::SceneObject* o = b->object().parentObject(); o; o = o->parentObject()) below |= o == panel;
+            if (!below || !b->showsState) continue;  // not on it, or a lock's tap stop  // a lock's tap stop, not a button to the player
+            const ww::UIRect r = b->object().getComponent<ww::RectTransform>()->screenRectFor(window);
+            EXPECT_TRUE(r.min.x >= box.min.x + kRoom && r.min.y >= box.min.y + kRoom && r.max.x <= box.max.x - kRoom &&
+                        r.max.y <= box.max.y - kRoom)
+                << name << "/" << b->object().name();
+        }
+    }
+}
+
+// The job list keeps each job's leading space and still starts every line
+// in one column.
+TEST_F(GamePlayScene, TheJobListsLinesStartInOneColumn) {
+    load(14);
+    for (int i = 0; i < 20 * 60 && !ui->ObjectiveDialogue->activeSelf(); ++i) engine.frame(1.0 / 60.0);
+    const ww::Text& list = *ui->obj2Text;
+    ASSERT_EQ(list.text().substr(0, 8), " Denting");
+    const ww::UIRect rect = list.object().getComponent<ww::RectTransform>()->screenRectFor({1280.0f, 720.0f});
+    const ww::TextLayout layout =
+        list.font().layout(list.text(), list.fontSize, rect.size(), list.hAlign(), list.vAlign(), list.wrap);
+    std::map<int, float> lineStarts;  // by line top
+    for (const ww::GlyphQuad& g : layout.glyphs) {
+        const int line = static_cast<int>(std::lround(g.max.y / list.font().lineHeight(list.fontSize)));
+        auto [it, fresh] = lineStarts.try_emplace(line, g.min.x);
+        if (!fresh) it->second = std::min(it->second, g.min.x);
+    }
+    ASSERT_EQ(lineStarts.size(), 10u);
+    for (const auto& [line, x] : lineStarts) EXPECT_NEAR(x, lineStarts.begin()->second, 2.5f) << "line " << line;
 }
 
 TEST_F(GamePlayScene, EveryReferenceTheLevelReachesIsSet) {

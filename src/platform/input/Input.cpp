@@ -87,6 +87,7 @@ void Input::pointerDown(int id, glm::vec2 position, InputDevice device) {
     if (!it->state.down) it->pendingDown = true;
     it->state.down = true;
     if (id == kMousePointer) mousePosition_ = position;
+    else mouseHovering_ = false;  // a finger: nothing hovers on a touch screen
 }
 
 void Input::pointerMove(int id, glm::vec2 position) {
@@ -108,6 +109,7 @@ void Input::pointerUp(int id, glm::vec2 position) {
 void Input::mouseMove(glm::vec2 position) {
     if (position != mousePosition_) lastDevice_ = InputDevice::keyboardMouse;
     mousePosition_ = position;
+    mouseHovering_ = true;
     pointerMove(kMousePointer, position);
 }
 

@@ -6,10 +6,12 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/PanelFocus.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UISystem.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -60,6 +62,21 @@ bool FocusNavigator::focusShownAround(const Button& button) {
     return false;
 }
 
+bool FocusNavigator::enterTakenAround(const Button& button) {
+    const Canvas* canvas = button.object().getComponentInParent<Canvas>();
+    for (const FocusNavigator* n : button.engine().findAll<FocusNavigator>())
+        if (n->focusedControl() && n->object().getComponent<Canvas>() == canvas && (n->enterKey || n->keysPanelOpen()))
+            return true;
+    return false;
+}
+
+bool FocusNavigator::keysPanelOpen() const {
+    const Canvas* canvas = object().getComponent<Canvas>();
+    for (const PanelFocus* p : engine().findAll<PanelFocus>())
+        if (p->takesKeys && p->isActiveAndEnabled() && p->object().getComponentInParent<Canvas>() == canvas) return true;
+    return false;
+}
+
 std::vector<FocusNavigator::Candidate> FocusNavigator::candidates() const {
     std::vector<Candidate> out;
     const Canvas* canvas = object().getComponent<Canvas>();
@@ -91,6 +108,33 @@ void FocusNavigator::showFocus(bool shown) {
     markFocused(focus_.get(), shown);
 }
 
+const FocusNavigator::Candidate* FocusNavigator::panelAction(const std::vector<Candidate>& all, long& order) const {
+    const Canvas* canvas = object().getComponent<Canvas>();
+    const PanelFocus* latest = nullptr;
+    for (const PanelFocus* p : engine().findAll<PanelFocus>())
+        if (p->isActiveAndEnabled() && p->object().getComponentInParent<Canvas>() == canvas &&
+            (!latest || p->openedOrder() > latest->openedOrder()))
+            latest = p;
+    order = latest ? latest->openedOrder() : 0;
+    if (!latest) return nullptr;
+    for (const Ref<Component>& action : latest->mainActions)
+        for (const Candidate& c : all)
+            if (action && c.control == action.get()) return &c;
+    return nullptr;
+}
+
+const FocusNavigator::Candidate* FocusNavigator::startingPoint(const std::vector<Candidate>& all) const {
+    if (all.empty()) return nullptr;
+    long order = 0;
+    if (const Candidate* c = panelAction(all, order)) return c;
+    for (const Candidate& c : all)
+        if (c.control == preferred.get()) return &c;
+    const Candidate* best = &all.front();
+    for (const Candidate& c : all)
+        if (c.centre.y + 0.25f * c.centre.x < best->centre.y + 0.25f * best->centre.x) best = &c;
+    return best;
+}
+
 void FocusNavigator::moveFocus(glm::vec2 direction) {
     const std::vector<Candidate> all = candidates();
     if (all.empty()) return;
@@ -99,21 +143,9 @@ void FocusNavigator::moveFocus(glm::vec2 direction) {
         if (c.control == focus_.get()) from = &c;
     if (!from || !showing_) {
         // The first key shows the focus: on the control it had, if still
-        // there, else the preferred one, else the one nearest the top left.
+        // there, else where the open panel starts.
         showing_ = true;
-        if (from) {
-            setFocus(from->control);
-            return;
-        }
-        for (const Candidate& c : all)
-            if (c.control == preferred.get()) {
-                setFocus(c.control);
-                return;
-            }
-        const Candidate* best = &all.front();
-        for (const Candidate& c : all)
-            if (c.centre.y + 0.25f * c.centre.x < best->centre.y + 0.25f * best->centre.x) best = &c;
-        setFocus(best->control);
+        setFocus(from ? from->control : startingPoint(all)->control);
         return;
     }
     // A focused slider takes left and right as its own.
@@ -144,13 +176,55 @@ void FocusNavigator::click(Button& button) {
     button.pointerUp(e);
 }
 
-void FocusNavigator::followInput(const Input& input) {
-    for (const Pointer& p : input.pointers())
-        if (p.wentDown && showing_) showFocus(false);
+// A panel that opened takes the focus for a keyboard or pad player. A focus
+// left on a control that went away moves to the open panel's main action,
+// or hides until the next key when there is none.
+void FocusNavigator::followPanels() {
+    long newest = 0;
+    for (const PanelFocus* p : engine().findAll<PanelFocus>())
+        if (p->isActiveAndEnabled()) newest = std::max(newest, p->openedOrder());
+    const bool fresh = newest > panelsSeen_;
+    if (!fresh && !showing_) return;
+    const std::vector<Candidate> all = candidates();
+    long order = 0;
+    const Candidate* action = panelAction(all, order);
+    if (fresh && (action || !onKeys_)) {
+        panelsSeen_ = newest;
+        if (action && onKeys_) {
+            showing_ = true;
+            setFocus(action->control);
+            return;
+        }
+    }
+    if (!showing_) return;
+    for (const Candidate& c : all)
+        if (c.control == focus_.get()) return;
+    if (action) setFocus(action->control);
+    else showFocus(false);
+}
 
+void FocusNavigator::noteInput(const Input& input, glm::vec2 step, bool confirm) {
+    bool pad = false;
+    for (int b = 0; b < static_cast<int>(GamepadButton::Count); ++b)
+        pad |= input.gamepadButtonDown(static_cast<GamepadButton>(b));
+    if (step != glm::vec2(0.0f) || confirm || pad) onKeys_ = true;
+}
+
+void FocusNavigator::followInput(const Input& input) {
+    // A pointer's press, even one that opened a panel this very frame (its
+    // click is routed before this runs), means a pointer player.
+    for (const Pointer& p : input.pointers())
+        if (p.wentDown) {
+            onKeys_ = false;
+            if (showing_) showFocus(false);
+        }
+
+    const bool panelKeys = keysPanelOpen();
     // Screen directions, y down.
     glm::vec2 step{0.0f};
-    auto pressed = [&](Key k, GamepadButton b) { return (arrowKeys && input.keyDown(k)) || input.gamepadButtonDown(b); };
+    auto pressed = [&](Key k, GamepadButton b) {
+        return ((arrowKeys || panelKeys) && input.keyDown(k)) || input.gamepadButtonDown(b);
+    };
     if (pressed(Key::Up, GamepadButton::DpadUp)) step = {0.0f, -1.0f};
     if (pressed(Key::Down, GamepadButton::DpadDown)) step = {0.0f, 1.0f};
     if (pressed(Key::Left, GamepadButton::DpadLeft)) step = {-1.0f, 0.0f};
@@ -166,10 +240,21 @@ void FocusNavigator::followInput(const Input& input) {
     } else {
         stickWait_ = 0.0f;
     }
+    const bool confirm = ((enterKey || (panelKeys && showing_)) && input.keyDown(Key::Enter)) ||
+                         input.gamepadButtonDown(GamepadButton::A);
+    // Panels first, by the input of earlier frames: a press that comes as a
+    // panel opens is a mouse player's shortcut key, not a wish for a focus.
+    followPanels();
+    noteInput(input, step, confirm);
     if (step != glm::vec2(0.0f)) moveFocus(step);
 
-    const bool confirm = (enterKey && input.keyDown(Key::Enter)) || input.gamepadButtonDown(GamepadButton::A);
-    if (!confirm || !showing_) return;
+    if (!confirm) return;
+    if (!showing_) {
+        // Enter with no focus shows where it would act; a second one acts.
+        // Not the pad's A in play, which may be a button's own shortcut.
+        if (enterKey && input.keyDown(Key::Enter)) moveFocus(glm::vec2(0.0f));
+        return;
+    }
     auto* target = dynamic_cast<Button*>(focus_.get());
     bool stillThere = false;
     for (const Candidate& c : candidates()) stillThere |= c.control == target;
