@@ -10,6 +10,7 @@
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/sdl/SdlWindow.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
 #include "scenes/GameScenes.h"
@@ -256,15 +257,20 @@ TEST_P(SceneRenderTest, ObjectiveTextIsLegibleAt1280x720) {
     ww::SceneObject* panel = engine->findIncludingInactive("ObjectivePanel");
     ASSERT_NE(panel, nullptr);
     panel->setActive(true);
-    auto* tasks = panel->getComponentInChildren<ww::Text>();
+    ww::SceneObject* list = panel->findInChildren("Tasks");
+    ASSERT_NE(list, nullptr);
+    auto* tasks = list->getComponent<ww::Text>();
     ASSERT_NE(tasks, nullptr);
     tasks->setText(" Wheel Repair\n Light Repair\n Engine Repair\n Stickering");
     frames(1);
-    Frame f = shot();
+    Frame f = shot("objective");
 
-    // The panel's middle: strokes of the text against the panel. Legible text
-    // has a good share of ink with sharp, high-contrast edges.
-    const int x0 = 1280 / 2 - 200, x1 = 1280 / 2 + 200, y0 = 720 / 2 - 190, y1 = 720 / 2 - 40;
+    // The middle of the list's box, where the centred lines are: strokes of
+    // the text against the panel. Legible text has a good share of ink with
+    // sharp, high-contrast edges.
+    const ww::UIRect box = list->getComponent<ww::RectTransform>()->screenRectFor({1280.0f, 720.0f});
+    const int x0 = static_cast<int>(box.center().x) - 90, x1 = static_cast<int>(box.center().x) + 90;
+    const int y0 = static_cast<int>(box.min.y), y1 = static_cast<int>(box.max.y);
     int ink = 0, edges = 0, total = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x, ++total) {
@@ -275,7 +281,7 @@ TEST_P(SceneRenderTest, ObjectiveTextIsLegibleAt1280x720) {
         }
     EXPECT_GT(ink, total / 50);
     EXPECT_LT(ink, total / 2);
-    EXPECT_GT(edges, 400);
+    EXPECT_GT(edges, 400) << "ink " << ink << " of " << total;
 }
 
 INSTANTIATE_TEST_SUITE_P(Quality, SceneRenderTest, ::testing::Values(ww::RenderQuality::low, ww::RenderQuality::high),
