@@ -8,6 +8,11 @@
 
 include(GNUInstallDirs)
 
+# Installing and packaging never build: `make install` and `make package`
+# build first, and the package check runs while other tests use the game, so
+# a relink under them (a new commit changes the version source) must not happen.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
+
 # ---- generated at build time ----
 
 # Icons come out of the game's own art code: the same badge as the splash.
