@@ -1,5 +1,7 @@
 #include "art/UiSprites.h"
 
+#include "art/Distance.h"
+
 #include "platform/core/Log.h"
 
 #include <glm/glm.hpp>
@@ -43,20 +45,6 @@ float polyline(vec2 p, std::span<const vec2> points, float halfWidth) {
     for (std::size_t i = 0; i + 1 < points.size(); ++i)
         d = std::min(d, segment(p, points[i], points[i + 1], halfWidth));
     return d;
-}
-
-// Exact distance to a simple polygon.
-float polygon(vec2 p, std::span<const vec2> v) {
-    float d = glm::dot(p - v[0], p - v[0]);
-    float sign = 1.0f;
-    for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
-        const vec2 e = v[j] - v[i], w = p - v[i];
-        const vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
-        d = std::min(d, glm::dot(b, b));
-        const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
-        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
-    }
-    return sign * std::sqrt(d);
 }
 
 std::vector<vec2> starPoints(vec2 c, float outer, float inner) {
@@ -193,7 +181,7 @@ void hammerIcon(Painter& g) {
     const std::vector<vec2> head{hc + across * 34.0f + along * 13.0f, hc - across * 30.0f + along * 13.0f,
                                  hc - across * 30.0f - along * 13.0f, hc + across * 34.0f - along * 13.0f};
     auto handle = [&](vec2 p) { return segment(p, a, b, 8); };
-    auto headShape = [&](vec2 p) { return polygon(p, head) - 3.0f; };
+    auto headShape = [&](vec2 p) { return polygonDistance(p, head) - 3.0f; };
     // Impact lines at the striking face.
     const vec2 face = hc + across * 40.0f;
     for (int k = -1; k <= 1; ++k) {
@@ -223,11 +211,11 @@ void stickerIcon(Painter& g) {
     };
     // The folded flap: the cut-off corner mirrored over the cut line.
     const std::vector<vec2> fold{{cut - 112, 112}, {112, cut - 112}, {cut - 112, cut - 112}};
-    auto flap = [&](vec2 p) { return polygon(p, fold) - 2.0f; };
+    auto flap = [&](vec2 p) { return polygonDistance(p, fold) - 2.0f; };
     g.fill([&](vec2 p) { return std::min(sheet(p), flap(p)) - 4.0f; }, kInk);
     g.fillWith(sheet, vertical({1.0f, 0.86f, 0.3f, 1}, {1.0f, 0.62f, 0.1f, 1}, 16, 112));
     const std::vector<vec2> star = starPoints({58, 58}, 27, 12);
-    g.outlined([&](vec2 p) { return polygon(p, star) - 2.0f; }, vec4(1.0f, 1.0f, 1.0f, 1),
+    g.outlined([&](vec2 p) { return polygonDistance(p, star) - 2.0f; }, vec4(1.0f, 1.0f, 1.0f, 1),
                {0.85f, 0.4f, 0.05f, 1}, 3.0f);
     g.fill([&](vec2 p) { return flap(p) + 1.0f; }, {0.0f, 0.0f, 0.0f, 0.25f}, 6.0f);
     g.fillWith(flap, vertical({0.98f, 0.97f, 0.92f, 1}, {0.8f, 0.78f, 0.72f, 1}, cut - 112, 112));
@@ -336,15 +324,15 @@ void coinIcon(Painter& g) {
                vertical({1.0f, 0.86f, 0.3f, 1}, {0.9f, 0.6f, 0.08f, 1}, 10, 118));
     g.fill([&](vec2 p) { return ring(p, c, 43, 2.5f); }, {0.78f, 0.5f, 0.06f, 1});
     const std::vector<vec2> star = starPoints({64, 66}, 26, 11);
-    g.fill([&](vec2 p) { return polygon(p, star) - 1.5f; }, {0.78f, 0.5f, 0.06f, 1});
-    g.fill([&](vec2 p) { return polygon(p, starPoints({64, 64}, 26, 11)) - 1.5f; }, {1.0f, 0.92f, 0.55f, 1});
+    g.fill([&](vec2 p) { return polygonDistance(p, star) - 1.5f; }, {0.78f, 0.5f, 0.06f, 1});
+    g.fill([&](vec2 p) { return polygonDistance(p, starPoints({64, 64}, 26, 11)) - 1.5f; }, {1.0f, 0.92f, 0.55f, 1});
     g.fill([&](vec2 p) { return std::max(circle(p, c, 50), -circle(p, c + vec2(8, 10), 52)); },
            {1.0f, 1.0f, 1.0f, 0.35f});
 }
 
 void starIcon(Painter& g, bool lit) {
     const std::vector<vec2> pts = starPoints({64, 68}, 60, 26);
-    auto star = [&](vec2 p) { return polygon(p, pts) - 3.0f; };
+    auto star = [&](vec2 p) { return polygonDistance(p, pts) - 3.0f; };
     if (lit) {
         g.outlinedWith(star, vertical({1.0f, 0.9f, 0.35f, 1}, {1.0f, 0.6f, 0.05f, 1}, 10, 110),
                        {0.6f, 0.32f, 0.02f, 1}, 4.0f);
@@ -419,7 +407,7 @@ void pauseGlyph(Painter& g) {
 
 void playGlyph(Painter& g) {
     const std::vector<vec2> tri{{42, 26}, {104, 64}, {42, 102}};
-    glyph(g, [&](vec2 p) { return polygon(p, tri) - 6.0f; });
+    glyph(g, [&](vec2 p) { return polygonDistance(p, tri) - 6.0f; });
 }
 
 void closeGlyph(Painter& g) {
@@ -445,7 +433,7 @@ void joystickRing(Painter& g) {
         const float a = 0.5f * kPi * k;
         const vec2 d(std::cos(a), std::sin(a)), n(-d.y, d.x);
         const std::vector<vec2> tri{c + d * 106.0f, c + d * 92.0f + n * 10.0f, c + d * 92.0f - n * 10.0f};
-        g.fill([&](vec2 p) { return polygon(p, tri) - 1.5f; }, {1.0f, 1.0f, 1.0f, 0.6f});
+        g.fill([&](vec2 p) { return polygonDistance(p, tri) - 1.5f; }, {1.0f, 1.0f, 1.0f, 0.6f});
     }
 }
 
