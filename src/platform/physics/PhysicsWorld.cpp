@@ -119,14 +119,8 @@ bool FilteredRayCallback::needsCollision(btBroadphaseProxy* proxy) const {
 
 btScalar FilteredRayCallback::addSingleResult(btCollisionWorld::LocalRayResult& result,
                                               bool normalInWorldSpace) {
-    const btCollisionObject* obj = result.m_collisionObject;
-    const ColliderSlot* slot = nullptr;
-    if (obj->getUserIndex() == kColliderSlot) {
-        slot = static_cast<const ColliderSlot*>(obj->getUserPointer());
-    } else if (obj->getUserIndex() == kBodySlot) {
-        const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-        slot = static_cast<const BodySlot*>(obj->getUserPointer())->memberAt(child);
-    }
+    const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+    const ColliderSlot* slot = world.slotOf(result.m_collisionObject, child);
     if (!slot) return m_closestHitFraction;
     if (skipInside && world.contains(*slot, m_rayFromWorld)) return m_closestHitFraction;
     hitCollider = slot->collider;
