@@ -33,12 +33,14 @@ void ButtonShortcut::onDisable() {
 }
 
 bool ButtonShortcut::held(const Input& input, bool pads) const {
+    if (!action.empty() && input.actions().held(action, input, true, pads)) return true;
     return std::any_of(keys.begin(), keys.end(), [&](Key k) { return input.key(k); }) ||
            (pads && std::any_of(gamepadButtons.begin(), gamepadButtons.end(),
                                 [&](GamepadButton b) { return input.gamepadButton(b); }));
 }
 
 bool ButtonShortcut::wentDown(const Input& input, bool pads) const {
+    if (!action.empty() && input.actions().wentDown(action, input, true, pads)) return true;
     return std::any_of(keys.begin(), keys.end(), [&](Key k) { return input.keyDown(k); }) ||
            (pads && std::any_of(gamepadButtons.begin(), gamepadButtons.end(),
                                 [&](GamepadButton b) { return input.gamepadButtonDown(b); }));

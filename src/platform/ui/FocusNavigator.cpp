@@ -150,11 +150,12 @@ void FocusNavigator::followInput(const Input& input) {
 
     // Screen directions, y down.
     glm::vec2 step{0.0f};
-    auto pressed = [&](Key k, GamepadButton b) { return (arrowKeys && input.keyDown(k)) || input.gamepadButtonDown(b); };
-    if (pressed(Key::Up, GamepadButton::DpadUp)) step = {0.0f, -1.0f};
-    if (pressed(Key::Down, GamepadButton::DpadDown)) step = {0.0f, 1.0f};
-    if (pressed(Key::Left, GamepadButton::DpadLeft)) step = {-1.0f, 0.0f};
-    if (pressed(Key::Right, GamepadButton::DpadRight)) step = {1.0f, 0.0f};
+    const ActionMap& actions = input.actions();
+    auto pressed = [&](std::string_view action) { return actions.wentDown(action, input, arrowKeys, true); };
+    if (pressed("menu_up")) step = {0.0f, -1.0f};
+    if (pressed("menu_down")) step = {0.0f, 1.0f};
+    if (pressed("menu_left")) step = {-1.0f, 0.0f};
+    if (pressed("menu_right")) step = {1.0f, 0.0f};
     const glm::vec2 stick{input.gamepadAxis(GamepadAxis::LeftX), -input.gamepadAxis(GamepadAxis::LeftY)};
     if (leftStick && glm::length(stick) >= stickThreshold) {
         stickWait_ -= engine().unscaledDeltaTime();
@@ -168,7 +169,7 @@ void FocusNavigator::followInput(const Input& input) {
     }
     if (step != glm::vec2(0.0f)) moveFocus(step);
 
-    const bool confirm = (enterKey && input.keyDown(Key::Enter)) || input.gamepadButtonDown(GamepadButton::A);
+    const bool confirm = actions.wentDown("confirm", input, enterKey, true);
     if (!confirm || !showing_) return;
     auto* target = dynamic_cast<Button*>(focus_.get());
     bool stillThere = false;
