@@ -157,6 +157,7 @@ void buildDialogs(Engine& e, SceneObject& canvas, Hud& hud) {
 
 const vec4 kShade{0.0f, 0.0f, 0.0f, 0.55f};
 const vec4 kTimerFill{0.98f, 0.62f, 0.12f, 1.0f};
+const vec4 kTimerModeBack{0.08f, 0.1f, 0.14f, 0.75f};
 constexpr float kDialogSlide = 760.0f;  // reference pixels: far enough to leave a 720-high screen
 
 // A full-screen dialog: child 0 a shade that keeps pointers off the game,
@@ -189,6 +190,12 @@ void buildTimer(Engine& e, SceneObject& canvas, Hud& hud) {
     // Until the first second ticks off, the bar says what it counts.
     hud.timeText = &ui::text(e, bar, "Time_comp", "Time", 22.0f);
     hud.timeText->bold = true;
+    SceneObject& mode = ui::element(e, bar, "TimerMode", {0.5f, 1.0f}, {0.0f, 4.0f}, {200.0f, 28.0f});
+    mode.getComponent<ww::RectTransform>()->setPivot({0.5f, 0.0f});  // just under the bar
+    ui::image(mode, kTimerModeBack);
+    hud.timerModeText = &ui::text(e, mode, "Text", "Relaxed timer", 18.0f);
+    mode.setActive(false);
+    hud.timerMode = &mode;
 }
 
 void buildMenuButtons(Engine& e, SceneObject& canvas, Hud& hud) {
@@ -317,6 +324,9 @@ void buildHud(Engine& e, Hud& hud) {
     buildObjectiveDialog(e, canvasObject, hud);
     buildPauseDialog(e, canvasObject, hud);
     buildStoreDialog(e, canvasObject, hud);
+    // Under the alert bar and the progress bar, clear of the car and the
+    // controls at the bottom; over every dialog, since a level's end is one.
+    ui::captions(e, canvasObject, {0.5f, 0.0f}, {0.0f, 196.0f});
 }
 
 }  // namespace scenes

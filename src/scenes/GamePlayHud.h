@@ -51,6 +51,8 @@ struct Hud {
     ww::SceneObject* objectiveOk = nullptr;
     ww::Image* timerBar = nullptr;
     ww::Text* timeText = nullptr;
+    ww::SceneObject* timerMode = nullptr;  // hidden at first
+    ww::Text* timerModeText = nullptr;
     // controls[3]: pause, store and hold-to-view, hidden with the other controls.
     ww::SceneObject* menuButtons = nullptr;
     ww::SceneObject* pauseButton = nullptr;

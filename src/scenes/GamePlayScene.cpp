@@ -384,6 +384,8 @@ uiHandler& buildUi(Engine& e, const Hud& hud, soundManagerGamePlay& sound) {
     ui.WinRewardText = hud.winRewardText;
     ui.timerBar = hud.timerBar;
     ui.Time_comp = hud.timeText;
+    ui.timerMode = hud.timerMode;
+    ui.timerModeText = hud.timerModeText;
     ui.totaltime = kSceneTimeLimit;
     ui.alphaImage = hud.loadingFade;
     ui.hintBar = hud.hintBar;

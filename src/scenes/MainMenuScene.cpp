@@ -268,6 +268,8 @@ void buildMainMenuScene(ww::Scene& scene) {
     SceneObject& settings = buildSettingsDialog(e, *m.canvas, refs);
     SceneObject& rateUs = buildRateUsDialog(e, *m.canvas, refs);
     SceneObject& store = buildStoreDialog(e, *m.canvas, refs);
+    // Over the panels and their pop-ups, at the bottom edge, clear of the cards.
+    ui::captions(e, *m.canvas, {0.5f, 1.0f}, {0.0f, -12.0f});
     // Last, so that it covers every panel while a level loads.
     buildLoading(e, m);
     for (ww::Transform* button : levels.getComponent<levelSelectionHandler>()->levels->transform().children())
