@@ -10,6 +10,7 @@ packages=(
   libsqlite3-dev sqlite3 libtomlplusplus-dev libstb-dev fonts-dejavu-core
   libgtest-dev googletest libbenchmark-dev libcli11-dev libspdlog-dev
   xvfb xauth libgl1-mesa-dri mesa-utils
+  xdotool imagemagick  # driving a window under Xvfb and grabbing it, for checks by eye
 )
 
 missing=()

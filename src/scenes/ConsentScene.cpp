@@ -45,9 +45,10 @@ void buildConsentScene(ww::Scene& scene) {
     auto& body = ui::element(e, card, "Body", {0.5f, 0.0f}, {0.0f, 100.0f}, {740.0f, 280.0f});
     ui::text(e, body, "Text", kExplanation, 23.0f, ww::TextAlign::upperLeft);
 
-    ui::onClick(ui::button(e, card, "AcceptButton", "Accept", {0.5f, 1.0f}, {-250.0f, -40.0f}, {220.0f, 70.0f},
-                          sprites.pillButton, kAccept),
-               consent, "ConsentAccept");
+    ww::SceneObject& accept = ui::button(e, card, "AcceptButton", "Accept", {0.5f, 1.0f}, {-250.0f, -40.0f},
+                                         {220.0f, 70.0f}, sprites.pillButton, kAccept);
+    ui::onClick(accept, consent, "ConsentAccept");
+    ui::mainActions(card, {&accept});
     ui::onClick(ui::button(e, card, "DeclineButton", "Decline", {0.5f, 1.0f}, {0.0f, -40.0f}, {220.0f, 70.0f},
                           sprites.pillButton, kDecline),
                consent, "ConsentDecline");

@@ -227,6 +227,7 @@ void buildObjectiveDialog(Engine& e, SceneObject& canvas, Hud& hud) {
     SceneObject& tasks = ui::element(e, *panel, "Tasks", {0.5f, 0.0f}, {0.0f, 140.0f}, {560.0f, 300.0f});
     hud.taskListText = &ui::text(e, tasks, "obj2Text", "", 23.0f, ww::TextAlign::upperCenter);
     hud.objectiveOk = &dialogButton(e, *panel, "OkButton", "OK", {0.5f, 1.0f}, {0.0f, -22.0f});
+    ui::mainActions(*hud.objectiveDialogue, {hud.objectiveOk});
     // Slides down off the screen; the dialog is deactivated once it is gone.
     panel->addComponent<ww::Animation>().addClip(slideClip("DailogueGoingDown", 1.0f, kDialogSlide));
 }
@@ -237,6 +238,7 @@ void buildPauseDialog(Engine& e, SceneObject& canvas, Hud& hud) {
     hud.resumeButton = &dialogButton(e, *panel, "ResumeButton", "Resume", {0.5f, 0.5f}, {0.0f, -50.0f});
     hud.pauseRestartButton = &dialogButton(e, *panel, "RestartButton", "Restart", {0.5f, 0.5f}, {0.0f, 30.0f});
     hud.pauseHomeButton = &dialogButton(e, *panel, "HomeButton", "Home", {0.5f, 0.5f}, {0.0f, 110.0f});
+    ui::mainActions(*hud.pauseDialogue, {hud.resumeButton});
 
     // The count back into play: one number at a time, by its Text component.
     hud.resumeTextParent =
@@ -262,6 +264,8 @@ void buildLevelEndButtons(Engine& e, SceneObject& canvas, Hud& hud) {
     hud.completeHomeButton = &dialogButton(e, complete, "HomeButton", "Home", {0.5f, 1.0f}, {-180.0f, -20.0f});
     hud.completeRestartButton = &dialogButton(e, complete, "RestartButton", "Restart", {0.5f, 1.0f}, {0.0f, -20.0f});
     hud.completeNextButton = &dialogButton(e, complete, "NextButton", "Next", {0.5f, 1.0f}, {180.0f, -20.0f});
+    ui::mainActions(complete, {hud.completeNextButton});
+    ui::mainActions(*hud.levelFail, {hud.failRestartButton});
 }
 
 void buildStoreDialog(Engine& e, SceneObject& canvas, Hud& hud) {
@@ -277,6 +281,7 @@ void buildStoreDialog(Engine& e, SceneObject& canvas, Hud& hud) {
     hud.storeCloseButton = &ui::button(e, *hud.storeDialogue, "CloseButton", "", {1.0f, 0.0f}, {-12.0f, 12.0f},
                                        {56.0f, 56.0f}, sprites.roundButton, kButton);
     ui::image(ui::fill(e, *hud.storeCloseButton, "Glyph", 12.0f), sprites.close);
+    ui::mainActions(*hud.storeDialogue, {hud.storeCloseButton});
     // The first clip is the default: each opening puts the panel back where
     // the closing clip left it.
     auto& animation = hud.storeDialogue->addComponent<ww::Animation>();

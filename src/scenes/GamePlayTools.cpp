@@ -12,6 +12,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ChoiceMark.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -39,8 +40,21 @@ const vec4 kVideoButton{0.85f, 0.45f, 0.1f, 1.0f};
 
 struct Dialog {
     SceneObject* panel = nullptr;
+    std::vector<SceneObject*> items;
     std::vector<SceneObject*> locks;
+    SceneObject* close = nullptr;
 };
+
+// Frames the item the level will use, read from the level controller, and
+// gives the dialog's focus to the first item on offer, else to Close.
+void markChoice(const Dialog& d, LevelHandler* level, std::int32_t LevelHandler::*choice) {
+    auto& mark = d.panel->addComponent<ww::ChoiceMark>();
+    for (SceneObject* item : d.items) mark.choices.emplace_back(*item->getComponent<ww::Button>());
+    ww::Ref<LevelHandler> handler(level);
+    mark.chosen = [handler, choice] { return handler ? (*handler).*choice : -1; };
+    for (SceneObject* item : d.items) ui::mainActions(*d.panel, {item});
+    ui::mainActions(*d.panel, {d.close});
+}
 
 // A panel of five item buttons, each under a lock with a watch-video button.
 // `item(i, button)` dresses item i.
@@ -59,6 +73,7 @@ Dialog itemDialog(Engine& e, SceneObject& canvas, toolHandler& tools, const char
         item(i, button);
         button.addComponent<ww::Button>();
         ui::onClick(button, tools, choose, ww::OpArg::integer(i));
+        d.items.push_back(&button);
 
         // Over the item, and a control of its own that does nothing: a tap
         // on a locked item stops at the lock instead of reaching the item.
@@ -66,7 +81,7 @@ Dialog itemDialog(Engine& e, SceneObject& canvas, toolHandler& tools, const char
         ui::image(lock, vec4(0.0f, 0.0f, 0.0f, 0.55f), true);
         auto& blocker = lock.addComponent<ww::Button>();
         blocker.interactable = false;
-        blocker.disabledColor = vec4(1.0f);
+        blocker.showsState = false;
         ui::image(ui::element(e, lock, "Padlock", {0.5f, 0.5f}, {0.0f, -12.0f}, {56.0f, 56.0f}),
                   sprites.lock);
         SceneObject& video = ui::button(e, lock, "WatchVideo", "Watch video", {0.5f, 1.0f}, {0.0f, 52.0f},
@@ -83,6 +98,7 @@ Dialog itemDialog(Engine& e, SceneObject& canvas, toolHandler& tools, const char
     hide.hide = d.panel;
     hide.clickSound = tools.soundHandler;
     ui::onClick(close, hide, "switchPanels");
+    d.close = &close;
     d.panel->setActive(false);
     return d;
 }
@@ -126,6 +142,8 @@ toolHandler& buildToolHandling(Engine& e, const ToolShelfParts& p) {
             const auto& material = p.car ? p.car->paints[static_cast<std::size_t>(i)] : nullptr;
             ui::image(button, art::uiSprites().roundButton, material ? material->color() : kButton, true);
         });
+    markChoice(stickers, p.level, &LevelHandler::stickerNumber);
+    markChoice(paints, p.level, &LevelHandler::paintmatNumber);
     tools.stickerDialog = stickers.panel;
     tools.PaintsDialog = paints.panel;
     for (SceneObject* lock : stickers.locks) tools.stickers.emplace_back(lock);

@@ -17,6 +17,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/render/gl/RenderSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FocusNavigator.h"
@@ -25,11 +26,13 @@
 #include "scenes/MenuPanels.h"
 #include "scenes/SoundScene.h"
 #include "scenes/UiBuild.h"
+#include "state/MyPlayerPrefs.h"
 #include "ui/soundManagerGamePlay.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -160,6 +163,7 @@ SceneObject& buildMainPanel(Engine& e, Menu& m) {
     label(play).fontSize = 44.0f;
     label(play).bold = true;
     ui::onClick(play, *m.handler, "playButtonClicked");
+    ui::mainActions(main, {&play});
     play.setActive(false);  // the intro shows it
     m.handler->playButton = &play;
 
@@ -222,6 +226,10 @@ SceneObject& buildLevelPanel(Engine& e, Menu& m) {
         ui::onClick(button, start, "startIt");
     }
     ui::onClick(cardButton(e, *card, "BackButton", "Back", 0.0f, kBack), handler, "backButtonPressed");
+    // The level the player is up to.
+    const int next = std::clamp(ww::Prefs::getInt(MyPlayerPrefs::levelsUnlocked, 0), 0,
+                                levelSelectionHandler::kLevelButtons - 1);
+    ui::mainActions(p, {grid.findInChildren("Level" + std::to_string(next))});
     return p;
 }
 
@@ -297,6 +305,7 @@ void buildMainMenuScene(ww::Scene& scene) {
 
     SceneObject& back = cardButton(e, *aboutCard, "BackButton", "Back", 0.0f, kBack);
     ui::onClick(back, h, "backToMmClicked");
+    ui::mainActions(about, {&back});
     bindSwitch(back, &about, &main, nullptr);
 }
 

@@ -20,17 +20,20 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ChoiceMark.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "scenes/UiBuild.h"
+#include "state/MyGameConstants.h"
 #include "state/MyPlayerPrefs.h"
 #include "ui/soundManagerGamePlay.h"
 
 #include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -132,6 +135,15 @@ OutfitRow outfitRow(Engine& e, SceneObject& card, const char* name, const char* 
     label(*r.watch).fontSize = 28.0f;
     r.back = &pill(e, *r.row, "BackButton", "Back", {0.5f, 1.0f}, {0.0f, -30.0f}, {190.0f, 64.0f}, kBack);
     return r;
+}
+
+// Frames the swatch of the outfit `worn` reads.
+void markOutfit(SceneObject& row, std::function<int()> worn) {
+    auto& mark = row.addComponent<ww::ChoiceMark>();
+    for (int i = 0; i < art::kOutfitCount; ++i)
+        if (SceneObject* swatch = row.findInChildren("Outfit" + std::to_string(i)))
+            mark.choices.emplace_back(*swatch->getComponent<ww::Button>());
+    mark.chosen = std::move(worn);
 }
 
 // Stands the turntable in front of the rendering camera, right of the card,
@@ -258,6 +270,10 @@ SceneObject& buildCharacterSelectionPanel(Engine& e, SceneObject& canvas, const 
     ui::onClick(left, female, "leftpressed");
     ui::onClick(right, female, "Rightpressed");
 
+    ui::mainActions(panel, {him.select, him.watch, her.select, her.watch});
+    markOutfit(*him.row, [] { return MyGameConstants::textureNo; });
+    markOutfit(*her.row, [] { return MyGameConstants::textureNofemale; });
+
     // He is shown first.
     left.setActive(false);
     previews.female->setActive(false);
@@ -299,6 +315,7 @@ SceneObject& buildCustomerPanel(Engine& e, SceneObject& canvas, const MenuRefs& 
         line("Bill", std::to_string(CustomerSelection::billOf(i)) + " coins", 120.0f, 30.0f)->color = kTitle;
         line("Time", std::string("Time ") + c.time, 176.0f, 22.0f);
     }
+    ui::mainActions(panel, {card->findInChildren("Customer0")});
     SceneObject& skip = pill(e, *card, "SkipButton", "Skip", {0.5f, 1.0f}, {0.0f, -26.0f}, {190.0f, 60.0f}, kBack);
     if (refs.menu) ui::onClick(skip, *refs.menu, "showlevelsMenu");
     else skip.setActive(false);
@@ -353,6 +370,9 @@ SceneObject& buildToolShopPanel(Engine& e, SceneObject& canvas, const MenuRefs& 
     shop.Coins_popup = &popup;
 
     SceneObject& back = pill(e, *card, "BackButton", "Back", {0.5f, 1.0f}, {0.0f, -24.0f}, {190.0f, 60.0f}, kBack);
+    ui::mainActions(panel, {shop.buy_btn[0].get(), shop.buy_btn[1].get(), shop.buy_btn[2].get(),
+                            shop.buy_btn[3].get(), &back});
+    ui::mainActions(popup, {popupCard->findInChildren("OkButton")});
     if (refs.menu) ui::onClick(back, *refs.menu, "backToolsMenu");
     else back.setActive(false);
     return panel;
@@ -400,6 +420,7 @@ SceneObject& buildSettingsDialog(Engine& e, SceneObject& canvas, const MenuRefs&
                                .getComponent<ww::Slider>();
     SceneObject& close = pill(e, *card, "CloseButton", "Close", {0.5f, 1.0f}, {0.0f, -24.0f}, {190.0f, 60.0f}, kBack);
     ui::onClick(close, settings, "CrossButtonClicked");
+    ui::mainActions(d, {&settings.musicSlider->object(), &close});
 
     auto& anim = d.addComponent<ww::Animation>();
     anim.addClip(popClip("settingShowAnim", true));  // the default: plays whenever the dialog is shown
@@ -441,6 +462,9 @@ SceneObject& buildRateUsDialog(Engine& e, SceneObject& canvas, const MenuRefs& r
     bindSwitch(ok, &thanks, &rateBox, refs.sound);
     bindSwitch(ok, &d, nullptr, nullptr);
     thanks.setActive(false);
+    // The first star, as reading goes: the focus must not lean on the rating.
+    ui::mainActions(rateBox, {stars.findInChildren("Star1")});
+    ui::mainActions(thanks, {&ok});
 
     rate.Stars = &stars;
     rate.RateUsBox = &rateBox;
@@ -496,6 +520,9 @@ SceneObject& buildStoreDialog(Engine& e, SceneObject& canvas, const MenuRefs& re
     shortAnim.addClip(popClip("notEnoughCoinsGone", false));
     notEnough.setActive(false);
 
+    ui::mainActions(store, {store.findInChildren("HealthPacksButton")});
+    ui::mainActions(offers, {offersCard->findInChildren("Buy1")});
+    ui::mainActions(notEnough, {shortCard->findInChildren("OkButton")});
     script.healthPacksDialog = &offers;
     script.notEnoughCoinsDialog = &notEnough;
     return store;

@@ -5,6 +5,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PanelFocus.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "ui/CaptionDisplay.h"
@@ -78,6 +80,17 @@ void onClick(ww::SceneObject& button, ww::Component& target, const char* operati
         b->onClick.push_back(ww::UIBinding::to(target, operation, arg));
     else
         ww::Log::error("scene: '", button.name(), "' has no Button for ", operation);
+}
+
+void mainActions(ww::SceneObject& panel, std::initializer_list<ww::SceneObject*> controls) {
+    auto* focus = panel.getComponent<ww::PanelFocus>();
+    if (!focus) focus = &panel.addComponent<ww::PanelFocus>();
+    for (ww::SceneObject* o : controls) {
+        ww::Component* control = o ? o->getComponent<ww::Button>() : nullptr;
+        if (o && !control) control = o->getComponent<ww::Slider>();
+        if (control) focus->mainActions.emplace_back(*control);
+        else ww::Log::error("scene: a main action of '", panel.name(), "' is no control");
+    }
 }
 
 ww::Text& label(ww::SceneObject& button) { return *button.getComponentInChildren<ww::Text>(true); }

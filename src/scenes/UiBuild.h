@@ -9,6 +9,7 @@
 
 #include <glm/glm.hpp>
 
+#include <initializer_list>
 #include <string>
 
 namespace ww {
@@ -44,6 +45,9 @@ void captions(ww::Engine& e, ww::SceneObject& canvas, glm::vec2 anchor, glm::vec
 
 // Adds a click binding to `button`'s Button; a button without one is logged.
 void onClick(ww::SceneObject& button, ww::Component& target, const char* operation, ww::OpArg arg = {});
+// Names the controls (objects with a Button or a Slider), most wanted first,
+// that take the keyboard and gamepad focus when `panel` opens (PanelFocus).
+void mainActions(ww::SceneObject& panel, std::initializer_list<ww::SceneObject*> controls);
 // The label that button() puts on a button.
 ww::Text& label(ww::SceneObject& button);
 

@@ -144,6 +144,7 @@ TEST_F(MainMenuSceneTest, TheKeyboardAloneGetsFromTheConsentToTheMechanicPanel) 
     EXPECT_EQ(focusedName(), "PlayButton");
     key(ww::Key::Enter);
     ASSERT_TRUE(object("characterSelection").activeSelf());
+    EXPECT_EQ(focusedName(), "SelectButton") << "the panel's main action has the focus as it opens";
     for (ww::Key k : {ww::Key::Down, ww::Key::Right, ww::Key::Down, ww::Key::Left, ww::Key::Up}) {
         key(k);
         ww::SceneObject* focused = engine.findIncludingInactive(focusedName());

@@ -84,6 +84,7 @@ void Input::pointerDown(int id, glm::vec2 position) {
     if (!it->state.down) it->pendingDown = true;
     it->state.down = true;
     if (id == kMousePointer) mousePosition_ = position;
+    else mouseHovering_ = false;  // a finger: nothing hovers on a touch screen
 }
 
 void Input::pointerMove(int id, glm::vec2 position) {
@@ -104,6 +105,7 @@ void Input::pointerUp(int id, glm::vec2 position) {
 
 void Input::mouseMove(glm::vec2 position) {
     mousePosition_ = position;
+    mouseHovering_ = true;
     pointerMove(kMousePointer, position);
 }
 

@@ -64,6 +64,9 @@ public:
     const std::vector<Pointer>& pointers() const { return pointers_; }
     const Pointer* pointer(int id) const;
     glm::vec2 mousePosition() const { return mousePosition_; }
+    // A mouse pointer is over the window: it moved there, and no touch or
+    // leave has come since. Hover highlights follow it only then.
+    bool mouseHovering() const { return mouseHovering_; }
     float scrollDelta() const { return scrollThisFrame_; }
     glm::vec2 windowSize() const { return windowSize_; }
 
@@ -75,6 +78,7 @@ public:
     void pointerMove(int id, glm::vec2 position);
     void pointerUp(int id, glm::vec2 position);
     void mouseMove(glm::vec2 position);
+    void mouseLeave() { mouseHovering_ = false; }
     void scroll(float amount) { scrollPending_ += amount; }
     void setGamepadButton(GamepadButton b, bool held);
     void setGamepadAxis(GamepadAxis a, float value);
@@ -109,6 +113,7 @@ private:
     std::vector<PendingPointer> pending_;
     std::vector<Pointer> pointers_;
     glm::vec2 mousePosition_{0.0f};
+    bool mouseHovering_ = false;
     glm::vec2 windowSize_{1280.0f, 720.0f};
     float scrollPending_ = 0.0f, scrollThisFrame_ = 0.0f;
 };

@@ -14,15 +14,14 @@ Button::Button(const Button& other)
       onPress(other.onPress),
       onRelease(other.onRelease),
       targetGraphic(other.targetGraphic),
-      normalColor(other.normalColor),
-      pressedColor(other.pressedColor),
-      disabledColor(other.disabledColor),
-      focusedColor(other.focusedColor) {}
+      showsState(other.showsState),
+      selected(other.selected) {}
 
-glm::vec4 Button::currentTint() const {
-    if (!interactable) return disabledColor;
-    if (pressed()) return pressedColor;
-    return focused ? focusedColor : normalColor;
+ControlState Button::state() const {
+    if (!interactable) return ControlState::disabled;
+    if (pressed()) return ControlState::pressed;
+    if (focused) return ControlState::focused;
+    return hovered ? ControlState::hovered : ControlState::normal;
 }
 
 Graphic* Button::tintTarget() const {

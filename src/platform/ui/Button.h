@@ -10,13 +10,15 @@
 //              still active and interactable; runs after onRelease
 //
 // A non-interactable button still blocks pointers (its graphic is hit) but
-// reacts to nothing. The target graphic is tinted while pressed or disabled.
+// reacts to nothing. Its target graphic shows the button's state in the one
+// style of UIStyle.h (hovered, pressed, focused, disabled, selected).
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/UIBinding.h"
+#include "platform/ui/UIStyle.h"
 
 #include <glm/glm.hpp>
 
@@ -34,19 +36,24 @@ public:
     UIBindings onPress;
     UIBindings onRelease;
 
-    // The graphic the tint applies to; when empty, the Graphic on the
+    // The graphic that shows the state; when empty, the Graphic on the
     // button's own object.
     Ref<Graphic> targetGraphic;
-    glm::vec4 normalColor{1.0f};
-    glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
-    glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
-    // Keyboard or gamepad focus (FocusNavigator): brighter, so it is seen.
-    glm::vec4 focusedColor{1.8f, 1.8f, 1.8f, 1.0f};
+    // False for a control that is not one to the player (a pad that only
+    // stops taps from reaching what lies under it): it is drawn as it is.
+    bool showsState = true;
+    // The chosen one of a set (ChoiceMark): framed whatever its state.
+    bool selected = false;
+    // Keyboard or gamepad focus (FocusNavigator).
     bool focused = false;
+    // The mouse is over it (UISystem, from the mouse's position).
+    bool hovered = false;
 
     bool pressed() const { return !pressingPointers_.empty(); }
-    // Multiplies the target graphic's colour when drawn.
-    glm::vec4 currentTint() const;
+    // disabled, else pressed, else focused, else hovered, else normal.
+    ControlState state() const;
+    // What state() multiplies the target graphic's colour by.
+    glm::vec4 currentTint() const { return UIStyle::standard().tint(state()); }
     Graphic* tintTarget() const;
 
     void pointerDown(const PointerEvent& event) override;

@@ -6,10 +6,12 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/PanelFocus.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UISystem.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -91,6 +93,33 @@ void FocusNavigator::showFocus(bool shown) {
     markFocused(focus_.get(), shown);
 }
 
+const FocusNavigator::Candidate* FocusNavigator::panelAction(const std::vector<Candidate>& all, long& order) const {
+    const Canvas* canvas = object().getComponent<Canvas>();
+    const PanelFocus* latest = nullptr;
+    for (const PanelFocus* p : engine().findAll<PanelFocus>())
+        if (p->isActiveAndEnabled() && p->object().getComponentInParent<Canvas>() == canvas &&
+            (!latest || p->openedOrder() > latest->openedOrder()))
+            latest = p;
+    order = latest ? latest->openedOrder() : 0;
+    if (!latest) return nullptr;
+    for (const Ref<Component>& action : latest->mainActions)
+        for (const Candidate& c : all)
+            if (action && c.control == action.get()) return &c;
+    return nullptr;
+}
+
+const FocusNavigator::Candidate* FocusNavigator::startingPoint(const std::vector<Candidate>& all) const {
+    if (all.empty()) return nullptr;
+    long order = 0;
+    if (const Candidate* c = panelAction(all, order)) return c;
+    for (const Candidate& c : all)
+        if (c.control == preferred.get()) return &c;
+    const Candidate* best = &all.front();
+    for (const Candidate& c : all)
+        if (c.centre.y + 0.25f * c.centre.x < best->centre.y + 0.25f * best->centre.x) best = &c;
+    return best;
+}
+
 void FocusNavigator::moveFocus(glm::vec2 direction) {
     const std::vector<Candidate> all = candidates();
     if (all.empty()) return;
@@ -99,21 +128,9 @@ void FocusNavigator::moveFocus(glm::vec2 direction) {
         if (c.control == focus_.get()) from = &c;
     if (!from || !showing_) {
         // The first key shows the focus: on the control it had, if still
-        // there, else the preferred one, else the one nearest the top left.
+        // there, else where the open panel starts.
         showing_ = true;
-        if (from) {
-            setFocus(from->control);
-            return;
-        }
-        for (const Candidate& c : all)
-            if (c.control == preferred.get()) {
-                setFocus(c.control);
-                return;
-            }
-        const Candidate* best = &all.front();
-        for (const Candidate& c : all)
-            if (c.centre.y + 0.25f * c.centre.x < best->centre.y + 0.25f * best->centre.x) best = &c;
-        setFocus(best->control);
+        setFocus(from ? from->control : startingPoint(all)->control);
         return;
     }
     // A focused slider takes left and right as its own.
@@ -144,6 +161,42 @@ void FocusNavigator::click(Button& button) {
     button.pointerUp(e);
 }
 
+// A panel that opened takes the focus for a keyboard or pad player. A focus
+// left on a control that went away moves to the open panel's main action,
+// or hides until the next key when there is none.
+void FocusNavigator::followPanels() {
+    long newest = 0;
+    for (const PanelFocus* p : engine().findAll<PanelFocus>())
+        if (p->isActiveAndEnabled()) newest = std::max(newest, p->openedOrder());
+    const bool fresh = newest > panelsSeen_;
+    if (!fresh && !showing_) return;
+    const std::vector<Candidate> all = candidates();
+    long order = 0;
+    const Candidate* action = panelAction(all, order);
+    if (fresh && (action || !onKeys_)) {
+        panelsSeen_ = newest;
+        if (action && onKeys_) {
+            showing_ = true;
+            setFocus(action->control);
+            return;
+        }
+    }
+    if (!showing_) return;
+    for (const Candidate& c : all)
+        if (c.control == focus_.get()) return;
+    if (action) setFocus(action->control);
+    else showFocus(false);
+}
+
+void FocusNavigator::noteInput(const Input& input, glm::vec2 step, bool confirm) {
+    bool pad = false;
+    for (int b = 0; b < static_cast<int>(GamepadButton::Count); ++b)
+        pad |= input.gamepadButtonDown(static_cast<GamepadButton>(b));
+    if (step != glm::vec2(0.0f) || confirm || pad) onKeys_ = true;
+    for (const Pointer& p : input.pointers())
+        if (p.wentDown) onKeys_ = false;
+}
+
 void FocusNavigator::followInput(const Input& input) {
     for (const Pointer& p : input.pointers())
         if (p.wentDown && showing_) showFocus(false);
@@ -167,10 +220,21 @@ void FocusNavigator::followInput(const Input& input) {
     } else {
         stickWait_ = 0.0f;
     }
+    const bool confirm = actions.wentDown("confirm", input, enterKey, true);
+    noteInput(input, step, confirm);
+    const bool wasShowing = showing_;
+    followPanels();
+    // The key that made a panel's focus show only shows it.
+    if (!wasShowing && showing_) return;
     if (step != glm::vec2(0.0f)) moveFocus(step);
 
-    const bool confirm = actions.wentDown("confirm", input, enterKey, true);
-    if (!confirm || !showing_) return;
+    if (!confirm) return;
+    if (!wasShowing) {
+        // Enter with no focus shows where it would act; a second one acts.
+        // Not the pad's A in play, which may be a button's own shortcut.
+        if (actions.wentDown("confirm", input, enterKey, false)) moveFocus(glm::vec2(0.0f));
+        return;
+    }
     auto* target = dynamic_cast<Button*>(focus_.get());
     bool stillThere = false;
     for (const Candidate& c : candidates()) stillThere |= c.control == target;

@@ -8,8 +8,11 @@
 //
 // Only buttons a pointer could press now take the focus: shown,
 // interactable, and on top where they stand (a dialog over a panel hides the
-// panel's buttons from it). The focus shows from the first navigation key on
-// and hides again when a pointer goes down, so a mouse player never sees it.
+// panel's buttons from it). The focus shows from the first navigation key
+// (or Enter) on and hides again when a pointer goes down, so a mouse player
+// never sees it. When a panel with a PanelFocus opens while the player is
+// on the keys or the pad, the focus goes to its main action at once; when
+// the focused control goes away, it moves to the open panel's main action.
 // On the canvas's own object; meant for menu scenes, where the arrow keys do
 // nothing else.
 
@@ -29,8 +32,9 @@ class Slider;
 
 class FocusNavigator : public Component, public InputFollower {
 public:
-    // Where the focus first shows when it has none (the menu's main button);
-    // when it is not on screen, the button nearest the top left.
+    // Where the focus first shows when it has none and no open panel names
+    // its main action (PanelFocus); when it is not on screen, the button
+    // nearest the top left.
     Ref<Button> preferred;
     // Which inputs it takes: the keyboard's menu keys, the stick, the
     // keyboard's confirm keys. Where they already mean something (walking,
@@ -60,12 +64,19 @@ private:
     };
     std::vector<Candidate> candidates() const;
     void moveFocus(glm::vec2 direction);
+    // The open panel's main action, else `preferred`, else the top-left control.
+    const Candidate* startingPoint(const std::vector<Candidate>& all) const;
+    const Candidate* panelAction(const std::vector<Candidate>& all, long& order) const;
+    void followPanels();
+    void noteInput(const Input& input, glm::vec2 step, bool confirm);
     void setFocus(Component* control);
     void showFocus(bool shown);
     void click(Button& button);
 
     Ref<Component> focus_;
     bool showing_ = false;
+    bool onKeys_ = false;       // the player's last input was this navigator's keys or the pad
+    long panelsSeen_ = 0;       // openedOrder of the latest panel acted on
     float stickWait_ = 0.0f;
     int pointerId_ = 0;
 };

@@ -44,6 +44,13 @@ void Slider::setValueWithoutNotify(float v) {
     updateVisuals();
 }
 
+ControlState Slider::state() const {
+    if (!interactable) return ControlState::disabled;
+    if (dragging()) return ControlState::pressed;
+    if (focused) return ControlState::focused;
+    return hovered ? ControlState::hovered : ControlState::normal;
+}
+
 float Slider::normalizedValue() const {
     const float range = maxValue - minValue;
     if (range == 0.0f) return 0.0f;

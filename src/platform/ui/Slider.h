@@ -14,6 +14,7 @@
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIBinding.h"
+#include "platform/ui/UIStyle.h"
 
 namespace ww {
 
@@ -28,9 +29,15 @@ public:
     Ref<RectTransform> fillRect;
     Ref<RectTransform> handleRect;
     UIBindings onValueChanged;
-    // Keyboard or gamepad focus (FocusNavigator): the handle brightens.
+    // Keyboard or gamepad focus (FocusNavigator).
     bool focused = false;
-    glm::vec4 focusedColor{1.8f, 1.8f, 1.8f, 1.0f};
+    // The mouse is over its track or handle (UISystem).
+    bool hovered = false;
+
+    // The handle shows it in the style of UIStyle.h: disabled, else pressed
+    // (being dragged), else focused, else hovered, else normal.
+    ControlState state() const;
+    bool dragging() const { return dragPointer_ >= 0; }
 
     float value() const { return value_; }
     // Clamps to minValue..maxValue; runs onValueChanged when the value moved.

@@ -6,6 +6,8 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UIStyle.h"
 
 #include <algorithm>
 #include <set>
@@ -43,16 +45,45 @@ void walk(const SceneObject& object, const UISpace& parentSpace, bool isRoot,
     }
 }
 
-void collectTints(const SceneObject& object, bool isRoot, std::unordered_map<const Graphic*, glm::vec4>& tints) {
+// How a control's graphic shows its state (UIStyle.h).
+struct ControlLook {
+    ControlState state = ControlState::normal;
+    bool selected = false;
+};
+
+void collectLooks(const SceneObject& object, bool isRoot, std::unordered_map<const Graphic*, ControlLook>& looks) {
     if (!object.activeSelf() || object.destroyRequested()) return;
     if (!isRoot && object.getComponent<Canvas>()) return;
     for (const Button* b : object.getComponents<Button>())
-        if (b->enabled())
-            if (const Graphic* g = b->tintTarget()) tints[g] = b->currentTint();
+        if (b->enabled() && b->showsState)
+            if (const Graphic* g = b->tintTarget()) looks[g] = {b->state(), b->selected};
     for (const Slider* s : object.getComponents<Slider>())
-        if (s->enabled() && s->focused && s->handleRect)
-            if (const Graphic* g = s->handleRect->object().getComponent<Graphic>()) tints[g] = s->focusedColor;
-    for (Transform* child : object.transform().children()) collectTints(child->object(), false, tints);
+        if (s->enabled() && s->handleRect)
+            if (const Graphic* g = s->handleRect->object().getComponent<Graphic>()) looks[g] = {s->state(), false};
+    for (Transform* child : object.transform().children()) collectLooks(child->object(), false, looks);
+}
+
+// The image drawn larger in the outline's colour, in its sprite's shape.
+void emitOutline(UIDrawList& list, const Graphic& g, const UIRect& rect, float scale, const UIOutline& outline,
+                 Silhouettes& silhouettes) {
+    const auto* image = dynamic_cast<const Image*>(&g);
+    if (!image) return;
+    const glm::vec2 grow(outline.width * scale);
+    UIQuad q;
+    q.min = rect.min - grow;
+    q.max = rect.max + grow;
+    if (const SpritePtr& sprite = image->sprite) {
+        q.uvMin = sprite->uvMin;
+        q.uvMax = sprite->uvMax;
+        q.texture = silhouettes.of(sprite->texture);
+    }
+    q.color = outline.color;
+    list.quads.push_back(q);
+}
+
+void setHovered(Component* control, bool hovered) {
+    if (auto* b = dynamic_cast<Button*>(control)) b->hovered = hovered;
+    if (auto* s = dynamic_cast<Slider*>(control)) s->hovered = hovered;
 }
 
 bool hasArea(const UIRect& r) { return r.max.x > r.min.x && r.max.y > r.min.y; }
@@ -222,6 +253,8 @@ void UISystem::route(const Canvas* only) {
         }
     }
 
+    updateHover(only);
+
     for (const Ref<InputFollower>& f : std::vector<Ref<InputFollower>>(followers_)) {
         InputFollower* follower = f.get();
         auto* owner = dynamic_cast<Component*>(follower);
@@ -231,18 +264,43 @@ void UISystem::route(const Canvas* only) {
     }
 }
 
+Component* UISystem::controlUnderMouse(const Canvas* only) const {
+    const Input& in = engine_->input();
+    if (!in.mouseHovering()) return nullptr;
+    if (const Pointer* mouse = in.pointer(Input::kMousePointer); mouse && mouse->down) return nullptr;
+    Graphic* hit = nullptr;
+    if (!only) hit = raycast(in.mousePosition());
+    else if (only->isActiveAndEnabled()) hit = raycastIn(*only, in.mousePosition(), in.windowSize());
+    return hit ? dynamic_cast<Component*>(handlerFor(*hit)) : nullptr;
+}
+
+void UISystem::updateHover(const Canvas* only) {
+    Component* now = controlUnderMouse(only);
+    if (now == hovered_.get()) return;
+    setHovered(hovered_.get(), false);
+    hovered_.reset(now);
+    setHovered(now, true);
+}
+
 UIDrawList UISystem::buildDrawList(glm::vec2 windowSize) const {
     UIDrawList list;
     const std::vector<Canvas*> order = canvasesInOrder();
-    // Buttons tint their target graphics, which may sit anywhere in the tree:
-    // collect the tints before drawing.
-    std::unordered_map<const Graphic*, glm::vec4> tints;
-    for (Canvas* canvas : order) collectTints(canvas->object(), true, tints);
+    // Controls show their state on target graphics, which may sit anywhere
+    // in the tree: collect the looks before drawing.
+    std::unordered_map<const Graphic*, ControlLook> looks;
+    for (Canvas* canvas : order) collectLooks(canvas->object(), true, looks);
+    const UIStyle& style = UIStyle::standard();
     for (Canvas* canvas : order) {
         forEachGraphic(*canvas, windowSize, [&](Graphic& g, const UIRect& r, float scale) {
             if (!hasArea(r)) return;
-            auto it = tints.find(&g);
-            g.emit(list, r, scale, it == tints.end() ? glm::vec4(1.0f) : it->second);
+            auto it = looks.find(&g);
+            if (it == looks.end()) {
+                g.emit(list, r, scale, glm::vec4(1.0f));
+                return;
+            }
+            for (const UIOutline& o : style.outlines(it->second.state, it->second.selected))
+                emitOutline(list, g, r, scale, o, silhouettes_);
+            g.emit(list, r, scale, style.tint(it->second.state));
         });
     }
     return list;

@@ -11,7 +11,8 @@
 //   - a pointer that hits no graphic is left to the scene (orbit camera).
 // A captured pointer whose handler is destroyed (a scene load) stays
 // captured, with nothing receiving it, until it lifts.
-// Then InputFollowers read keys and the gamepad.
+// Then the control under the mouse (when a mouse hovers and is not held
+// down) is marked hovered, and InputFollowers read keys and the gamepad.
 // Hit tests lay the UI out for Input::windowSize(); the window backend keeps
 // it equal to the size it passes to buildDrawList.
 //
@@ -24,6 +25,7 @@
 #include "platform/core/Ref.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Silhouettes.h"
 #include "platform/ui/UIDrawList.h"
 
 #include <glm/glm.hpp>
@@ -95,11 +97,15 @@ private:
     std::vector<Canvas*> canvasesInOrder() const;
     Graphic* raycastIn(const Canvas& canvas, glm::vec2 point, glm::vec2 windowSize) const;
     static PointerHandler* handlerFor(Graphic& hit);
+    Component* controlUnderMouse(const Canvas* only) const;
+    void updateHover(const Canvas* only);
 
     Engine* engine_;
     std::vector<Ref<Canvas>> canvases_;  // in the order they were enabled
     std::vector<Ref<InputFollower>> followers_;
     std::vector<Capture> captures_;
+    Ref<Component> hovered_;
+    mutable Silhouettes silhouettes_;  // outline shapes, made while drawing
     long routedFrame_ = -1;
 };
 

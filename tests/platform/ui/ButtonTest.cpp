@@ -1,4 +1,5 @@
 #include "platform/ui/Button.h"
+#include "platform/ui/UIStyle.h"
 
 #include "UITestScene.h"
 
@@ -91,16 +92,69 @@ TEST_F(ButtonTest, PassesItsIntArgumentOrItsOwnObject) {
     EXPECT_EQ(log->calls, (Calls{"number 3", "object Star3"}));
 }
 
-TEST_F(ButtonTest, TintsItsGraphicWhilePressedAndWhenDisabled) {
-    auto colourOfA = [&] { return ui().buildDrawList({1280.0f, 720.0f}).quads[0].color; };
-    EXPECT_EQ(colourOfA(), a->normalColor);
+// What the draw list shows of button A: its graphic's tint, and the colours
+// of the outlines drawn before it, with the bounds of them all.
+struct Look {
+    glm::vec4 tint{0.0f};
+    std::vector<glm::vec4> outlines;
+    UIRect extent{glm::vec2(1e9f), glm::vec2(-1e9f)};
+};
+
+TEST_F(ButtonTest, ShowsHoverPressFocusDisabledAndSelectedInTheOneStyle) {
+    const UIStyle& style = UIStyle::standard();
+    auto lookOfA = [&] {
+        Look l;
+        for (const UIQuad& q : ui().buildDrawList({1280.0f, 720.0f}).quads) {
+            if (q.min.x >= 300.0f) break;  // B's
+            if (l.tint != glm::vec4(0.0f)) l.outlines.push_back(l.tint);
+            l.tint = q.color;
+            l.extent = {glm::min(l.extent.min, q.min), glm::max(l.extent.max, q.max)};
+        }
+        return l;
+    };
+    using Colours = std::vector<glm::vec4>;
+    EXPECT_EQ(lookOfA().tint, style.normalTint);
+    EXPECT_TRUE(lookOfA().outlines.empty());
+
+    engine.input().mouseMove(onA);
+    frame();
+    EXPECT_EQ(lookOfA().tint, style.hoveredTint);
+    EXPECT_EQ(lookOfA().outlines, Colours{style.hoveredOutline.color});
+    EXPECT_EQ(lookOfA().extent.min, glm::vec2(100.0f - style.hoveredOutline.width));
 
     down(0, onA);
-    EXPECT_EQ(colourOfA(), a->pressedColor);
+    EXPECT_EQ(lookOfA().tint, style.pressedTint);
+    EXPECT_TRUE(lookOfA().outlines.empty());
     up(0, onA);
 
+    engine.input().mouseMove(onB);
+    frame();
+    a->focused = true;
+    a->selected = true;
+    EXPECT_EQ(lookOfA().tint, style.focusedTint);
+    EXPECT_EQ(lookOfA().outlines, (Colours{style.focusedOutline.color, style.selectedOutline.color}))
+        << "the focus outline around the selected one";
+
     a->interactable = false;
-    EXPECT_EQ(colourOfA(), a->disabledColor);
+    EXPECT_EQ(lookOfA().tint, style.disabledTint);
+    EXPECT_EQ(lookOfA().outlines, Colours{style.selectedOutline.color});
+}
+
+TEST_F(ButtonTest, HoverFollowsOnlyAMouseThatIsOverTheWindow) {
+    engine.input().mouseMove(onA);
+    frame();
+    EXPECT_TRUE(a->hovered);
+
+    tap(1, onB);  // a finger: a touch screen has no hover
+    EXPECT_FALSE(a->hovered);
+    EXPECT_FALSE(b->hovered);
+
+    engine.input().mouseMove(onB);
+    frame();
+    EXPECT_TRUE(b->hovered);
+    engine.input().mouseLeave();
+    frame();
+    EXPECT_FALSE(b->hovered);
 }
 
 }  // namespace

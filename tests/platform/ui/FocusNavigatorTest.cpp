@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ButtonShortcut.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PanelFocus.h"
 #include "platform/ui/Slider.h"
 
 #include <gtest/gtest.h>
@@ -69,9 +70,9 @@ TEST_F(FocusNavigatorTest, ADialogOnTopTakesTheFocusFromWhatItCovers) {
     key(Key::Right);
     dialog->setActive(true);
     frame();
+    EXPECT_EQ(navigator->focused(), nullptr) << "the focused button is covered: the focus hides";
     key(Key::Enter);
-    EXPECT_TRUE(log->calls.empty()) << "the focused button is covered: Enter does nothing";
-    key(Key::Left);
+    EXPECT_TRUE(log->calls.empty()) << "Enter only shows where the focus is now";
     EXPECT_EQ(navigator->focused(), inDialog);
     key(Key::Right);
     EXPECT_EQ(navigator->focused(), inDialog) << "the covered row is out of reach";
@@ -142,6 +143,38 @@ TEST_F(FocusNavigatorTest, WhileAFocusShowsTheGamepadsAIsItsAlone) {
     log->calls.clear();
     key(Key::Enter);
     EXPECT_EQ(log->calls, Calls{"object C"}) << "the keys stay the shortcut's";
+}
+
+// The dialog names E its main action: opened from the keys it has the focus
+// at once; opened by a pointer it shows none until Enter, which shows it
+// there. Closing it sends the focus to the row's own main action.
+TEST_F(FocusNavigatorTest, APanelThatOpensGivesItsMainActionTheFocus) {
+    auto& rowFocus = canvas->object().addComponent<PanelFocus>();
+    rowFocus.mainActions = {Ref<Component>(*right)};
+    dialog->addComponent<PanelFocus>().mainActions = {Ref<Component>(*left), Ref<Component>(*inDialog)};
+    frame();
+
+    key(Key::Down);
+    EXPECT_EQ(navigator->focused(), right) << "the row's main action starts the focus";
+    key(Key::Left);
+    key(Key::Enter);
+    dialog->setActive(true);  // as B would open it
+    frame();
+    EXPECT_EQ(navigator->focused(), inDialog) << "A is covered, so the dialog's next choice";
+    key(Key::Enter);
+    EXPECT_EQ(log->calls, (Calls{"object B", "object E"}));
+
+    dialog->setActive(false);
+    frame();
+    EXPECT_EQ(navigator->focused(), right) << "back on the row's main action";
+
+    tap(0, {1200.0f, 700.0f});
+    dialog->setActive(true);
+    frame();
+    EXPECT_EQ(navigator->focused(), nullptr) << "a pointer player sees no focus";
+    key(Key::Enter);
+    EXPECT_EQ(navigator->focused(), inDialog);
+    EXPECT_EQ(log->calls.size(), 2u) << "that Enter only showed it";
 }
 
 }  // namespace

@@ -290,6 +290,7 @@ bool SdlWindow::handleEvent(const SDL_Event& event, Input& input) {
                     input.releaseAll();
                     rightHeld_ = false;
                     break;
+                case SDL_WINDOWEVENT_LEAVE: input.mouseLeave(); break;
                 default: break;
             }
             break;
