@@ -24,6 +24,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/MenuPanels.h"
+#include "scenes/SettingsPages.h"
 #include "scenes/SoundScene.h"
 #include "scenes/UiBuild.h"
 #include "state/MyPlayerPrefs.h"
@@ -274,6 +275,10 @@ void buildMainMenuScene(ww::Scene& scene) {
              24.0f, ww::TextAlign::upperCenter);
     // The three dialogs open over the main-menu panel and close by themselves.
     SceneObject& settings = buildSettingsDialog(e, *m.canvas, refs);
+    SceneObject& controlsPage = buildControlsPage(e, *m.canvas, settings, refs);
+    SceneObject& optionsPage = buildOptionsPage(e, *m.canvas, settings, refs);
+    bindSwitch(*settings.findInChildren("ControlsButton"), &settings, &controlsPage, m.sound);
+    bindSwitch(*settings.findInChildren("OptionsButton"), &settings, &optionsPage, m.sound);
     SceneObject& rateUs = buildRateUsDialog(e, *m.canvas, refs);
     SceneObject& store = buildStoreDialog(e, *m.canvas, refs);
     // Over the panels and their pop-ups, at the bottom edge, clear of the cards.

@@ -55,6 +55,9 @@ public:
     glm::vec2 pivot{0.5f};
     glm::vec2 anchoredPosition{0.0f};
     glm::vec2 sizeDelta{100.0f};
+    // Shrinks the rect and its children, keeping the pivot's place, so that
+    // it fits inside its parent (a dialog card under a large interface size).
+    bool shrinkToFit = false;
 
     // Sets anchors, position and size in one call (the pivot stays).
     RectTransform& place(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 position, glm::vec2 size);
@@ -90,6 +93,8 @@ public:
 
 private:
     glm::vec2 ownScale() const;
+    // 1, or less when shrinkToFit must shrink the rect to fit `parent`.
+    float fitFactor(const UISpace& parent) const;
 };
 
 }  // namespace ww
