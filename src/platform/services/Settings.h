@@ -84,8 +84,8 @@ struct Settings {
         bool captions = false;        // a caption for each sound cue that carries meaning
         bool operator==(const Accessibility&) const = default;
     };
-    // Bindings the file gives, action name and controls, in file order; every
-    // other action keeps its built-in controls.
+    // Bindings the file gives, action name and controls (one entry per
+    // action); every other action keeps its built-in controls.
     using Controls = std::vector<std::pair<std::string, std::vector<InputControl>>>;
 
     Ads ads;
