@@ -241,7 +241,8 @@ void engineIcon(Painter& g) {
                          roundedBox(p, {80, 102}, {10, 6}, 2)});
     };
     g.fill([&](vec2 p) { return block(p) - 4.0f; }, kInk);
-    g.fillWith(block, vertical({0.70f, 0.74f, 0.80f, 1}, {0.42f, 0.46f, 0.52f, 1}, 20, 108));
+    // Light metal: the icon stands on the HUD's dark check-list rows.
+    g.fillWith(block, vertical({0.95f, 0.96f, 0.99f, 1}, {0.68f, 0.73f, 0.81f, 1}, 20, 108));
     for (int k = 0; k < 3; ++k) {
         const float x = 42.0f + 20.0f * k;
         g.fill([&](vec2 p) { return roundedBox(p, {x, 74}, {4, 14}, 2); }, {0.3f, 0.33f, 0.38f, 1});
@@ -385,6 +386,17 @@ void pillButton(Painter& g) {
         6, 86);
 }
 
+// Corners that stay small however the card is stretched, so text has room
+// right up to its inner margin.
+void cardButton(Painter& g) {
+    whiteControl(
+        g,
+        [](vec2 p) {
+            return roundedBox(p, {64, 62}, {58, 56}, 14);
+        },
+        6, 118);
+}
+
 void panel(Painter& g) {
     auto shape = [&](vec2 p) { return roundedBox(p, {256, 192}, {250, 186}, 40); };
     g.fill(shape, {0.86f, 0.92f, 1.0f, 1});
@@ -509,6 +521,7 @@ UiSprites makeUiSprites() {
         {"RoundButton", 128, 128, roundButton, &s.roundButton},
         {"Panel", 512, 384, panel, &s.panel},
         {"PillButton", 256, 96, pillButton, &s.pillButton},
+        {"CardButton", 128, 128, cardButton, &s.cardButton},
         {"Pause", 128, 128, pauseGlyph, &s.pause},
         {"Play", 128, 128, playGlyph, &s.play},
         {"Close", 128, 128, closeGlyph, &s.close},

@@ -43,8 +43,8 @@ glm::vec4 CharacterSelectionScript::capColour(int textureno) {
 }
 
 void CharacterSelectionScript::onEnable() {
-    ww::Ads::initialize(AdManager::appKey(),
-                        ww::AdType::interstitial | ww::AdType::banner | ww::AdType::rewardedVideo, true);
+    // No consent value goes with this call: the facade's stays.
+    ww::Ads::initialize(AdManager::appKey(), ww::AdType::interstitial | ww::AdType::banner | ww::AdType::rewardedVideo);
     ww::Ads::setRewardedVideoCallbacks(this);
     MyGameConstants::textureNo = 0;
     MyPlayerPrefs::SetCharacterUnlocked(0, 1);
@@ -69,7 +69,7 @@ void CharacterSelectionScript::ChangeTexture(int textureno) {
         CapMat->setColor(capColour(textureno));
     else
         ww::Log::error(kOwner, ": CapMat is not set in the scene");
-    ww::Log::info(textureno);
+    ww::Log::info("Male outfit shown: ", textureno);
     CheckUNlockedCharacter();
 }
 

@@ -56,7 +56,7 @@ void CharacterSelectionScriptfemale::clickSound() {
 void CharacterSelectionScriptfemale::ChangeTexture(int textureno) {
     MyGameConstants::textureNofemale = textureno;
     showOutfitTexture(textureno);
-    ww::Log::info(textureno);
+    ww::Log::info("Female outfit shown: ", textureno);
     CheckUNlockedCharacter();
 }
 

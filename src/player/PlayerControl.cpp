@@ -35,7 +35,7 @@ void dress(const ww::MaterialPtr& material, const std::vector<ww::TexturePtr>& o
         else
             material->setMainTexture(outfits[static_cast<std::size_t>(outfit)]);
     }
-    ww::Log::info(outfit);
+    ww::Log::info("Mechanic dressed in outfit ", outfit);
 }
 
 void setActive(const ww::Ref<ww::SceneObject>& object, bool active, const char* field) {

@@ -88,8 +88,8 @@ void toolHandler::beforeFirstFrame() {
     // set-up; a scene that leaves `player` empty means that one.
     if (!player && LevelHandler::LH) player = LevelHandler::LH->myPlayer;
 
-    ww::Ads::initialize(AdManager::appKey(),
-                        ww::AdType::interstitial | ww::AdType::banner | ww::AdType::rewardedVideo, true);
+    // No consent value goes with this call: the facade's stays.
+    ww::Ads::initialize(AdManager::appKey(), ww::AdType::interstitial | ww::AdType::banner | ww::AdType::rewardedVideo);
     ww::Ads::setRewardedVideoCallbacks(this);
 
     for (int i = 0; i < kItems; ++i) {

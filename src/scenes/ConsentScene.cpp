@@ -39,8 +39,8 @@ void buildConsentScene(ww::Scene& scene) {
     auto& card = ui::element(e, canvas, "Card", {0.5f, 0.5f}, {0.0f, 0.0f}, {820.0f, 520.0f});
     ui::image(card, sprites.panel, glm::vec4(1.0f), true);
 
-    auto& title = ui::element(e, card, "Title", {0.5f, 0.0f}, {0.0f, 30.0f}, {760.0f, 60.0f});
-    ui::text(e, title, "Text", "Your privacy", 42.0f, ww::TextAlign::middleCenter, art::palette::signOrange)
+    auto& title = ui::element(e, card, "Title", {0.5f, 0.0f}, {0.0f, 26.0f}, {760.0f, 66.0f});
+    ui::text(e, title, "Text", "Your privacy", 40.0f, ww::TextAlign::middleCenter, art::palette::signOrange)
         .bold = true;
     auto& body = ui::element(e, card, "Body", {0.5f, 0.0f}, {0.0f, 100.0f}, {740.0f, 280.0f});
     ui::text(e, body, "Text", kExplanation, 23.0f, ww::TextAlign::upperLeft);
@@ -55,6 +55,7 @@ void buildConsentScene(ww::Scene& scene) {
     ui::onClick(ui::button(e, card, "PrivacyPolicyButton", "Privacy policy", {0.5f, 1.0f}, {250.0f, -40.0f},
                           {220.0f, 70.0f}, sprites.pillButton, art::palette::steelBlue),
                consent, "pirvacypolicy");
+    ui::webPageNotice(e, canvas);
 }
 
 }  // namespace scenes

@@ -115,6 +115,7 @@ void buildControls(Engine& e, SceneObject& canvas, Hud& hud) {
                                      {-390.0f + 130.0f * static_cast<float>(i), -30.0f}, {120.0f, 70.0f},
                                      sprites.pillButton, kButton);
         tool.getComponent<ww::RectTransform>()->setPivot({0.5f, 1.0f});
+        ui::label(tool).fontSize = 18.0f;  // the longest, "Paint gun", clear of the round ends
         tool.setActive(false);
         hud.toolChoices.push_back(&tool);
     }
@@ -122,17 +123,19 @@ void buildControls(Engine& e, SceneObject& canvas, Hud& hud) {
 
 void buildDialogs(Engine& e, SceneObject& canvas, Hud& hud) {
     const art::UiSprites& sprites = art::uiSprites();
-    hud.hintBar = &ui::element(e, canvas, "hintBar", {0.5f, 0.0f}, {0.0f, 80.0f}, {760.0f, 60.0f});
+    // Wide enough for the longest message on one line, clear of the round ends.
+    hud.hintBar = &ui::element(e, canvas, "hintBar", {0.5f, 0.0f}, {0.0f, 80.0f}, {900.0f, 64.0f});
     ui::image(*hud.hintBar, sprites.alertBar);
-    hud.alertText = &ui::text(e, *hud.hintBar, "alertText", "", 26.0f);
+    SceneObject& message = ui::element(e, *hud.hintBar, "Message", {0.5f, 0.5f}, vec2(0.0f), {820.0f, 52.0f});
+    hud.alertText = &ui::text(e, message, "alertText", "", 26.0f);
     hud.hintBar->setActive(false);
 
     hud.levelComplete =
-        &ui::element(e, canvas, "LevelCompleteDialogue", {0.5f, 0.5f}, vec2(0.0f), {560.0f, 360.0f});
+        &ui::element(e, canvas, "LevelCompleteDialogue", {0.5f, 0.5f}, vec2(0.0f), {640.0f, 380.0f});
     ui::image(*hud.levelComplete, sprites.panel, vec4(1.0f), true);
     // A heading band clear of the panel's rim, as the other dialogs have.
     SceneObject& heading =
-        ui::element(e, *hud.levelComplete, "Heading", {0.5f, 0.0f}, {0.0f, 18.0f}, {520.0f, 56.0f});
+        ui::element(e, *hud.levelComplete, "Heading", {0.5f, 0.0f}, {0.0f, 18.0f}, {600.0f, 56.0f});
     ww::Text& title = ui::text(e, heading, "Title", "Level Complete", 40.0f, ww::TextAlign::middleCenter);
     title.bold = true;
     SceneObject& reward =
@@ -146,9 +149,15 @@ void buildDialogs(Engine& e, SceneObject& canvas, Hud& hud) {
     ui::text(e, coins, "Caption", "Your coins", 26.0f, ww::TextAlign::middleLeft);
     hud.levelComplete->setActive(false);
 
-    hud.objectivePanel = &ui::element(e, canvas, "ObjectivePanel", {0.5f, 0.5f}, vec2(0.0f), {520.0f, 420.0f});
+    // Sized to the longest job list, with a heading and the list inset
+    // from the rim.
+    hud.objectivePanel = &ui::element(e, canvas, "ObjectivePanel", {0.5f, 0.5f}, vec2(0.0f), {600.0f, 280.0f});
     ui::image(*hud.objectivePanel, sprites.panel);
-    hud.objectiveText = &ui::text(e, *hud.objectivePanel, "Tasks", "", 26.0f, ww::TextAlign::upperCenter);
+    SceneObject& panelHeading =
+        ui::element(e, *hud.objectivePanel, "Heading", {0.5f, 0.0f}, {0.0f, 18.0f}, {540.0f, 50.0f});
+    ui::text(e, panelHeading, "Text", "Today's jobs", 32.0f).bold = true;
+    SceneObject& list = ui::element(e, *hud.objectivePanel, "List", {0.5f, 0.0f}, {0.0f, 76.0f}, {540.0f, 180.0f});
+    hud.objectiveText = &ui::text(e, list, "Tasks", "", 25.0f, ww::TextAlign::upperCenter);
     hud.objectivePanel->setActive(false);
 }
 
@@ -182,7 +191,7 @@ SceneObject& dialogButton(Engine& e, SceneObject& panel, const char* name, const
 
 void buildTimer(Engine& e, SceneObject& canvas, Hud& hud) {
     const art::UiSprites& sprites = art::uiSprites();
-    SceneObject& bar = ui::element(e, canvas, "TimerBar", {0.5f, 0.0f}, {0.0f, 16.0f}, {360.0f, 36.0f});
+    SceneObject& bar = ui::element(e, canvas, "TimerBar", {0.5f, 0.0f}, {0.0f, 16.0f}, {360.0f, 40.0f});
     ui::image(bar, sprites.progressBackground);
     SceneObject& fill = ui::fill(e, bar, "Fill", 4.0f);
     hud.timerBar = &ui::image(fill, sprites.progressFill, kTimerFill);
@@ -207,7 +216,7 @@ void buildMenuButtons(Engine& e, SceneObject& canvas, Hud& hud) {
     hud.storeButton = &ui::button(e, *hud.menuButtons, "StoreButton", "Store", {1.0f, 0.0f}, {-104.0f, 24.0f},
                                   {120.0f, 56.0f}, sprites.pillButton, kButton);
     hud.holdObjectivesButton = &ui::button(e, *hud.menuButtons, "ObjectivesButton", "Hold: jobs", {1.0f, 0.0f},
-                                           {-236.0f, 24.0f}, {140.0f, 56.0f}, sprites.pillButton, kButton);
+                                           {-236.0f, 24.0f}, {176.0f, 56.0f}, sprites.pillButton, kButton);
     // Shown with the other controls once the objective dialog is confirmed.
     hud.menuButtons->setActive(false);
 }
@@ -224,12 +233,16 @@ void buildObjectiveDialog(Engine& e, SceneObject& canvas, Hud& hud) {
     hud.objectiveDialogue = &modalDialog(e, canvas, "ObjectiveDialogue", "Today's Job", {620.0f, 540.0f}, panel);
     SceneObject& greeting = ui::element(e, *panel, "Greeting", {0.5f, 0.0f}, {0.0f, 78.0f}, {560.0f, 56.0f});
     hud.greetingText = &ui::text(e, greeting, "objText", "", 26.0f);
-    SceneObject& tasks = ui::element(e, *panel, "Tasks", {0.5f, 0.0f}, {0.0f, 140.0f}, {560.0f, 300.0f});
-    hud.taskListText = &ui::text(e, tasks, "obj2Text", "", 23.0f, ww::TextAlign::upperCenter);
+    // A left-aligned column: each job's line keeps its leading space (the
+    // list's own text) and all of them start in line, where centring would
+    // push every line after the first half a space aside.
+    SceneObject& tasks = ui::element(e, *panel, "Tasks", {0.5f, 0.0f}, {0.0f, 140.0f}, {240.0f, 300.0f});
+    hud.taskListText = &ui::text(e, tasks, "obj2Text", "", 23.0f, ww::TextAlign::upperLeft);
     hud.objectiveOk = &dialogButton(e, *panel, "OkButton", "OK", {0.5f, 1.0f}, {0.0f, -22.0f});
     ui::mainActions(*hud.objectiveDialogue, {hud.objectiveOk});
     // Slides down off the screen; the dialog is deactivated once it is gone.
     panel->addComponent<ww::Animation>().addClip(slideClip("DailogueGoingDown", 1.0f, kDialogSlide));
+    ui::releasesPointersWhenClosing(*hud.objectiveDialogue, "DailogueGoingDown", panel);
 }
 
 void buildPauseDialog(Engine& e, SceneObject& canvas, Hud& hud) {
@@ -261,9 +274,10 @@ void buildLevelEndButtons(Engine& e, SceneObject& canvas, Hud& hud) {
     hud.failHomeButton = &dialogButton(e, *panel, "HomeButton", "Home", {0.5f, 1.0f}, {100.0f, -22.0f});
 
     SceneObject& complete = *hud.levelComplete;
-    hud.completeHomeButton = &dialogButton(e, complete, "HomeButton", "Home", {0.5f, 1.0f}, {-180.0f, -20.0f});
-    hud.completeRestartButton = &dialogButton(e, complete, "RestartButton", "Restart", {0.5f, 1.0f}, {0.0f, -20.0f});
-    hud.completeNextButton = &dialogButton(e, complete, "NextButton", "Next", {0.5f, 1.0f}, {180.0f, -20.0f});
+    // Clear of the panel's rim on every side.
+    hud.completeHomeButton = &dialogButton(e, complete, "HomeButton", "Home", {0.5f, 1.0f}, {-190.0f, -30.0f});
+    hud.completeRestartButton = &dialogButton(e, complete, "RestartButton", "Restart", {0.5f, 1.0f}, {0.0f, -30.0f});
+    hud.completeNextButton = &dialogButton(e, complete, "NextButton", "Next", {0.5f, 1.0f}, {190.0f, -30.0f});
     ui::mainActions(complete, {hud.completeNextButton});
     ui::mainActions(*hud.levelFail, {hud.failRestartButton});
 }
@@ -278,7 +292,7 @@ void buildStoreDialog(Engine& e, SceneObject& canvas, Hud& hud) {
     SceneObject& body = ui::element(e, *hud.storeDialogue, "Body", {0.5f, 0.5f}, {0.0f, 20.0f}, {480.0f, 180.0f});
     ui::text(e, body, "Text",
              "New tools are sold in the main menu's tool shop.\nStickers and paints unlock at the shelf.", 24.0f);
-    hud.storeCloseButton = &ui::button(e, *hud.storeDialogue, "CloseButton", "", {1.0f, 0.0f}, {-12.0f, 12.0f},
+    hud.storeCloseButton = &ui::button(e, *hud.storeDialogue, "CloseButton", "", {1.0f, 0.0f}, {-20.0f, 20.0f},
                                        {56.0f, 56.0f}, sprites.roundButton, kButton);
     ui::image(ui::fill(e, *hud.storeCloseButton, "Glyph", 12.0f), sprites.close);
     ui::mainActions(*hud.storeDialogue, {hud.storeCloseButton});
@@ -292,6 +306,7 @@ void buildStoreDialog(Engine& e, SceneObject& canvas, Hud& hud) {
     animation.addClip(open);
     animation.addClip(slideClip("storeDialogueGone", 0.8f, -kDialogSlide));
     animation.playAutomatically = true;
+    ui::releasesPointersWhenClosing(*hud.storeDialogue, "storeDialogueGone");
     hud.storeDialogue->setActive(false);
 }
 

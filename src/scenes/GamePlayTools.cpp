@@ -63,9 +63,10 @@ Dialog itemDialog(Engine& e, SceneObject& canvas, toolHandler& tools, const char
                   const char* itemName, const char* choose, const char* watch, Dress item) {
     const art::UiSprites& sprites = art::uiSprites();
     Dialog d;
-    d.panel = &ui::element(e, canvas, name, {0.5f, 0.5f}, vec2(0.0f), {760.0f, 300.0f});
+    d.panel = &ui::element(e, canvas, name, {0.5f, 0.5f}, vec2(0.0f), {820.0f, 310.0f});
     ui::image(*d.panel, sprites.panel, vec4(1.0f), true);
-    ui::text(e, *d.panel, "Title", title, 30.0f, ww::TextAlign::upperCenter).bold = true;
+    SceneObject& heading = ui::element(e, *d.panel, "Title", {0.5f, 0.0f}, {0.0f, 18.0f}, {440.0f, 48.0f});
+    ui::text(e, heading, "Text", title, 30.0f).bold = true;
     for (int i = 0; i < kItems; ++i) {
         SceneObject& button =
             ui::element(e, *d.panel, itemName + std::to_string(i), {0.5f, 0.5f},
@@ -84,9 +85,9 @@ Dialog itemDialog(Engine& e, SceneObject& canvas, toolHandler& tools, const char
         blocker.showsState = false;
         ui::image(ui::element(e, lock, "Padlock", {0.5f, 0.5f}, {0.0f, -12.0f}, {56.0f, 56.0f}),
                   sprites.lock);
-        SceneObject& video = ui::button(e, lock, "WatchVideo", "Watch video", {0.5f, 1.0f}, {0.0f, 52.0f},
-                                        {130.0f, 40.0f}, sprites.pillButton, kVideoButton);
-        video.getComponentInChildren<ww::Text>()->fontSize = 16.0f;
+        SceneObject& video = ui::button(e, lock, "WatchVideo", "Watch video", {0.5f, 1.0f}, {0.0f, 54.0f},
+                                        {146.0f, 44.0f}, sprites.pillButton, kVideoButton);
+        video.getComponentInChildren<ww::Text>()->fontSize = 15.0f;
         ui::onClick(video, tools, watch, ww::OpArg::integer(i));
         d.locks.push_back(&lock);
     }

@@ -50,6 +50,7 @@ using ww::SceneObject;
 using namespace menu;
 
 constexpr vec4 kPlay = kGo;
+constexpr vec4 kLockedLevel{0.10f, 0.11f, 0.14f, 1.0f};
 constexpr vec2 kSmallButton{170.0f, 60.0f};
 
 // The car shown: design 0, smooth, painted red, headlights on.
@@ -218,8 +219,10 @@ SceneObject& buildLevelPanel(Engine& e, Menu& m) {
                                          {0.0f, 0.0f}, at, size, sprites.roundButton, kButton);
         label(button).fontSize = 44.0f;
         label(button).bold = true;
-        SceneObject& lock = ui::fill(e, button, "Lock");  // child 1, after the label
-        ui::image(lock, sprites.roundButton, kLockShade);
+        // Child 1, after the label, and opaque: a locked level's number
+        // does not show half through it.
+        SceneObject& lock = ui::fill(e, button, "Lock");
+        ui::image(lock, sprites.roundButton, kLockedLevel);
         ui::image(ui::element(e, lock, "Icon", {0.5f, 0.5f}, vec2(0.0f), {64.0f, 64.0f}), sprites.lock);
         auto& start = button.addComponent<startLevel>();
         start.levelNo = i;
@@ -285,6 +288,7 @@ void buildMainMenuScene(ww::Scene& scene) {
     ui::captions(e, *m.canvas, {0.5f, 1.0f}, {0.0f, -12.0f});
     // Last, so that it covers every panel while a level loads.
     buildLoading(e, m);
+    ui::webPageNotice(e, *m.canvas);
     for (ww::Transform* button : levels.getComponent<levelSelectionHandler>()->levels->transform().children())
         if (auto* start = button->object().getComponent<startLevel>()) start->loading = m.loading;
     m.loading->setActive(false);

@@ -112,7 +112,7 @@ OutfitRow outfitRow(Engine& e, SceneObject& card, const char* name, const char* 
     const art::UiSprites& sprites = art::uiSprites();
     OutfitRow r;
     r.row = &ui::fill(e, card, name);
-    auto& head = ui::element(e, *r.row, "Heading", {0.5f, 0.0f}, {0.0f, 84.0f}, {480.0f, 34.0f});
+    auto& head = ui::element(e, *r.row, "Heading", {0.5f, 0.0f}, {0.0f, 80.0f}, {480.0f, 42.0f});
     ui::text(e, head, "Text", heading, 26.0f);
     for (int i = 0; i < art::kOutfitCount; ++i) {
         auto swatch = std::make_shared<ww::Sprite>();
@@ -233,10 +233,11 @@ SceneObject& buildCharacterSelectionPanel(Engine& e, SceneObject& canvas, const 
     ww::Text& notice = ui::text(e, noticeBox, "Text", CharacterSelectionScript::kNoVideoText, 24.0f,
                                 ww::TextAlign::middleCenter, kTitle);
 
-    SceneObject& left = ui::button(e, panel, "LeftArrow", "", {0.5f, 0.5f}, {120.0f, 0.0f}, {90.0f, 90.0f},
+    // Beside the preview's feet, on the floor, clear of the car behind.
+    SceneObject& left = ui::button(e, panel, "LeftArrow", "", {0.5f, 0.5f}, {230.0f, 220.0f}, {90.0f, 90.0f},
                                    sprites.roundButton, kButton);
     ui::image(ui::fill(e, left, "Glyph", 14.0f), sprites.arrowLeft);
-    SceneObject& right = ui::button(e, panel, "RightArrow", "", {1.0f, 0.5f}, {-40.0f, 0.0f}, {90.0f, 90.0f},
+    SceneObject& right = ui::button(e, panel, "RightArrow", "", {1.0f, 0.5f}, {-40.0f, 220.0f}, {90.0f, 90.0f},
                                     sprites.roundButton, kButton);
     ui::image(ui::fill(e, right, "Glyph", 14.0f), sprites.arrowRight);
     const Previews previews = buildPreviews(e, panel, his, hers);
@@ -304,17 +305,17 @@ SceneObject& buildCustomerPanel(Engine& e, SceneObject& canvas, const MenuRefs& 
         const Customer& c = kCustomers[i];
         SceneObject& b = ui::element(e, *card, "Customer" + std::to_string(i), {0.5f, 0.5f},
                                      {-280.0f + 280.0f * static_cast<float>(i), 10.0f}, {250.0f, 250.0f});
-        ui::image(b, art::uiSprites().roundButton, kButton, true);
+        ui::image(b, art::uiSprites().cardButton, kButton, true);
         b.addComponent<ww::Button>();
         ui::onClick(b, customers, "SetCustomer", ww::OpArg::integer(i));
         auto line = [&](const char* n, const std::string& s, float y, float size) {
-            auto& row = ui::element(e, b, n, {0.5f, 0.0f}, {0.0f, y}, {230.0f, size + 14.0f});
+            auto& row = ui::element(e, b, n, {0.5f, 0.0f}, {0.0f, y}, {200.0f, size + 22.0f});
             return &ui::text(e, row, "Text", s, size);
         };
-        line("Name", c.name, 26.0f, 28.0f)->bold = true;
-        line("Says", c.car, 74.0f, 20.0f);
-        line("Bill", std::to_string(CustomerSelection::billOf(i)) + " coins", 120.0f, 30.0f)->color = kTitle;
-        line("Time", std::string("Time ") + c.time, 176.0f, 22.0f);
+        line("Name", c.name, 30.0f, 26.0f)->bold = true;
+        line("Says", c.car, 76.0f, 20.0f);
+        line("Bill", std::to_string(CustomerSelection::billOf(i)) + " coins", 116.0f, 28.0f)->color = kTitle;
+        line("Time", std::string("Time ") + c.time, 170.0f, 22.0f);
     }
     ui::mainActions(panel, {card->findInChildren("Customer0")});
     SceneObject& skip = pill(e, *card, "SkipButton", "Skip", {0.5f, 1.0f}, {0.0f, -26.0f}, {190.0f, 60.0f}, kBack);
@@ -340,7 +341,7 @@ SceneObject& buildToolShopPanel(Engine& e, SceneObject& canvas, const MenuRefs& 
         const float x = -345.0f + 230.0f * static_cast<float>(k);
         SceneObject& tile = ui::element(e, *card, "Tool" + std::to_string(k), {0.5f, 0.5f}, {x, -20.0f},
                                         {200.0f, 220.0f});
-        ui::image(tile, sprites.roundButton, kButton, true);
+        ui::image(tile, sprites.cardButton, kButton, true);
         tile.addComponent<ww::Button>();
         // Child 0 marks a locked tool and goes once it is owned; child 1, the
         // tool's face, stays. A locked tile's button is non-interactable, which
@@ -351,8 +352,8 @@ SceneObject& buildToolShopPanel(Engine& e, SceneObject& canvas, const MenuRefs& 
         SceneObject& face = ui::fill(e, tile, "Face");
         ui::image(ui::element(e, face, "Icon", {0.5f, 0.0f}, {0.0f, 30.0f}, {110.0f, 110.0f}),
                   sprites.taskIcon(kTools[k].icon));
-        SceneObject& name = ui::element(e, face, "Name", {0.5f, 1.0f}, {0.0f, -14.0f}, {190.0f, 40.0f});
-        ui::text(e, name, "Text", kTools[k].name, 22.0f).bold = true;
+        SceneObject& name = ui::element(e, face, "Name", {0.5f, 1.0f}, {0.0f, -30.0f}, {176.0f, 40.0f});
+        ui::text(e, name, "Text", kTools[k].name, 19.0f).bold = true;
         SceneObject& buy = pill(e, *card, ("Buy" + std::to_string(k)).c_str(), "Buy " + std::to_string(kToolPrices[k]),
                                 {0.5f, 0.5f}, {x, 130.0f}, {190.0f, 60.0f}, kGo);
         ui::onClick(buy, shop, "Buy_tool", ww::OpArg::integer(k));
@@ -430,6 +431,7 @@ SceneObject& buildSettingsDialog(Engine& e, SceneObject& canvas, const MenuRefs&
     anim.addClip(popClip("settingShowAnim", true));  // the default: plays whenever the dialog is shown
     anim.addClip(popClip("settingGoneAnim", false));
     anim.playAutomatically = true;
+    ui::releasesPointersWhenClosing(d, "settingGoneAnim");
     return d;
 }
 
@@ -492,6 +494,11 @@ SceneObject& buildStoreDialog(Engine& e, SceneObject& canvas, const MenuRefs& re
     script.healthPacksText = &ui::text(e, ui::element(e, packs, "Amount", {1.0f, 0.5f}, {-10.0f, 0.0f},
                                                       {140.0f, 50.0f}),
                                        "PacksText", "", 28.0f, ww::TextAlign::middleRight);
+    // The store keeps a balance of its own, apart from the coins jobs pay:
+    // the panel says so, so its 0 is not taken for the player's coins.
+    auto& note = ui::element(e, *card, "Note", {0.5f, 0.0f}, {0.0f, 164.0f}, {580.0f, 70.0f});
+    ui::text(e, note, "Text", "Store coins are the store's own balance, apart from the coins your jobs pay.",
+             22.0f);
     ui::onClick(pill(e, *card, "HealthPacksButton", "Health packs", {0.5f, 1.0f}, {110.0f, -26.0f}, {220.0f, 60.0f}, kGo),
          script, "HealthPacksButtonUp");
     bindSwitch(pill(e, *card, "CloseStoreButton", "Close", {0.5f, 1.0f}, {-130.0f, -26.0f}, {190.0f, 60.0f}, kBack),
@@ -504,8 +511,8 @@ SceneObject& buildStoreDialog(Engine& e, SceneObject& canvas, const MenuRefs& re
         const std::string text = std::to_string(offer->packs) + (offer->packs == 1 ? " pack\n" : " packs\n") +
                                  std::to_string(offer->price) + " coins";
         SceneObject& buy = ui::button(e, *offersCard, "Buy" + std::to_string(i), text, {0.5f, 0.5f},
-                                      {-270.0f + 180.0f * static_cast<float>(i - 1), 0.0f}, {160.0f, 130.0f},
-                                      sprites.roundButton, kButton);
+                                      {-270.0f + 180.0f * static_cast<float>(i - 1), 0.0f}, {164.0f, 130.0f},
+                                      sprites.cardButton, kButton);
         buy.getComponent<ww::Button>()->onClick.push_back(ww::UIBinding::passingObject(script, "BuyHealthPackButtonUp"));
     }
     ui::onClick(pill(e, *offersCard, "CloseButton", "Close", {0.5f, 1.0f}, {0.0f, -24.0f}, {170.0f, 60.0f}, kBack), script,
@@ -513,15 +520,20 @@ SceneObject& buildStoreDialog(Engine& e, SceneObject& canvas, const MenuRefs& re
     auto& offersAnim = offers.addComponent<ww::Animation>();
     offersAnim.addClip(popClip("storeDialogueShow", true));
     offersAnim.addClip(popClip("storeDialogueGone", false));
+    ui::releasesPointersWhenClosing(offers, "storeDialogueGone");
     offers.setActive(false);
 
     SceneObject* shortCard = nullptr;
-    SceneObject& notEnough = dialog(e, store, "NotEnoughCoins", "Not enough coins", {520.0f, 240.0f}, shortCard);
+    SceneObject& notEnough = dialog(e, store, "NotEnoughCoins", "Not enough coins", {560.0f, 260.0f}, shortCard);
+    auto& why = ui::element(e, *shortCard, "Why", {0.5f, 0.0f}, {0.0f, 80.0f}, {500.0f, 80.0f});
+    ui::text(e, why, "Text", "This pack costs more store coins than you have. Coins from jobs are not store coins.",
+             22.0f);
     ui::onClick(pill(e, *shortCard, "OkButton", "OK", {0.5f, 1.0f}, {0.0f, -24.0f}, {170.0f, 60.0f}, kGo), script,
          "OkButtonDownNoCoinsDialogUp");
     auto& shortAnim = notEnough.addComponent<ww::Animation>();
     shortAnim.addClip(popClip("notEnoughCoins", true));
     shortAnim.addClip(popClip("notEnoughCoinsGone", false));
+    ui::releasesPointersWhenClosing(notEnough, "notEnoughCoinsGone");
     notEnough.setActive(false);
 
     ui::mainActions(store, {store.findInChildren("HealthPacksButton")});

@@ -6,9 +6,13 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PanelFocus.h"
+#include "platform/ui/PointerGate.h"
+#include "platform/anim/Animation.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/WebPageNotice.h"
+#include "art/UiSprites.h"
 #include "ui/CaptionDisplay.h"
 
 namespace scenes::ui {
@@ -91,6 +95,23 @@ void mainActions(ww::SceneObject& panel, std::initializer_list<ww::SceneObject*>
         if (control) focus->mainActions.emplace_back(*control);
         else ww::Log::error("scene: a main action of '", panel.name(), "' is no control");
     }
+}
+
+void releasesPointersWhenClosing(ww::SceneObject& dialog, const char* closingClip, ww::SceneObject* animated) {
+    auto& gate = dialog.addComponent<ww::PointerGate>();
+    if (animated) gate.animation = animated->getComponent<ww::Animation>();
+    gate.closingClips.emplace_back(closingClip);
+}
+
+ww::SceneObject& webPageNotice(ww::Engine& e, ww::SceneObject& canvas) {
+    ww::SceneObject& note = element(e, canvas, "WebPageNotice", {0.5f, 0.0f}, {0.0f, 190.0f}, {860.0f, 130.0f});
+    image(note, art::uiSprites().alertBar);
+    ww::SceneObject& body = element(e, note, "Body", {0.5f, 0.5f}, glm::vec2(0.0f), {780.0f, 104.0f});
+    auto& notice = canvas.addComponent<ww::WebPageNotice>();
+    notice.note = &note;
+    notice.text = &text(e, body, "Text", "", 22.0f);
+    note.setActive(false);
+    return note;
 }
 
 ww::Text& label(ww::SceneObject& button) { return *button.getComponentInChildren<ww::Text>(true); }

@@ -48,6 +48,12 @@ void onClick(ww::SceneObject& button, ww::Component& target, const char* operati
 // Names the controls (objects with a Button or a Slider), most wanted first,
 // that take the keyboard and gamepad focus when `panel` opens (PanelFocus).
 void mainActions(ww::SceneObject& panel, std::initializer_list<ww::SceneObject*> controls);
+// From the start of `closingClip` on `animated` (the dialog itself when
+// null), `dialog` takes no pointers until it is shown again (PointerGate).
+void releasesPointersWhenClosing(ww::SceneObject& dialog, const char* closingClip, ww::SceneObject* animated = nullptr);
+// The note that says a web page could not be opened, on top of `canvas`
+// (build it after everything else there).
+ww::SceneObject& webPageNotice(ww::Engine& e, ww::SceneObject& canvas);
 // The label that button() puts on a button.
 ww::Text& label(ww::SceneObject& button);
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <string>
 #include <utility>
@@ -34,6 +36,7 @@ std::vector<std::pair<std::string, ww::SpritePtr>> everySprite(const art::UiSpri
         {"roundButton", s.roundButton},
         {"panel", s.panel},
         {"pillButton", s.pillButton},
+        {"cardButton", s.cardButton},
         {"pause", s.pause},
         {"play", s.play},
         {"close", s.close},
@@ -76,6 +79,27 @@ TEST(UiSprites, EverySpriteIsDrawnInItsOwnPartOfTheAtlas) {
                                rects[a].y1 <= rects[b].y0 || rects[b].y1 <= rects[a].y0;
             EXPECT_TRUE(apart) << all[a].first << " overlaps " << all[b].first;
         }
+}
+
+// The check list shows task icons on the dark panel sprite: each needs a
+// bright part that reads at a glance (the engine once was all mid-grey).
+TEST(UiSprites, EveryTaskIconHasABrightPartOnTheDarkPanel) {
+    const art::UiSprites& s = art::uiSprites();
+    auto luminance = [](glm::u8vec4 p) { return glm::dot(glm::vec3(p) / 255.0f, glm::vec3(0.2126f, 0.7152f, 0.0722f)); };
+    const Rect panel = rectOf(*s.panel);
+    const float fill = luminance(s.panel->texture->pixel((panel.x0 + panel.x1) / 2, (panel.y0 + panel.y1) / 2));
+    for (int code = 1; code <= 7; ++code) {
+        const ww::Sprite& icon = *s.taskIcon(code);
+        const Rect r = rectOf(icon);
+        std::vector<float> shades;
+        for (int y = r.y0; y < r.y1; ++y)
+            for (int x = r.x0; x < r.x1; ++x)
+                if (const glm::u8vec4 p = icon.texture->pixel(x, y); p.w > 200) shades.push_back(luminance(p));
+        ASSERT_FALSE(shades.empty()) << code;
+        std::sort(shades.begin(), shades.end());
+        const float brightTenth = shades[shades.size() * 9 / 10];
+        EXPECT_GT(brightTenth - fill, 0.47f) << "task icon " << code;
+    }
 }
 
 TEST(UiSprites, RoundShapesHaveTransparentCornersAndSoftEdges) {

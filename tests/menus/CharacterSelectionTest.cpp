@@ -79,6 +79,22 @@ TEST_F(CharacterSelectionTest, ReopeningStartsBothAtOutfitZeroAndTakesTheListene
     EXPECT_EQ(ads().rewardedVideoCallbacks(), static_cast<ww::RewardedVideoAdListener*>(&male()));
 }
 
+// Its own initialisation of the service passes no consent, so a consent
+// record the facade gave the service stays.
+TEST_F(CharacterSelectionTest, OpeningKeepsTheConsentRecordTheServiceHolds) {
+    enterMainMenu();
+    const ww::ConsentRecord record(ww::ConsentStatus::nonPersonalized, ww::ConsentZone::gdpr,
+                                   ww::ConsentAuthorizationStatus::denied, "CQ", {});
+    ASSERT_TRUE(ads().initialize(AdManager::appKey(), ww::AdType::interstitial, record));
+
+    mainMenuHandler::mmh->playButtonClicked();
+    engine.frame(kFrame);
+
+    EXPECT_TRUE(ads().isInitialized(ww::AdType::rewardedVideo | ww::AdType::banner));
+    EXPECT_EQ(ads().consentRecord(), std::optional<ww::ConsentRecord>(record));
+    EXPECT_FALSE(ads().consentGiven());
+}
+
 TEST_F(CharacterSelectionTest, ArrowsSwitchPreviewAndRowBetweenTheMechanics) {
     openSelection();
     auto state = [&] {

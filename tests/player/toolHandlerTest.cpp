@@ -155,6 +155,15 @@ TEST_F(ToolHandling, TakingAToolPutsAwayTheOldOneAndRecordsTheNew) {
     }
 }
 
+TEST_F(ToolHandling, StartingKeepsTheConsentRecordTheServiceHolds) {
+    const ww::ConsentRecord record(ww::ConsentStatus::personalized, ww::ConsentZone::ccpa,
+                                   ww::ConsentAuthorizationStatus::authorized, "CR", {});
+    ASSERT_TRUE(ads.initialize(AdManager::appKey(), ww::AdType::interstitial, record));
+    load();
+    EXPECT_TRUE(ads.isInitialized(ww::AdType::rewardedVideo));
+    EXPECT_EQ(ads.consentRecord(), std::optional<ww::ConsentRecord>(record));
+}
+
 TEST_F(ToolHandling, FemaleMechanicShowsHerOwnTools) {
     load(2);
     tools->showPaintTool();

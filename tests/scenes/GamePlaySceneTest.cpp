@@ -18,6 +18,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/render/Font.h"
 #include "player/PlayerControl.h"
 #include "state/MyGameConstants.h"
 #include "state/MyPlayerPrefs.h"
@@ -28,6 +30,7 @@
 #include <glm/gtc/epsilon.hpp>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -260,6 +263,50 @@ TEST_F(GamePlayScene, TheGamepadReachesTheShelfsChoicesWithTheDpad) {
     EXPECT_EQ(focus->focused()->object().name(), "WheelTool");
     pad(ww::GamepadButton::A);
     EXPECT_EQ(MyGameConstants::toolInHand, 1);
+}
+
+// Every button of every in-level dialog stands clear of the dialog's rim.
+TEST_F(GamePlayScene, DialogButtonsStandClearOfTheirPanelsRim) {
+    load(0);
+    const glm::vec2 window{1280.0f, 720.0f};
+    constexpr float kRoom = 16.0f;
+    for (const char* name : {"LevelCompleteDialogue", "PauseDialogue", "LevelFailDialogue", "ObjectiveDialogue",
+                             "StoreDialogue", "StickerDialog", "PaintsDialog"}) {
+        ww::SceneObject* dialog = engine.findIncludingInactive(name);
+        ASSERT_NE(dialog, nullptr) << name;
+        ww::SceneObject* panel = dialog->findInChildren("Panel");
+        if (!panel) panel = dialog;
+        const ww::UIRect box = panel->getComponent<ww::RectTransform>()->screenRectFor(window);
+        for (const ww::Button* b : engine.findAll<ww::Button>(true)) {
+            bool below = false;
+            for (const ww::SceneObject* o = b->object().parentObject(); o; o = o->parentObject()) below |= o == panel;
+            if (!below || !b->showsState) continue;  // not on it, or a lock's tap stop  // a lock's tap stop, not a button to the player
+            const ww::UIRect r = b->object().getComponent<ww::RectTransform>()->screenRectFor(window);
+            EXPECT_TRUE(r.min.x >= box.min.x + kRoom && r.min.y >= box.min.y + kRoom && r.max.x <= box.max.x - kRoom &&
+                        r.max.y <= box.max.y - kRoom)
+                << name << "/" << b->object().name();
+        }
+    }
+}
+
+// The job list keeps each job's leading space and still starts every line
+// in one column.
+TEST_F(GamePlayScene, TheJobListsLinesStartInOneColumn) {
+    load(14);
+    for (int i = 0; i < 20 * 60 && !ui->ObjectiveDialogue->activeSelf(); ++i) engine.frame(1.0 / 60.0);
+    const ww::Text& list = *ui->obj2Text;
+    ASSERT_EQ(list.text().substr(0, 8), " Denting");
+    const ww::UIRect rect = list.object().getComponent<ww::RectTransform>()->screenRectFor({1280.0f, 720.0f});
+    const ww::TextLayout layout =
+        list.font().layout(list.text(), list.fontSize, rect.size(), list.hAlign(), list.vAlign(), list.wrap);
+    std::map<int, float> lineStarts;  // by line top
+    for (const ww::GlyphQuad& g : layout.glyphs) {
+        const int line = static_cast<int>(std::lround(g.max.y / list.font().lineHeight(list.fontSize)));
+        auto [it, fresh] = lineStarts.try_emplace(line, g.min.x);
+        if (!fresh) it->second = std::min(it->second, g.min.x);
+    }
+    ASSERT_EQ(lineStarts.size(), 10u);
+    for (const auto& [line, x] : lineStarts) EXPECT_NEAR(x, lineStarts.begin()->second, 2.5f) << "line " << line;
 }
 
 TEST_F(GamePlayScene, EveryReferenceTheLevelReachesIsSet) {

@@ -9,6 +9,13 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Text.h"
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/services/Settings.h"
+#include "platform/services/WebPages.h"
 #include "scenes/GameScenes.h"
 
 #include <algorithm>
@@ -154,6 +161,98 @@ TEST_F(MainMenuSceneTest, TheKeyboardAloneGetsFromTheConsentToTheMechanicPanel) 
         for (const ww::SceneObject* o = focused; o; o = o->parentObject()) inPanel |= o->name() == "characterSelection";
         EXPECT_TRUE(inPanel) << focusedName() << " is not on the open panel";
     }
+}
+
+// A closing dialog lets go of the pointer as its closing clip starts: a
+// click on what is behind it, well before the dialog is hidden, works.
+TEST_F(MainMenuSceneTest, AClickRightAfterADialogStartsClosingReachesWhatIsBehind) {
+    enterMainMenu();
+    run(1.5);  // the intro
+    press("MainMenu", "SettingsButton");
+    ASSERT_TRUE(object("settingsDialogue").activeSelf());
+    press("settingsDialogue", "CloseButton");
+    run(0.5);
+    ASSERT_TRUE(object("settingsDialogue").activeSelf()) << "still closing";
+
+    press("MainMenu", "AboutButton");
+    EXPECT_TRUE(object("aboutUsDialogue").activeSelf());
+}
+
+// Where the desktop cannot open a page, the player is told so on screen,
+// with the address, and the note goes again after a few seconds.
+TEST_F(MainMenuSceneTest, AWebPageThatCannotOpenShowsANoteWithItsAddress) {
+    ww::WebPages::setLauncher([](const std::string&) { return false; });
+    enterMainMenu();
+    run(1.5);
+    ww::SceneObject& note = object("WebPageNotice");
+    EXPECT_FALSE(note.activeSelf());
+
+    press("MainMenu", "PrivacyButton");
+    ASSERT_TRUE(note.activeSelf());
+    const std::string shown = note.getComponentInChildren<ww::Text>()->text();
+    EXPECT_NE(shown.find(ww::Settings::active().web.privacyPolicy), std::string::npos) << shown;
+
+    run(6.5);
+    EXPECT_FALSE(note.activeSelf());
+}
+
+// Where the models under `root` fall on a 1280x720 screen: the union of
+// their meshes' bounds as the menu camera projects them.
+ww::UIRect onScreen(const ww::SceneObject& root) {
+    const ww::Camera* camera = ww::Camera::main();
+    const glm::mat4 viewProjection = camera->projection(1280.0f / 720.0f) * camera->view();
+    ww::UIRect r{glm::vec2(1e9f), glm::vec2(-1e9f)};
+    std::vector<const ww::SceneObject*> todo{&root};
+    while (!todo.empty()) {
+        const ww::SceneObject* o = todo.back();
+        todo.pop_back();
+        if (!o->activeSelf()) continue;
+        for (ww::Transform* c : o->transform().children()) todo.push_back(&c->object());
+        const auto* renderer = o->getComponent<ww::MeshRenderer>();
+        if (!renderer || !renderer->mesh) continue;
+        const glm::vec3 lo = renderer->mesh->boundsMin(), hi = renderer->mesh->boundsMax();
+        for (int k = 0; k < 8; ++k) {
+            const glm::vec3 corner{k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z};
+            const glm::vec4 clip = viewProjection * o->transform().localToWorld() * glm::vec4(corner, 1.0f);
+            if (clip.w <= 0.0f) continue;
+            const glm::vec2 p{(clip.x / clip.w * 0.5f + 0.5f) * 1280.0f, (0.5f - clip.y / clip.w * 0.5f) * 720.0f};
+            r.min = glm::min(r.min, p);
+            r.max = glm::max(r.max, p);
+        }
+    }
+    return r;
+}
+
+bool overlap(const ww::UIRect& a, const ww::UIRect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// The arrow that brings Sam back stands beside Alex, not over the car.
+TEST_F(MainMenuSceneTest, TheMechanicArrowsStandClearOfTheCarAndThePreview) {
+    enterMainMenu();
+    run(1.5);
+    press("MainMenu", "PlayButton");
+    press("characterSelection", "RightArrow");
+    engine.frame(kFrame);
+    const ww::UIRect car = onScreen(object("ShowCar"));
+    ASSERT_LT(car.min.x, car.max.x);
+    for (const char* name : {"LeftArrow", "RightArrow"}) {
+        const ww::UIRect arrow = object(name).getComponent<ww::RectTransform>()->screenRectFor({1280.0f, 720.0f});
+        EXPECT_FALSE(overlap(arrow, car)) << name;
+        EXPECT_FALSE(overlap(arrow, onScreen(object("FemaleMechanic")))) << name;
+    }
+}
+
+// The worn outfit's swatch is framed, and the log says which outfit it is.
+TEST_F(MainMenuSceneTest, TheWornOutfitIsFramedAndLoggedAsAnOutfit) {
+    enterMainMenu();
+    run(1.5);
+    press("MainMenu", "PlayButton");
+    ww::Log::clearRecent();
+    press("MaleOutfits", "Outfit2");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(button("MaleOutfits", "Outfit" + std::to_string(i)).getComponent<ww::Button>()->selected, i == 2);
+    EXPECT_TRUE(ww::Log::contains("Male outfit shown: 2"));
 }
 
 }  // namespace

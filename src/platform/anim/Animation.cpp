@@ -108,6 +108,7 @@ bool Animation::start(int index) {
     entered_ = true;
     startFrame_ = engine().frameCount();
     ++generation_;
+    lastPlayed_ = c.name();
     targets_.assign(c.tracks().size(), Ref<Transform>());
     sample(c, 0.0f);
     return true;

@@ -49,6 +49,10 @@ public:
     bool isPlaying(std::string_view name) const;
     // Seconds into the playing clip (0 when none plays).
     double time() const;
+    // The clip started last, still named once it has ended ("" before any).
+    const std::string& lastPlayed() const { return lastPlayed_; }
+    // Changes with every play and stop.
+    unsigned generation() const { return generation_; }
 
 protected:
     void onEnable() override;
@@ -67,6 +71,7 @@ private:
     bool entered_ = false;
     long startFrame_ = -1;
     unsigned generation_ = 0;              // changes with every play / stop
+    std::string lastPlayed_;
     std::vector<Ref<Transform>> targets_;  // per track of the playing clip
     LogOnce reportedClips_;
     LogOnce reportedPaths_;

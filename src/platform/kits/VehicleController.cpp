@@ -11,6 +11,8 @@
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
+#include <array>
+
 #include <algorithm>
 #include <cmath>
 
@@ -50,6 +52,21 @@ struct GroundRaycaster final : btVehicleRaycaster {
     const btCollisionObject* chassis = nullptr;
 };
 
+// Bullet's vehicle keeps its wheels' contact where posing a wheel model
+// (updateWheelTransform) clears it again; this one takes a copy right after
+// the rays of each physics step, which the contact queries answer from.
+struct ContactKeepingVehicle final : btRaycastVehicle {
+    using btRaycastVehicle::btRaycastVehicle;
+
+    void updateAction(btCollisionWorld* world, btScalar step) override {
+        btRaycastVehicle::updateAction(world, step);
+        for (int i = 0; i < getNumWheels() && i < static_cast<int>(contacts.size()); ++i)
+            contacts[static_cast<std::size_t>(i)] = getWheelInfo(i).m_raycastInfo.m_isInContact;
+    }
+
+    std::array<bool, 4> contacts{};
+};
+
 float sane(float value, float min, float fallback) {
     return std::isfinite(value) && value >= min ? value : fallback;
 }
@@ -59,7 +76,7 @@ float sane(float value, float min, float fallback) {
 struct VehicleController::Impl {
     PhysicsWorld* world = nullptr;
     GroundRaycaster raycaster;
-    std::unique_ptr<btRaycastVehicle> vehicle;
+    std::unique_ptr<ContactKeepingVehicle> vehicle;
     std::uint64_t bodyId = 0;
     float steering = 0.0f;
 };
@@ -133,7 +150,7 @@ bool VehicleController::ensureVehicle() {
     impl_->raycaster.chassis = b->body.get();
 
     btRaycastVehicle::btVehicleTuning tuning;
-    impl_->vehicle = std::make_unique<btRaycastVehicle>(tuning, b->body.get(), &impl_->raycaster);
+    impl_->vehicle = std::make_unique<ContactKeepingVehicle>(tuning, b->body.get(), &impl_->raycaster);
     impl_->vehicle->setCoordinateSystem(0, 1, 2);
     const btVector3 down(0.0f, -1.0f, 0.0f);
     const btVector3 axle(-1.0f, 0.0f, 0.0f);  // with up +y this makes +z the forward axis
@@ -244,7 +261,7 @@ float VehicleController::speedKmh() const {
 
 bool VehicleController::wheelOnGround(int i) const {
     if (!impl_ || !impl_->vehicle || i < 0 || i >= impl_->vehicle->getNumWheels()) return false;
-    return impl_->vehicle->getWheelInfo(i).m_raycastInfo.m_isInContact;
+    return impl_->vehicle->contacts[static_cast<std::size_t>(i)];
 }
 
 int VehicleController::wheelsOnGround() const {

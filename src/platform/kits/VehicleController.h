@@ -69,7 +69,8 @@ public:
 
     // Signed speed along the car's forward axis, km/h (negative backwards).
     float speedKmh() const;
-    // Whether wheel i (0..3) touches the ground; false before the first step.
+    // Whether wheel i (0..3) touches the ground, as the last physics step found
+    // it (posing the wheel models does not change it); false before the first step.
     bool wheelOnGround(int i) const;
     int wheelsOnGround() const;
     // The front wheels' steering angle now, radians.

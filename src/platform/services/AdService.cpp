@@ -129,6 +129,8 @@ bool AdService::initialize(std::string_view appKey, AdType types, const ConsentR
     return true;
 }
 
+bool AdService::initialize(std::string_view appKey, AdType types) { return initializeKinds(appKey, types); }
+
 bool AdService::isInitialized(AdType types) const {
     const std::vector<Kind> kinds = kindsOf(types);
     return !kinds.empty() && std::all_of(kinds.begin(), kinds.end(), [&](Kind k) { return kinds_[k].initialized; });

@@ -108,6 +108,9 @@ public:
     // given when the record allows personalised ads.
     bool initialize(std::string_view appKey, AdType types, bool consentGiven);
     bool initialize(std::string_view appKey, AdType types, const ConsentRecord& consent);
+    // The same without a consent value: the consent the service holds (a
+    // record, a flag, or none yet) stays as it is.
+    bool initialize(std::string_view appKey, AdType types);
     // Whether every kind in `types` is initialised.
     bool isInitialized(AdType types) const;
     bool consentGiven() const { return consentGiven_; }

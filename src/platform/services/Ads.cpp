@@ -7,6 +7,11 @@ bool Ads::initialize(std::string_view appKey, AdType types, bool consentGiven) {
     return s && s->initialize(appKey, types, consentGiven);
 }
 
+bool Ads::initialize(std::string_view appKey, AdType types) {
+    AdService* s = AdService::current();
+    return s && s->initialize(appKey, types);
+}
+
 bool Ads::initialize(std::string_view appKey, AdType types, const ConsentRecord& consent) {
     AdService* s = AdService::current();
     return s && s->initialize(appKey, types, consent);

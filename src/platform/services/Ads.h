@@ -17,6 +17,8 @@ class Ads {
 public:
     static bool initialize(std::string_view appKey, AdType types, bool consentGiven);
     static bool initialize(std::string_view appKey, AdType types, const ConsentRecord& consent);
+    // Leaves the consent the service holds as it is.
+    static bool initialize(std::string_view appKey, AdType types);
     static bool isInitialized(AdType types);
 
     static void setLocationPermissionCheck(bool on);

@@ -23,7 +23,12 @@ namespace {
 struct LauncherState {
     std::mutex mutex;
     WebPages::Launcher launcher;  // empty: the system launcher
-    std::vector<pid_t> children;
+    WebPages::FailureListener onFailure;
+    struct Child {
+        pid_t pid;
+        std::string url;
+    };
+    std::vector<Child> children;
 };
 
 LauncherState& state() {
@@ -142,10 +147,25 @@ std::string errnoText(int code) { return std::generic_category().message(code); 
 
 bool WebPages::isWebAddress(std::string_view url) { return refusal(url).empty(); }
 
+void WebPages::setFailureListener(FailureListener listener) {
+    std::lock_guard lock(state().mutex);
+    state().onFailure = std::move(listener);
+}
+
+void WebPages::reportFailure(const std::string& url) {
+    FailureListener listener;
+    {
+        std::lock_guard lock(state().mutex);
+        listener = state().onFailure;
+    }
+    if (listener) listener(url);
+}
+
 bool WebPages::open(std::string_view url) {
     reapFinished();
     if (std::string_view reason = refusal(url); !reason.empty()) {
         Log::warn("Not opening the web page \"", printable(url), "\": ", reason);
+        reportFailure(printable(url));
         return false;
     }
 
@@ -156,9 +176,13 @@ bool WebPages::open(std::string_view url) {
     }
     const std::string address(url);
     try {
-        if (!(launcher ? launcher(address) : launchWithXdgOpen(address))) return false;
+        if (!(launcher ? launcher(address) : launchWithXdgOpen(address))) {
+            reportFailure(address);
+            return false;
+        }
     } catch (const std::exception& e) {
         Log::warn("Cannot open the web page ", address, ": ", e.what());
+        reportFailure(address);
         return false;
     }
     Log::info("Opening the web page ", address);
@@ -197,29 +221,39 @@ bool WebPages::launchWithXdgOpen(const std::string& url) {
         return false;
     }
     std::lock_guard lock(state().mutex);
-    state().children.push_back(pid);
+    state().children.push_back({pid, url});
     return true;
 }
 
 void WebPages::reapFinished() {
-    std::vector<std::string> failures;
+    struct Failure {
+        std::string line;
+        std::string url;
+    };
+    std::vector<Failure> failures;
     {
         std::lock_guard lock(state().mutex);
         auto& children = state().children;
-        std::erase_if(children, [&](pid_t pid) {
+        std::erase_if(children, [&](const LauncherState::Child& child) {
             int status = 0;
-            const pid_t done = waitpid(pid, &status, WNOHANG);
+            const pid_t done = waitpid(child.pid, &status, WNOHANG);
             if (done == 0) return false;
             if (done < 0) return errno != EINTR;  // ECHILD: already collected elsewhere
             if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
-                failures.push_back(Log::concat("xdg-open failed to show a web page (exit status ",
-                                               WEXITSTATUS(status), ")"));
+                failures.push_back({Log::concat("xdg-open failed to show the web page ", child.url, " (exit status ",
+                                                WEXITSTATUS(status), ")"),
+                                    child.url});
             else if (WIFSIGNALED(status))
-                failures.push_back(Log::concat("xdg-open was stopped by signal ", WTERMSIG(status)));
+                failures.push_back(
+                    {Log::concat("xdg-open was stopped by signal ", WTERMSIG(status), " showing ", child.url),
+                     child.url});
             return true;
         });
     }
-    for (const auto& line : failures) Log::warn(line);
+    for (const auto& f : failures) {
+        Log::warn(f.line);
+        reportFailure(f.url);
+    }
 }
 
 std::size_t WebPages::pendingLaunches() {

@@ -35,6 +35,13 @@ public:
     // the system launcher.
     static void setLauncher(Launcher launcher);
 
+    // Told the address (as it may be shown) of every page that could not be
+    // opened: refused, not handed on, or the launcher process failed (found
+    // by reapFinished). Called on the thread that found it: the main thread.
+    using FailureListener = std::function<void(const std::string& url)>;
+    // Replaces the listener; an empty function removes it.
+    static void setFailureListener(FailureListener listener);
+
     // The default launcher: spawns `xdg-open URL` found on PATH, with standard
     // input from /dev/null. Returns false, with a log line, when it cannot
     // start.
@@ -47,6 +54,9 @@ public:
 
     // Launcher processes started and not yet collected.
     static std::size_t pendingLaunches();
+
+private:
+    static void reportFailure(const std::string& url);
 };
 
 }  // namespace ww

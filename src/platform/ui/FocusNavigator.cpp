@@ -221,15 +221,14 @@ void FocusNavigator::followInput(const Input& input) {
         stickWait_ = 0.0f;
     }
     const bool confirm = actions.wentDown("confirm", input, enterKey, true);
-    noteInput(input, step, confirm);
-    const bool wasShowing = showing_;
+    // Panels first, by the input of earlier frames: a press that comes as a
+    // panel opens is a mouse player's shortcut key, not a wish for a focus.
     followPanels();
-    // The key that made a panel's focus show only shows it.
-    if (!wasShowing && showing_) return;
+    noteInput(input, step, confirm);
     if (step != glm::vec2(0.0f)) moveFocus(step);
 
     if (!confirm) return;
-    if (!wasShowing) {
+    if (!showing_) {
         // Enter with no focus shows where it would act; a second one acts.
         // Not the pad's A in play, which may be a button's own shortcut.
         if (actions.wentDown("confirm", input, enterKey, false)) moveFocus(glm::vec2(0.0f));

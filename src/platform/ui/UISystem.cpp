@@ -7,6 +7,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PointerGate.h"
 #include "platform/ui/UIStyle.h"
 
 #include <algorithm>
@@ -86,6 +87,15 @@ void setHovered(Component* control, bool hovered) {
     if (auto* s = dynamic_cast<Slider*>(control)) s->hovered = hovered;
 }
 
+bool insideClosingDialog(const SceneObject& object) {
+    for (const SceneObject* o = &object; o; o = o->parentObject()) {
+        if (const PointerGate* gate = o->getComponent<PointerGate>(); gate && gate->enabled() && gate->closing())
+            return true;
+        if (o->getComponent<Canvas>()) break;
+    }
+    return false;
+}
+
 bool hasArea(const UIRect& r) { return r.max.x > r.min.x && r.max.y > r.min.y; }
 
 }  // namespace
@@ -127,7 +137,8 @@ void UISystem::forEachGraphic(const Canvas& canvas, glm::vec2 windowSize, const 
 Graphic* UISystem::raycastIn(const Canvas& canvas, glm::vec2 point, glm::vec2 windowSize) const {
     Graphic* top = nullptr;
     forEachGraphic(canvas, windowSize, [&](Graphic& g, const UIRect& r, float) {
-        if (g.raycastTarget && r.contains(point)) top = &g;  // later in draw order is on top
+        // Later in draw order is on top.
+        if (g.raycastTarget && r.contains(point) && !insideClosingDialog(g.object())) top = &g;
     });
     return top;
 }

@@ -9,6 +9,7 @@
 //     Slider, Joystick, ...) on that graphic's object or its parents, and
 //     every later drag and its lift go to that handler (PointerHandler.h);
 //   - a pointer that hits no graphic is left to the scene (orbit camera).
+// A dialog whose PointerGate says it is closing is not hit at all.
 // A captured pointer whose handler is destroyed (a scene load) stays
 // captured, with nothing receiving it, until it lifts.
 // Then the control under the mouse (when a mouse hovers and is not held

@@ -225,6 +225,21 @@ TEST_F(VehicleControllerTest, WheelModelsFollowTheSimulatedWheels) {
     EXPECT_NEAR(wheels[2]->transform().forward().x, 0.0f, 1e-3f);
 }
 
+// Posing the wheel models must not change what the contact query answers:
+// it tells what the last physics step found, on the ground and in the air.
+TEST_F(VehicleControllerTest, WithWheelModelsTheWheelsStillReportTheirContact) {
+    for (int i = 0; i < 4; ++i) controller->wheelVisuals[i] = &object("Wheel" + std::to_string(i), {}, car).transform();
+    seconds(1.0);
+    EXPECT_EQ(controller->wheelsOnGround(), 4);
+    EXPECT_TRUE(controller->wheelOnGround(2));
+
+    car->transform().setPosition({0.0f, 8.0f, 0.0f});  // lifted off the floor
+    seconds(0.1);
+    EXPECT_EQ(controller->wheelsOnGround(), 0);
+    seconds(3.0);
+    EXPECT_EQ(controller->wheelsOnGround(), 4);
+}
+
 TEST_F(VehicleControllerTest, WithoutARigidbodyItSaysSoOnce) {
     auto& lonely = object("Lonely", {});
     lonely.addComponent<ww::VehicleController>();

@@ -120,6 +120,24 @@ protected:
     std::vector<std::string> heard;
 };
 
+// A call without a consent value adds kinds and leaves the consent the
+// service holds, record or flag; the other two forms replace it.
+TEST_F(AdServiceTest, InitialisingWithoutAConsentValueKeepsTheConsentHeld) {
+    const ww::ConsentRecord record(ww::ConsentStatus::personalized, ww::ConsentZone::gdpr,
+                                   ww::ConsentAuthorizationStatus::authorized, "CP", {});
+    ASSERT_TRUE(ads.initialize(kKey, AdType::interstitial, record));
+
+    ASSERT_TRUE(ads.initialize(kKey, AdType::rewardedVideo | AdType::banner));
+    EXPECT_TRUE(ads.isInitialized(AdType::rewardedVideo | AdType::banner | AdType::interstitial));
+    EXPECT_EQ(ads.consentRecord(), std::optional<ww::ConsentRecord>(record));
+    EXPECT_TRUE(ads.consentGiven());
+
+    ASSERT_TRUE(ads.initialize(kKey, AdType::rewardedVideo, false));
+    EXPECT_FALSE(ads.consentRecord().has_value());
+    ASSERT_TRUE(ads.initialize(kKey, AdType::banner));
+    EXPECT_FALSE(ads.consentGiven());
+}
+
 TEST_F(AdServiceTest, NoFillNeverLoadsAndShowReportsFailureWithoutOverlay) {
     setFill({ww::AdFill::Mode::never, 1});
     listen();

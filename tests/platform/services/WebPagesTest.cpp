@@ -178,22 +178,33 @@ TEST_F(WebPagesXdgOpenTest, PassesTheAddressAsOneArgumentWithoutAShell) {
     EXPECT_FALSE(Log::contains("xdg-open failed"));
 }
 
-TEST_F(WebPagesXdgOpenTest, LogsALauncherThatExitsWithAnError) {
+// The failure listener hears of a launcher that fails after it started as
+// of one that never started, with the address either way.
+TEST_F(WebPagesXdgOpenTest, LogsALauncherThatExitsWithAnErrorAndTellsTheListener) {
+    std::vector<std::string> failed;
+    WebPages::setFailureListener([&](const std::string& url) { failed.push_back(url); });
     installStandIn(3);
 
     EXPECT_TRUE(WebPages::open("https://example.com/"));
+    EXPECT_TRUE(failed.empty()) << "not known yet";
     waitForLaunches();
 
-    EXPECT_TRUE(Log::contains("xdg-open failed to show a web page (exit status 3)"));
+    EXPECT_TRUE(Log::contains("xdg-open failed to show the web page https://example.com/ (exit status 3)"));
+    EXPECT_EQ(failed, std::vector<std::string>{"https://example.com/"});
+    WebPages::setFailureListener({});
 }
 
 TEST_F(WebPagesXdgOpenTest, ReportsAMissingXdgOpen) {
+    std::vector<std::string> failed;
+    WebPages::setFailureListener([&](const std::string& url) { failed.push_back(url); });
     setenv("PATH", dir_.string().c_str(), 1);
 
     EXPECT_FALSE(WebPages::open("https://example.com/"));
 
     EXPECT_EQ(WebPages::pendingLaunches(), 0u);
     EXPECT_TRUE(Log::contains("Cannot open the web page https://example.com/: xdg-open could not be started"));
+    EXPECT_EQ(failed, std::vector<std::string>{"https://example.com/"});
+    WebPages::setFailureListener({});
 }
 
 }  // namespace
