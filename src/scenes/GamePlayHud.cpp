@@ -110,10 +110,12 @@ void buildControls(Engine& e, SceneObject& canvas, Hud& hud) {
     const char* toolNames[] = {"WheelTool",  "PaintTool", "DentingTool", "StickerTool",
                                "EngineTool", "LightTool", "PaintColour"};
     const char* toolLabels[] = {"Wheel", "Paint gun", "Hammer", "Sticker", "Engine", "Light", "Colour"};
+    // Two rows (four, then three) between the joystick and the touch pad.
     for (int i = 0; i < 7; ++i) {
+        const bool upper = i < 4;
+        const float x = upper ? -195.0f + 130.0f * static_cast<float>(i) : -130.0f + 130.0f * static_cast<float>(i - 4);
         SceneObject& tool = ui::button(e, canvas, toolNames[i], toolLabels[i], {0.5f, 1.0f},
-                                     {-390.0f + 130.0f * static_cast<float>(i), -30.0f}, {120.0f, 70.0f},
-                                     sprites.pillButton, kButton);
+                                     {x, upper ? -110.0f : -30.0f}, {120.0f, 70.0f}, sprites.pillButton, kButton);
         tool.getComponent<ww::RectTransform>()->setPivot({0.5f, 1.0f});
         ui::label(tool).fontSize = 18.0f;  // the longest, "Paint gun", clear of the round ends
         tool.setActive(false);
@@ -121,10 +123,19 @@ void buildControls(Engine& e, SceneObject& canvas, Hud& hud) {
     }
 }
 
-void buildDialogs(Engine& e, SceneObject& canvas, Hud& hud) {
+// The reference size the in-play pieces need to keep clear of each other.
+constexpr vec2 kHudRoom{1180.0f, 660.0f};
+
+SceneObject& frame(Engine& e, SceneObject& canvas, const char* name) {
+    SceneObject& f = ui::fill(e, canvas, name);
+    f.getComponent<ww::RectTransform>()->minimumSize = kHudRoom;
+    return f;
+}
+
+void buildDialogs(Engine& e, SceneObject& canvas, SceneObject& top, Hud& hud) {
     const art::UiSprites& sprites = art::uiSprites();
     // Wide enough for the longest message on one line, clear of the round ends.
-    hud.hintBar = &ui::element(e, canvas, "hintBar", {0.5f, 0.0f}, {0.0f, 80.0f}, {900.0f, 64.0f});
+    hud.hintBar = &ui::element(e, top, "hintBar", {0.5f, 0.0f}, {0.0f, 80.0f}, {900.0f, 64.0f});
     ui::image(*hud.hintBar, sprites.alertBar);
     SceneObject& message = ui::element(e, *hud.hintBar, "Message", {0.5f, 0.5f}, vec2(0.0f), {820.0f, 52.0f});
     hud.alertText = &ui::text(e, message, "alertText", "", 26.0f);
@@ -333,20 +344,25 @@ void buildHud(Engine& e, Hud& hud) {
     focus.arrowKeys = false;
     focus.leftStick = false;
     focus.enterKey = false;
-    buildChecklist(e, canvasObject, hud);
-    buildControls(e, canvasObject, hud);
+    // What stays on screen in play is laid out for the whole reference
+    // screen: under a large interface size it grows only as far as it keeps
+    // clear of itself; the dialogs grow in full.
+    SceneObject& controls = frame(e, canvasObject, "HudControls");
+    buildChecklist(e, controls, hud);
+    buildControls(e, controls, hud);
     // Over the game and its controls, under every dialog and message.
     buildLoading(e, canvasObject, hud);
-    buildDialogs(e, canvasObject, hud);
-    buildTimer(e, canvasObject, hud);
-    buildMenuButtons(e, canvasObject, hud);
+    SceneObject& top = frame(e, canvasObject, "HudTop");
+    buildDialogs(e, canvasObject, top, hud);
+    buildTimer(e, top, hud);
+    buildMenuButtons(e, top, hud);
     buildLevelEndButtons(e, canvasObject, hud);
     buildObjectiveDialog(e, canvasObject, hud);
     buildPauseDialog(e, canvasObject, hud);
     buildStoreDialog(e, canvasObject, hud);
     // Under the alert bar and the progress bar, clear of the car and the
     // controls at the bottom; over every dialog, since a level's end is one.
-    ui::captions(e, canvasObject, {0.5f, 0.0f}, {0.0f, 196.0f});
+    ui::captions(e, frame(e, canvasObject, "HudCaptions"), {0.5f, 0.0f}, {0.0f, 196.0f});
 }
 
 }  // namespace scenes

@@ -22,6 +22,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/MenuPanels.h"
 #include "scenes/SettingsPages.h"
@@ -137,6 +138,9 @@ SceneObject& cardButton(Engine& e, SceneObject& card, const char* name, const ch
 SceneObject& buildMainPanel(Engine& e, Menu& m) {
     const art::UiSprites& sprites = art::uiSprites();
     SceneObject& main = ui::fill(e, *m.canvas, "MainMenu");
+    // Its corner pieces meet below this size: a large interface size grows
+    // them only as far as they stay apart.
+    main.getComponent<ww::RectTransform>()->minimumSize = {1220.0f, 660.0f};
 
     // A shaded band keeps the name readable over the garage.
     auto& title = ui::element(e, main, "Title", {0.5f, 0.0f}, {0.0f, 28.0f}, {700.0f, 150.0f});

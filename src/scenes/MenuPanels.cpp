@@ -219,6 +219,7 @@ SceneObject& buildCharacterSelectionPanel(Engine& e, SceneObject& canvas, const 
     const art::MechanicMaterials hers = art::makeMechanicMaterials(art::Gender::Female);
 
     SceneObject& panel = ui::fill(e, canvas, "characterSelection");
+    panel.getComponent<ww::RectTransform>()->minimumSize = {1280.0f, 720.0f};  // laid out edge to edge
     panel.setActive(false);  // before its components, so they wake only once wired
     auto& male = panel.addComponent<CharacterSelectionScript>();
     auto& female = panel.addComponent<CharacterSelectionScriptfemale>();

@@ -56,11 +56,21 @@ float RectTransform::fitFactor(const UISpace& parent) const {
     return f;
 }
 
+float RectTransform::roomFactor(const UIRect& rect, float scale) const {
+    float f = 1.0f;
+    const glm::vec2 size = rect.size();
+    if (minimumSize.x > 0.0f && scale > 0.0f) f = std::min(f, size.x / (minimumSize.x * scale));
+    if (minimumSize.y > 0.0f && scale > 0.0f) f = std::min(f, size.y / (minimumSize.y * scale));
+    return f;
+}
+
 UISpace RectTransform::childSpace(const UISpace& parent) const {
     const glm::vec2 s = ownScale();
     // Children's reference pixels follow the smaller of the two scales, so a
     // squashed dialog never grows its text.
-    return {rectIn(parent), parent.scale * fitFactor(parent) * std::min(s.x, s.y)};
+    const UIRect rect = rectIn(parent);
+    const float scale = parent.scale * fitFactor(parent) * std::min(s.x, s.y);
+    return {rect, scale * roomFactor(rect, scale)};
 }
 
 UISpace RectTransform::canvasSpace(const Canvas& canvas, glm::vec2 windowSize) {
