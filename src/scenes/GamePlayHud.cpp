@@ -162,12 +162,12 @@ void buildDialogs(Engine& e, SceneObject& canvas, SceneObject& top, Hud& hud) {
 
     // Sized to the longest job list, with a heading and the list inset
     // from the rim.
-    hud.objectivePanel = &ui::element(e, canvas, "ObjectivePanel", {0.5f, 0.5f}, vec2(0.0f), {600.0f, 280.0f});
+    hud.objectivePanel = &ui::element(e, canvas, "ObjectivePanel", {0.5f, 0.5f}, vec2(0.0f), {600.0f, 236.0f});
     ui::image(*hud.objectivePanel, sprites.panel);
     SceneObject& panelHeading =
         ui::element(e, *hud.objectivePanel, "Heading", {0.5f, 0.0f}, {0.0f, 18.0f}, {540.0f, 50.0f});
     ui::text(e, panelHeading, "Text", "Today's jobs", 32.0f).bold = true;
-    SceneObject& list = ui::element(e, *hud.objectivePanel, "List", {0.5f, 0.0f}, {0.0f, 76.0f}, {540.0f, 180.0f});
+    SceneObject& list = ui::element(e, *hud.objectivePanel, "List", {0.5f, 0.0f}, {0.0f, 76.0f}, {540.0f, 140.0f});
     hud.objectiveText = &ui::text(e, list, "Tasks", "", 25.0f, ww::TextAlign::upperCenter);
     hud.objectivePanel->setActive(false);
 }
@@ -247,7 +247,7 @@ void buildObjectiveDialog(Engine& e, SceneObject& canvas, Hud& hud) {
     // A left-aligned column: each job's line keeps its leading space (the
     // list's own text) and all of them start in line, where centring would
     // push every line after the first half a space aside.
-    SceneObject& tasks = ui::element(e, *panel, "Tasks", {0.5f, 0.0f}, {0.0f, 140.0f}, {240.0f, 300.0f});
+    SceneObject& tasks = ui::element(e, *panel, "Tasks", {0.5f, 0.0f}, {0.0f, 140.0f}, {210.0f, 300.0f});
     hud.taskListText = &ui::text(e, tasks, "obj2Text", "", 23.0f, ww::TextAlign::upperLeft);
     hud.objectiveOk = &dialogButton(e, *panel, "OkButton", "OK", {0.5f, 1.0f}, {0.0f, -22.0f});
     ui::mainActions(*hud.objectiveDialogue, {hud.objectiveOk});

@@ -53,8 +53,7 @@ TEST_F(LevelHandlerSetUp, OutfitOutsideZeroToThreeLeavesTheMaterialAndLogsTheNum
         load(LevelSetup{});
 
         EXPECT_EQ(maleMaterial->mainTexture(), startOutfit);
-        const auto lines = ww::Log::recent();
-        EXPECT_NE(std::find(lines.begin(), lines.end(), std::to_string(outfit)), lines.end());
+        EXPECT_TRUE(ww::Log::contains("Mechanic dressed in outfit " + std::to_string(outfit)));
     }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UISystem.h"
 #include "platform/services/Settings.h"
 #include "platform/services/WebPages.h"
 #include "scenes/GameScenes.h"
@@ -255,6 +256,50 @@ TEST_F(MainMenuSceneTest, TheWornOutfitIsFramedAndLoggedAsAnOutfit) {
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(button("MaleOutfits", "Outfit" + std::to_string(i)).getComponent<ww::Button>()->selected, i == 2);
     EXPECT_TRUE(ww::Log::contains("Male outfit shown: 2"));
+}
+
+// What the player sees of a locked level is the lock: the shade over the
+// number is opaque, and drawn over all of it.
+TEST_F(MainMenuSceneTest, ALockedLevelsNumberDoesNotShowThroughItsLock) {
+    enterMainMenu();
+    run(1.5);
+    press("MainMenu", "PlayButton");
+    press("characterSelection", "SelectButton");
+    ASSERT_TRUE(object("levelSelection").activeSelf());
+    engine.frame(kFrame);
+    ww::SceneObject& level = button("levelSelection", "Level5");
+    ww::SceneObject& lock = *level.child(1);
+    ASSERT_TRUE(lock.activeSelf());
+    const ww::UIDrawList list = engine.service<ww::UISystem>().buildDrawList({1280.0f, 720.0f});
+    const ww::UIRect shade = lock.getComponent<ww::RectTransform>()->screenRectFor({1280.0f, 720.0f});
+    // The shade has the button's rect: the last quad of that rect is it.
+    std::size_t shadeAt = list.quads.size(), lastGlyph = 0;
+    for (std::size_t i = 0; i < list.quads.size(); ++i) {
+        const ww::UIQuad& q = list.quads[i];
+        if (q.min == shade.min && q.max == shade.max) shadeAt = i;
+        if (q.font && q.min.x >= shade.min.x && q.max.x <= shade.max.x && q.min.y >= shade.min.y &&
+            q.max.y <= shade.max.y)
+            lastGlyph = i;
+    }
+    ASSERT_LT(shadeAt, list.quads.size());
+    ASSERT_GT(lastGlyph, 0u) << "the number is drawn";
+    EXPECT_GT(shadeAt, lastGlyph) << "the shade covers the number";
+    EXPECT_GE(list.quads[shadeAt].color.w, 0.99f);
+}
+
+// The store's refusal says why: its balance is its own.
+TEST_F(MainMenuSceneTest, TheStoresNotEnoughCoinsPopupSaysWhy) {
+    enterMainMenu();
+    run(1.5);
+    press("MainMenu", "StoreButton");
+    press("StoreDialogue", "HealthPacksButton");
+    run(0.5);
+    press("HealthPacks", "Buy1");
+    ww::SceneObject& popup = button("StoreDialogue", "NotEnoughCoins");
+    ASSERT_TRUE(popup.activeSelf());
+    const ww::SceneObject* why = below(popup, "Why");
+    ASSERT_NE(why, nullptr);
+    EXPECT_NE(why->getComponentInChildren<ww::Text>()->text().find("store coins"), std::string::npos);
 }
 
 }  // namespace

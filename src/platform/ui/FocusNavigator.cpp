@@ -193,13 +193,16 @@ void FocusNavigator::noteInput(const Input& input, glm::vec2 step, bool confirm)
     for (int b = 0; b < static_cast<int>(GamepadButton::Count); ++b)
         pad |= input.gamepadButtonDown(static_cast<GamepadButton>(b));
     if (step != glm::vec2(0.0f) || confirm || pad) onKeys_ = true;
-    for (const Pointer& p : input.pointers())
-        if (p.wentDown) onKeys_ = false;
 }
 
 void FocusNavigator::followInput(const Input& input) {
+    // A pointer's press, even one that opened a panel this very frame (its
+    // click is routed before this runs), means a pointer player.
     for (const Pointer& p : input.pointers())
-        if (p.wentDown && showing_) showFocus(false);
+        if (p.wentDown) {
+            onKeys_ = false;
+            if (showing_) showFocus(false);
+        }
 
     // Screen directions, y down.
     glm::vec2 step{0.0f};

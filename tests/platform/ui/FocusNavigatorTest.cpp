@@ -168,8 +168,11 @@ TEST_F(FocusNavigatorTest, APanelThatOpensGivesItsMainActionTheFocus) {
     frame();
     EXPECT_EQ(navigator->focused(), right) << "back on the row's main action";
 
-    tap(0, {1200.0f, 700.0f});
+    // A quick click, down and up in one frame, that opens the dialog.
+    engine.input().pointerDown(0, {1200.0f, 700.0f});
+    engine.input().pointerUp(0, {1200.0f, 700.0f});
     dialog->setActive(true);
+    frame();
     frame();
     EXPECT_EQ(navigator->focused(), nullptr) << "a pointer player sees no focus";
     key(Key::Enter);

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 
 #include "UITestScene.h"
+#include "platform/ui/UIStyle.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,35 @@ TEST_F(SliderTest, NonInteractableSliderDoesNotMove) {
 
     EXPECT_EQ(slider->value(), 0.0f);
     EXPECT_TRUE(log->calls.empty());
+}
+
+// The handle shows the slider's state in the buttons' style: its tint, and
+// an outline drawn just before it.
+TEST_F(SliderTest, ItsHandleShowsHoverDragFocusAndDisabled) {
+    const UIStyle& style = UIStyle::standard();
+    auto handleLook = [&] {
+        const UIDrawList list = ui().buildDrawList({1280.0f, 720.0f});
+        const glm::vec4 tint = list.quads.back().color;  // the handle draws last
+        const bool outlined = list.quads.size() > 3;
+        return std::pair{tint, outlined ? list.quads[list.quads.size() - 2].color : glm::vec4(0.0f)};
+    };
+    using Look = std::pair<glm::vec4, glm::vec4>;
+    EXPECT_EQ(handleLook(), Look(style.normalTint, glm::vec4(0.0f)));
+
+    engine.input().mouseMove({300.0f, 110.0f});
+    frame();
+    EXPECT_EQ(handleLook(), Look(style.hoveredTint, style.hoveredOutline.color));
+
+    down(0, {300.0f, 110.0f});
+    EXPECT_EQ(handleLook(), Look(style.pressedTint, glm::vec4(0.0f))) << "dragging";
+    up(0, {300.0f, 110.0f});
+
+    engine.input().mouseLeave();
+    slider->focused = true;
+    frame();
+    EXPECT_EQ(handleLook(), Look(style.focusedTint, style.focusedOutline.color));
+    slider->interactable = false;
+    EXPECT_EQ(handleLook(), Look(style.disabledTint, glm::vec4(0.0f)));
 }
 
 }  // namespace
