@@ -210,8 +210,9 @@ void buildTimer(Engine& e, SceneObject& canvas, Hud& hud) {
     // Until the first second ticks off, the bar says what it counts.
     hud.timeText = &ui::text(e, bar, "Time_comp", "Time", 22.0f);
     hud.timeText->bold = true;
-    SceneObject& mode = ui::element(e, bar, "TimerMode", {0.5f, 1.0f}, {0.0f, 4.0f}, {200.0f, 28.0f});
-    mode.getComponent<ww::RectTransform>()->setPivot({0.5f, 0.0f});  // just under the bar
+    // Beside the bar, clear of the alert bar under it.
+    SceneObject& mode = ui::element(e, bar, "TimerMode", {0.0f, 0.5f}, {-8.0f, 0.0f}, {170.0f, 36.0f});
+    mode.getComponent<ww::RectTransform>()->setPivot({1.0f, 0.5f});
     ui::image(mode, kTimerModeBack);
     hud.timerModeText = &ui::text(e, mode, "Text", "Relaxed timer", 18.0f);
     mode.setActive(false);
@@ -362,7 +363,8 @@ void buildHud(Engine& e, Hud& hud) {
     buildStoreDialog(e, canvasObject, hud);
     // Under the alert bar and the progress bar, clear of the car and the
     // controls at the bottom; over every dialog, since a level's end is one.
-    ui::captions(e, frame(e, canvasObject, "HudCaptions"), {0.5f, 0.0f}, {0.0f, 196.0f});
+    // Grown in full: at 150 % it still ends above the controls.
+    ui::captions(e, canvasObject, {0.5f, 0.0f}, {0.0f, 196.0f});
 }
 
 }  // namespace scenes
