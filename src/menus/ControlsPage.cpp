@@ -79,9 +79,9 @@ void ControlsPage::ChangeBinding(int row) {
     const std::string action = actionAt(row);
     if (action.empty()) return;
     const auto& t = table();
-    waitingFor_ = static_cast<int>(std::find_if(t.begin(), t.end(), [&](const ww::ActionInfo& a) {
-                                       return a.name == action;
-                                   }) - t.begin());
+    waitingFor_ = static_cast<int>(
+        std::find_if(t.begin(), t.end(), [&](const ww::ActionInfo& a) { return a.name == action; }) -
+        t.begin());
     // The key or button that pressed Change went down this frame: not the answer.
     waitStartFrame_ = engine().frameCount();
     if (navigator) navigator->setEnabled(false);

@@ -10,9 +10,12 @@ namespace {
 
 const char* timerName(PlayerOptions::Timer t) {
     switch (t) {
-        case PlayerOptions::Timer::normal: return "Normal";
-        case PlayerOptions::Timer::relaxed: return "Relaxed (x1.5)";
-        case PlayerOptions::Timer::off: return "Off";
+        case PlayerOptions::Timer::normal:
+            return "Normal";
+        case PlayerOptions::Timer::relaxed:
+            return "Relaxed (x1.5)";
+        case PlayerOptions::Timer::off:
+            return "Off";
     }
     return "Normal";
 }

@@ -11,6 +11,7 @@
 #include "platform/kits/Joystick.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FocusNavigator.h"
+#include "platform/ui/PanelFocus.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -252,6 +253,7 @@ void buildObjectiveDialog(Engine& e, SceneObject& canvas, Hud& hud) {
     hud.taskListText = &ui::text(e, tasks, "obj2Text", "", 23.0f, ww::TextAlign::upperLeft);
     hud.objectiveOk = &dialogButton(e, *panel, "OkButton", "OK", {0.5f, 1.0f}, {0.0f, -22.0f});
     ui::mainActions(*hud.objectiveDialogue, {hud.objectiveOk});
+    hud.objectiveDialogue->getComponent<ww::PanelFocus>()->takesKeys = true;
     // Slides down off the screen; the dialog is deactivated once it is gone.
     panel->addComponent<ww::Animation>().addClip(slideClip("DailogueGoingDown", 1.0f, kDialogSlide));
     ui::releasesPointersWhenClosing(*hud.objectiveDialogue, "DailogueGoingDown", panel);
@@ -264,6 +266,7 @@ void buildPauseDialog(Engine& e, SceneObject& canvas, Hud& hud) {
     hud.pauseRestartButton = &dialogButton(e, *panel, "RestartButton", "Restart", {0.5f, 0.5f}, {0.0f, 30.0f});
     hud.pauseHomeButton = &dialogButton(e, *panel, "HomeButton", "Home", {0.5f, 0.5f}, {0.0f, 110.0f});
     ui::mainActions(*hud.pauseDialogue, {hud.resumeButton});
+    hud.pauseDialogue->getComponent<ww::PanelFocus>()->takesKeys = true;
 
     // The count back into play: one number at a time, by its Text component.
     hud.resumeTextParent =
@@ -291,7 +294,9 @@ void buildLevelEndButtons(Engine& e, SceneObject& canvas, Hud& hud) {
     hud.completeRestartButton = &dialogButton(e, complete, "RestartButton", "Restart", {0.5f, 1.0f}, {0.0f, -30.0f});
     hud.completeNextButton = &dialogButton(e, complete, "NextButton", "Next", {0.5f, 1.0f}, {190.0f, -30.0f});
     ui::mainActions(complete, {hud.completeNextButton});
+    complete.getComponent<ww::PanelFocus>()->takesKeys = true;
     ui::mainActions(*hud.levelFail, {hud.failRestartButton});
+    hud.levelFail->getComponent<ww::PanelFocus>()->takesKeys = true;
 }
 
 void buildStoreDialog(Engine& e, SceneObject& canvas, Hud& hud) {

@@ -28,7 +28,8 @@ constexpr int kRowsPerPage = 6;
 
 SceneObject& pageButton(Engine& e, SceneObject& parent, const char* name, const char* text, vec2 anchor,
                         vec2 position, vec2 size, glm::vec4 colour) {
-    SceneObject& b = ui::button(e, parent, name, text, anchor, position, size, art::uiSprites().pillButton, colour);
+    SceneObject& b =
+        ui::button(e, parent, name, text, anchor, position, size, art::uiSprites().pillButton, colour);
     b.getComponent<ww::RectTransform>()->setPivot(anchor);
     return b;
 }
@@ -43,13 +44,14 @@ SceneObject* controlRows(Engine& e, SceneObject& card, ControlsPage& page) {
     SceneObject* first = nullptr;
     for (int i = 0; i < kRowsPerPage; ++i) {
         const std::string n = std::to_string(i);
-        SceneObject& row = ui::element(e, card, "Row" + n, {0.5f, 0.0f}, {0.0f, 76.0f + 46.0f * i}, {780.0f, 44.0f});
+        SceneObject& row =
+            ui::element(e, card, "Row" + n, {0.5f, 0.0f}, {0.0f, 76.0f + 46.0f * i}, {780.0f, 44.0f});
         ControlsPage::Row r;
         r.row = &row;
         r.label = &label(e, row, "Action", {0.0f, 0.5f}, vec2(0.0f), {300.0f, 44.0f}, 22.0f);
         r.controls = &label(e, row, "Keys", {0.0f, 0.5f}, {310.0f, 0.0f}, {330.0f, 44.0f}, 22.0f);
-        SceneObject& change =
-            pageButton(e, row, ("Change" + n).c_str(), "Change", {1.0f, 0.5f}, vec2(0.0f), {130.0f, 42.0f}, kButton);
+        SceneObject& change = pageButton(e, row, ("Change" + n).c_str(), "Change", {1.0f, 0.5f}, vec2(0.0f),
+                                         {130.0f, 42.0f}, kButton);
         ui::onClick(change, page, "ChangeBinding", ww::OpArg::integer(i));
         page.rows.push_back(r);
         if (!first) first = &change;
@@ -75,10 +77,12 @@ SceneObject& buildControlsPage(Engine& e, SceneObject& canvas, SceneObject& sett
                                        {130.0f, 48.0f}, kButton);
     page.pageText = &label(e, *card, "PageNumber", bottom, {-166.0f, -14.0f}, {80.0f, 48.0f}, 20.0f,
                            ww::TextAlign::middleCenter);
-    SceneObject& next = pageButton(e, *card, "NextButton", "Next", bottom, {-55.0f, -14.0f}, {110.0f, 48.0f}, kButton);
+    SceneObject& next =
+        pageButton(e, *card, "NextButton", "Next", bottom, {-55.0f, -14.0f}, {110.0f, 48.0f}, kButton);
     SceneObject& reset = pageButton(e, *card, "ResetButton", "Reset to defaults", bottom, {121.0f, -14.0f},
                                     {210.0f, 48.0f}, kButton);
-    SceneObject& back = pageButton(e, *card, "BackButton", "Back", bottom, {297.0f, -14.0f}, {110.0f, 48.0f}, kBack);
+    SceneObject& back =
+        pageButton(e, *card, "BackButton", "Back", bottom, {297.0f, -14.0f}, {110.0f, 48.0f}, kBack);
     ui::onClick(previous, page, "PreviousPage");
     ui::onClick(next, page, "NextPage");
     ui::onClick(reset, page, "ResetToDefaults");
@@ -120,7 +124,8 @@ SceneObject& buildOptionsPage(Engine& e, SceneObject& canvas, SceneObject& setti
     const vec2 bottom{0.5f, 1.0f};
     SceneObject& reset = pageButton(e, *card, "ResetButton", "Reset to defaults", bottom, {-100.0f, -24.0f},
                                     {230.0f, 56.0f}, kButton);
-    SceneObject& back = pageButton(e, *card, "BackButton", "Back", bottom, {130.0f, -24.0f}, {150.0f, 56.0f}, kBack);
+    SceneObject& back =
+        pageButton(e, *card, "BackButton", "Back", bottom, {130.0f, -24.0f}, {150.0f, 56.0f}, kBack);
     ui::onClick(reset, page, "ResetToDefaults");
     bindSwitch(back, &d, &settings, refs.sound);
     ui::mainActions(d, {first, &back});

@@ -16,7 +16,8 @@ std::optional<std::int32_t> stored(const char* key, Valid valid) {
     const std::int32_t value = ww::Prefs::getInt(key, kNoChoice);
     if (value == kNoChoice) return std::nullopt;
     if (valid(value)) return value;
-    ww::Log::warn("Preferences: ", key, " holds ", value, ", which is no choice of that option; it is ignored");
+    ww::Log::warn("Preferences: ", key, " holds ", value,
+                  ", which is no choice of that option; it is ignored");
     return std::nullopt;
 }
 
@@ -24,8 +25,10 @@ std::optional<std::int32_t> stored(const char* key, Valid valid) {
 
 ww::Settings::Accessibility PlayerOptions::current() {
     ww::Settings::Accessibility a = ww::Settings::active().accessibility;
-    if (auto t = stored(kTimerKey, [](std::int32_t v) { return v >= 0 && v <= 2; })) a.timer = static_cast<Timer>(*t);
-    if (auto s = stored(kUiScaleKey, [](std::int32_t v) { return v == 100 || v == 125 || v == 150; })) a.uiScale = *s;
+    if (auto t = stored(kTimerKey, [](std::int32_t v) { return v >= 0 && v <= 2; }))
+        a.timer = static_cast<Timer>(*t);
+    if (auto s = stored(kUiScaleKey, [](std::int32_t v) { return v == 100 || v == 125 || v == 150; }))
+        a.uiScale = *s;
     if (auto c = stored(kCaptionsKey, [](std::int32_t v) { return v == 0 || v == 1; })) a.captions = *c == 1;
     return a;
 }

@@ -12,7 +12,9 @@ namespace {
 constexpr std::int32_t kNoChoice = -1;
 
 std::string countKey(std::string_view action) { return "Binding." + std::string(action); }
-std::string controlKey(std::string_view action, std::size_t i) { return countKey(action) + "." + std::to_string(i); }
+std::string controlKey(std::string_view action, std::size_t i) {
+    return countKey(action) + "." + std::to_string(i);
+}
 
 // The stored controls of `action`, if a readable choice is stored.
 std::optional<std::vector<ww::InputControl>> storedControls(std::string_view action) {
@@ -63,8 +65,9 @@ ww::ActionMap StoredControls::load() {
             for (const ww::InputControl& c : map.controls(*it)) {
                 const std::string other = map.conflictFor(*it, c);
                 if (other.empty()) continue;
-                ww::Log::warn("Preferences: the stored binding of ", *it, " (", ww::ActionMap::describe(map.controls(*it)),
-                              ") is ignored: \"", c.name(), "\" also works ", other, " at the same time");
+                ww::Log::warn("Preferences: the stored binding of ", *it, " (",
+                              ww::ActionMap::describe(map.controls(*it)), ") is ignored: \"", c.name(),
+                              "\" also works ", other, " at the same time");
                 map.assign(*it, base.controls(*it));
                 chosen.erase(it);
                 clash = true;
@@ -75,23 +78,27 @@ ww::ActionMap StoredControls::load() {
     return map;
 }
 
-std::string StoredControls::choose(ww::ActionMap& map, std::string_view action, const ww::InputControl& control) {
+std::string StoredControls::choose(ww::ActionMap& map, std::string_view action,
+                                   const ww::InputControl& control) {
     std::vector<ww::InputControl> controls{control};
     for (const ww::InputControl& c : map.controls(action))
-        if (c.isKey() != control.isKey() && controls.size() < ww::ActionMap::kMaxControls) controls.push_back(c);
+        if (c.isKey() != control.isKey() && controls.size() < ww::ActionMap::kMaxControls)
+            controls.push_back(c);
     if (std::string why = map.bind(action, controls); !why.empty()) return why;
     store(action, map.controls(action));
     return {};
 }
 
 void StoredControls::store(std::string_view action, const std::vector<ww::InputControl>& controls) {
-    for (std::size_t i = 0; i < controls.size(); ++i) ww::Prefs::setInt(controlKey(action, i), controls[i].code());
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        ww::Prefs::setInt(controlKey(action, i), controls[i].code());
     // The count last, so it never counts a control not yet written.
     ww::Prefs::setInt(countKey(action), static_cast<std::int32_t>(controls.size()));
 }
 
 void StoredControls::resetToDefaults(ww::ActionMap& map) {
     for (const ww::ActionInfo& a : ww::ActionMap::actionTable())
-        if (ww::Prefs::getInt(countKey(a.name), kNoChoice) != kNoChoice) ww::Prefs::setInt(countKey(a.name), kNoChoice);
+        if (ww::Prefs::getInt(countKey(a.name), kNoChoice) != kNoChoice)
+            ww::Prefs::setInt(countKey(a.name), kNoChoice);
     map = defaults();
 }

@@ -94,7 +94,8 @@ TEST_F(SettingsPagesTest, TheKeyboardReachesAndStepsEveryOption) {
     tap(Key::Down);
     tap(Key::Enter);
     EXPECT_EQ(page.captionsValue->text(), "On");
-    EXPECT_EQ(PlayerOptions::current(), (ww::Settings::Accessibility{PlayerOptions::Timer::relaxed, 125, true}));
+    EXPECT_EQ(PlayerOptions::current(),
+              (ww::Settings::Accessibility{PlayerOptions::Timer::relaxed, 125, true}));
 
     press("OptionsPage", "ResetButton");
     EXPECT_EQ(PlayerOptions::current(), ww::Settings::Accessibility{});

@@ -15,6 +15,7 @@
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/services/AdService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Text.h"
@@ -236,6 +237,54 @@ TEST_F(GamePlayScene, TheKeyboardWorksTheDialogTheShelfAndTheToolButton) {
 
 // A gamepad alone: A takes the objective (its shortcut), the D-pad brings a
 // focus to the shelf's choices and A takes the tool under it, not the OK.
+// The pause dialog by the keyboard alone: P opens it, an arrow shows the
+// focus on Resume, Down reaches Restart and Enter presses it.
+TEST_F(GamePlayScene, TheKeyboardAloneReachesEveryButtonOfThePauseDialog) {
+    load(0);
+    auto tap = [&](ww::Key key) {
+        engine.input().pressKey(key);
+        engine.frame(1.0 / 60.0);
+        engine.input().releaseKey(key);
+        engine.frame(1.0 / 60.0);
+    };
+    for (int i = 0; i < 20 * 60 && !ui->ObjectiveDialogue->activeSelf(); ++i) engine.frame(1.0 / 60.0);
+    tap(ww::Key::Enter);
+    for (int i = 0; i < 3 * 60 && ui->ObjectiveDialogue->activeSelf(); ++i) engine.frame(1.0 / 60.0);
+    tap(ww::Key::P);
+    ASSERT_TRUE(ui->PauseDialogue->activeSelf());
+    auto& ads = engine.service<ww::AdService>();  // the pause's video, watched to its end
+    for (int i = 0; i < 10 * 60 && ads.fullScreenAd() && !ads.closeFullScreenAd(); ++i) engine.frame(1.0 / 60.0);
+    engine.frame(1.0 / 60.0);
+    auto* focus = engine.findFirst<ww::FocusNavigator>();
+
+    tap(ww::Key::Down);
+    ASSERT_NE(focus->focused(), nullptr);
+    EXPECT_EQ(focus->focused()->object().name(), "ResumeButton");
+    tap(ww::Key::Down);
+    EXPECT_EQ(focus->focused()->object().name(), "RestartButton");
+    const LevelHandler* before = LevelHandler::LH.get();
+    tap(ww::Key::Enter);
+    engine.frame(1.0 / 60.0);
+    EXPECT_NE(LevelHandler::LH.get(), before) << "the level started again";
+}
+
+// The sticker and colour the next job will use are framed in their dialogs.
+TEST_F(GamePlayScene, TheChosenStickerAndColourAreFramed) {
+    load(0);
+    level->stickerNumber = 3;
+    level->paintmatNumber = 1;
+    engine.findIncludingInactive("StickerDialog")->setActive(true);
+    engine.findIncludingInactive("PaintsDialog")->setActive(true);
+    engine.frame(1.0 / 60.0);
+    for (int i = 0; i < 5; ++i) {
+        auto selected = [&](const std::string& name) {
+            return engine.findIncludingInactive(name)->getComponent<ww::Button>()->selected;
+        };
+        EXPECT_EQ(selected("Sticker" + std::to_string(i)), i == 3) << i;
+        EXPECT_EQ(selected("Paint" + std::to_string(i)), i == 1) << i;
+    }
+}
+
 TEST_F(GamePlayScene, TheGamepadReachesTheShelfsChoicesWithTheDpad) {
     load(0);
     engine.input().setGamepadConnected(true);

@@ -48,12 +48,14 @@ protected:
         const auto controls = shownControls();
         for (std::size_t i = 0; i < controls.size(); ++i) {
             const auto& [name, r] = controls[i];
-            if (r.min.x < -0.5f || r.min.y < -0.5f || r.max.x > kWindow.x + 0.5f || r.max.y > kWindow.y + 0.5f)
+            if (r.min.x < -0.5f || r.min.y < -0.5f || r.max.x > kWindow.x + 0.5f ||
+                r.max.y > kWindow.y + 0.5f)
                 faults << name << " leaves the screen\n";
             for (std::size_t k = 0; k < i; ++k) {
                 const ww::UIRect& o = controls[k].second;
                 const glm::vec2 lo = glm::max(r.min, o.min), hi = glm::min(r.max, o.max);
-                if (hi.x - lo.x > 0.5f && hi.y - lo.y > 0.5f) faults << name << " overlaps " << controls[k].first << "\n";
+                if (hi.x - lo.x > 0.5f && hi.y - lo.y > 0.5f)
+                    faults << name << " overlaps " << controls[k].first << "\n";
             }
         }
         EXPECT_EQ(faults.str(), "") << state;
@@ -68,9 +70,9 @@ TEST_F(InterfaceSizeTest, EveryMenuPanelAndSettingsPage) {
     enterMainMenu();
     run(3.0);  // the intro shows the Play button
     expectClearAndOnScreen("main menu");
-    for (const char* panel : {"settingsDialogue", "ControlsPage", "OptionsPage", "ToolsDialogue", "CustomerDialogue",
-                              "levelSelection", "characterSelection", "aboutUsDialogue", "RateUsDialogue",
-                              "StoreDialogue"}) {
+    for (const char* panel :
+         {"settingsDialogue", "ControlsPage", "OptionsPage", "ToolsDialogue", "CustomerDialogue",
+          "levelSelection", "characterSelection", "aboutUsDialogue", "RateUsDialogue", "StoreDialogue"}) {
         engine.findIncludingInactive("MainMenu")->setActive(false);
         open(panel);
         expectClearAndOnScreen(panel);
@@ -83,13 +85,13 @@ TEST_F(InterfaceSizeTest, WalkingAtTheShelfAndInRepairMode) {
     engine.loadSceneNow(scenes::kGamePlayScene);
     run(0.5);
     open("MenuButtons");
-    for (const char* tool : {"WheelTool", "PaintTool", "DentingTool", "StickerTool", "EngineTool", "LightTool",
-                             "PaintColour"})
+    for (const char* tool :
+         {"WheelTool", "PaintTool", "DentingTool", "StickerTool", "EngineTool", "LightTool", "PaintColour"})
         open(tool);
     expectClearAndOnScreen("at the shelf");
 
-    for (const char* tool : {"WheelTool", "PaintTool", "DentingTool", "StickerTool", "EngineTool", "LightTool",
-                             "PaintColour", "Joystick"})
+    for (const char* tool : {"WheelTool", "PaintTool", "DentingTool", "StickerTool", "EngineTool",
+                             "LightTool", "PaintColour", "Joystick"})
         engine.findIncludingInactive(tool)->setActive(false);
     open("WheelRepairButton");
     open("RepairControls");

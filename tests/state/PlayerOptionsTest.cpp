@@ -36,7 +36,8 @@ TEST_F(PlayerOptionsTest, AChoiceOverridesTheFileUntilReset) {
     PlayerOptions::setTimer(PlayerOptions::Timer::relaxed);
     PlayerOptions::setUiScale(150);
     PlayerOptions::setCaptions(false);
-    EXPECT_EQ(PlayerOptions::current(), (ww::Settings::Accessibility{PlayerOptions::Timer::relaxed, 150, false}));
+    EXPECT_EQ(PlayerOptions::current(),
+              (ww::Settings::Accessibility{PlayerOptions::Timer::relaxed, 150, false}));
     EXPECT_EQ(PlayerOptions::timeLimitFactor(), 1.5f);
     EXPECT_EQ(ww::Canvas::interfaceScale(), 1.5f);
 

@@ -26,13 +26,18 @@ protected:
     }
 
     // What the next run of the game starts with.
-    static std::string afterRestart(const char* action) { return ActionMap::describe(StoredControls::load().controls(action)); }
+    static std::string afterRestart(const char* action) {
+        return ActionMap::describe(StoredControls::load().controls(action));
+    }
 };
 
 TEST_F(StoredControlsTest, ChoicesSurviveARestartAndResetForgetsThem) {
     ActionMap map = StoredControls::load();
-    for (auto [action, k] : {std::pair{"walk_forward", Key::I}, {"walk_left", Key::J}, {"walk_back", Key::K},
-                             {"walk_right", Key::L}, {"use_tool", Key::Enter}})
+    for (auto [action, k] : {std::pair{"walk_forward", Key::I},
+                             {"walk_left", Key::J},
+                             {"walk_back", Key::K},
+                             {"walk_right", Key::L},
+                             {"use_tool", Key::Enter}})
         EXPECT_EQ(StoredControls::choose(map, action, key(k)), "") << action;
 
     EXPECT_EQ(afterRestart("walk_forward"), "I");
@@ -78,7 +83,8 @@ TEST_F(StoredControlsTest, ABrokenStoredBindingIsIgnoredWithALogLineAndKept) {
         {{{"Binding.jump", 9}}, "Binding.jump holds 9, not 1 to 4"},
         {{{"Binding.jump", 1}, {"Binding.jump.0", 4242}}, "Binding.jump.0 holds 4242, which names no key"},
         // W would walk and jump at once.
-        {{{"Binding.jump", 1}, {"Binding.jump.0", key(Key::W).code()}}, "stored binding of jump (W) is ignored"},
+        {{{"Binding.jump", 1}, {"Binding.jump.0", key(Key::W).code()}},
+         "stored binding of jump (W) is ignored"},
     };
     for (const Case& c : cases) {
         ww::Prefs::install(std::make_unique<ww::MemoryPreferenceStore>());

@@ -24,10 +24,12 @@ std::vector<ActionInfo> buildTable() {
         {"sprint", "Sprint", walking, {k(Key::LeftShift), p(G::RightBumper)}},
     };
     for (int i = 1; i <= 7; ++i) {
-        static const std::string names[] = {"tool_1", "tool_2", "tool_3", "tool_4", "tool_5", "tool_6", "tool_7"};
+        static const std::string names[] = {"tool_1", "tool_2", "tool_3", "tool_4",
+                                            "tool_5", "tool_6", "tool_7"};
         static const std::string labels[] = {"Shelf tool 1", "Shelf tool 2", "Shelf tool 3", "Shelf tool 4",
                                              "Shelf tool 5", "Shelf tool 6", "Shelf tool 7"};
-        t.push_back({names[i - 1], labels[i - 1], walking, {k(static_cast<Key>(static_cast<int>(Key::Num0) + i))}});
+        t.push_back(
+            {names[i - 1], labels[i - 1], walking, {k(static_cast<Key>(static_cast<int>(Key::Num0) + i))}});
     }
     const std::vector<ActionInfo> rest = {
         {"use_tool", "Use the tool (hold)", repair, {k(Key::E), p(G::B)}},
@@ -97,7 +99,8 @@ std::string ActionMap::conflictFor(std::string_view action, const InputControl& 
     for (std::size_t i = 0; i < table.size(); ++i) {
         if (table[i].name == action || (table[i].contexts & mine->contexts) == 0) continue;
         const auto& theirs = controls_[i];
-        if (std::find(theirs.begin(), theirs.end(), control) != theirs.end()) return std::string(table[i].name);
+        if (std::find(theirs.begin(), theirs.end(), control) != theirs.end())
+            return std::string(table[i].name);
     }
     return {};
 }
@@ -113,7 +116,8 @@ std::string ActionMap::assign(std::string_view action, std::vector<InputControl>
     const int i = indexOf(action);
     if (i < 0) return "there is no action " + std::string(action);
     if (controls.empty()) return "needs at least one key or button";
-    if (controls.size() > kMaxControls) return "takes at most " + std::to_string(kMaxControls) + " keys or buttons";
+    if (controls.size() > kMaxControls)
+        return "takes at most " + std::to_string(kMaxControls) + " keys or buttons";
     for (std::size_t a = 0; a < controls.size(); ++a)
         for (std::size_t b = 0; b < a; ++b)
             if (controls[a] == controls[b]) return "names \"" + controls[a].name() + "\" twice";

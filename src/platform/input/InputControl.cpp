@@ -21,32 +21,73 @@ using KeyName = std::pair<Key, std::string_view>;
 
 // Non-letter, non-digit keys by their SDL names.
 constexpr std::array<KeyName, 47> kNamedKeys{{
-    {Key::Escape, "Escape"},       {Key::Space, "Space"},         {Key::Enter, "Return"},
-    {Key::Tab, "Tab"},             {Key::Backspace, "Backspace"}, {Key::LeftShift, "Left Shift"},
-    {Key::RightShift, "Right Shift"}, {Key::LeftCtrl, "Left Ctrl"}, {Key::RightCtrl, "Right Ctrl"},
-    {Key::Up, "Up"},               {Key::Down, "Down"},           {Key::Left, "Left"},
-    {Key::Right, "Right"},         {Key::F1, "F1"},               {Key::F2, "F2"},
-    {Key::F3, "F3"},               {Key::F4, "F4"},               {Key::F5, "F5"},
-    {Key::F6, "F6"},               {Key::F7, "F7"},               {Key::F8, "F8"},
-    {Key::F9, "F9"},               {Key::F10, "F10"},             {Key::F11, "F11"},
-    {Key::F12, "F12"},             {Key::LeftAlt, "Left Alt"},    {Key::RightAlt, "Right Alt"},
-    {Key::Insert, "Insert"},       {Key::Delete, "Delete"},       {Key::Home, "Home"},
-    {Key::End, "End"},             {Key::PageUp, "PageUp"},       {Key::PageDown, "PageDown"},
-    {Key::Comma, ","},             {Key::Period, "."},            {Key::Slash, "/"},
-    {Key::Semicolon, ";"},         {Key::Apostrophe, "'"},        {Key::LeftBracket, "["},
-    {Key::RightBracket, "]"},      {Key::Minus, "-"},             {Key::Equals, "="},
-    {Key::Backslash, "\\"},        {Key::Backquote, "`"},         {Key::Enter, "Enter"},
-    {Key::Enter, "Keypad Enter"},  {Key::Unknown, ""},
+    {Key::Escape, "Escape"},
+    {Key::Space, "Space"},
+    {Key::Enter, "Return"},
+    {Key::Tab, "Tab"},
+    {Key::Backspace, "Backspace"},
+    {Key::LeftShift, "Left Shift"},
+    {Key::RightShift, "Right Shift"},
+    {Key::LeftCtrl, "Left Ctrl"},
+    {Key::RightCtrl, "Right Ctrl"},
+    {Key::Up, "Up"},
+    {Key::Down, "Down"},
+    {Key::Left, "Left"},
+    {Key::Right, "Right"},
+    {Key::F1, "F1"},
+    {Key::F2, "F2"},
+    {Key::F3, "F3"},
+    {Key::F4, "F4"},
+    {Key::F5, "F5"},
+    {Key::F6, "F6"},
+    {Key::F7, "F7"},
+    {Key::F8, "F8"},
+    {Key::F9, "F9"},
+    {Key::F10, "F10"},
+    {Key::F11, "F11"},
+    {Key::F12, "F12"},
+    {Key::LeftAlt, "Left Alt"},
+    {Key::RightAlt, "Right Alt"},
+    {Key::Insert, "Insert"},
+    {Key::Delete, "Delete"},
+    {Key::Home, "Home"},
+    {Key::End, "End"},
+    {Key::PageUp, "PageUp"},
+    {Key::PageDown, "PageDown"},
+    {Key::Comma, ","},
+    {Key::Period, "."},
+    {Key::Slash, "/"},
+    {Key::Semicolon, ";"},
+    {Key::Apostrophe, "'"},
+    {Key::LeftBracket, "["},
+    {Key::RightBracket, "]"},
+    {Key::Minus, "-"},
+    {Key::Equals, "="},
+    {Key::Backslash, "\\"},
+    {Key::Backquote, "`"},
+    {Key::Enter, "Enter"},
+    {Key::Enter, "Keypad Enter"},
+    {Key::Unknown, ""},
 }};
 
 constexpr std::array<std::string_view, static_cast<std::size_t>(GamepadButton::Count)> kPadNames{
-    "Gamepad A",    "Gamepad B",     "Gamepad X",       "Gamepad Y",         "Gamepad Left Shoulder",
-    "Gamepad Right Shoulder", "Gamepad Back", "Gamepad Start", "Gamepad DPad Up", "Gamepad DPad Down",
-    "Gamepad DPad Left", "Gamepad DPad Right"};
+    "Gamepad A",
+    "Gamepad B",
+    "Gamepad X",
+    "Gamepad Y",
+    "Gamepad Left Shoulder",
+    "Gamepad Right Shoulder",
+    "Gamepad Back",
+    "Gamepad Start",
+    "Gamepad DPad Up",
+    "Gamepad DPad Down",
+    "Gamepad DPad Left",
+    "Gamepad DPad Right"};
 
 bool sameText(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -76,7 +117,8 @@ std::optional<InputControl> InputControl::fromCode(int code) {
 
 std::string InputControl::name() const {
     if (kind == Kind::gamepad) return std::string(kPadNames[static_cast<std::size_t>(pad)]);
-    if (key >= Key::A && key <= Key::Z) return std::string(1, static_cast<char>('A' + (keyIndex(key) - keyIndex(Key::A))));
+    if (key >= Key::A && key <= Key::Z)
+        return std::string(1, static_cast<char>('A' + (keyIndex(key) - keyIndex(Key::A))));
     if (key >= Key::Num0 && key <= Key::Num9)
         return std::string(1, static_cast<char>('0' + (keyIndex(key) - keyIndex(Key::Num0))));
     for (const auto& [k, keyName] : kNamedKeys)

@@ -58,9 +58,14 @@ void ButtonShortcut::followInput(const Input& input) {
     const bool padFresh = !keyFresh && ((now && !wasHeld_) || wentDown(input, true));
     wasHeld_ = now;
     // While a gamepad player steers a focus on this canvas, the gamepad's
-    // buttons are the focus's; the keys stay this shortcut's. Asked only for
-    // a fresh pad press, which is rare next to the frames.
-    const bool fresh = keyFresh || (padFresh && !FocusNavigator::focusShownAround(*button));
+    // buttons are the focus's; the keys stay this shortcut's, but for Enter
+    // while the focus works it (a dialog that takes the keys). Asked only for
+    // a fresh press, which is rare next to the frames.
+    const ActionMap& actions = input.actions();
+    const bool byEnter =
+        actions.held("confirm", input, true, false) || actions.wentDown("confirm", input, true, false);
+    const bool fresh = (keyFresh && !(byEnter && FocusNavigator::enterTakenAround(*button))) ||
+                       (padFresh && !FocusNavigator::focusShownAround(*button));
     if (fresh && !pressing_) {
         if (!button->interactable) return;
         pressing_ = true;

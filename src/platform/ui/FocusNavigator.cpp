@@ -62,6 +62,21 @@ bool FocusNavigator::focusShownAround(const Button& button) {
     return false;
 }
 
+bool FocusNavigator::enterTakenAround(const Button& button) {
+    const Canvas* canvas = button.object().getComponentInParent<Canvas>();
+    for (const FocusNavigator* n : button.engine().findAll<FocusNavigator>())
+        if (n->focusedControl() && n->object().getComponent<Canvas>() == canvas && (n->enterKey || n->keysPanelOpen()))
+            return true;
+    return false;
+}
+
+bool FocusNavigator::keysPanelOpen() const {
+    const Canvas* canvas = object().getComponent<Canvas>();
+    for (const PanelFocus* p : engine().findAll<PanelFocus>())
+        if (p->takesKeys && p->isActiveAndEnabled() && p->object().getComponentInParent<Canvas>() == canvas) return true;
+    return false;
+}
+
 std::vector<FocusNavigator::Candidate> FocusNavigator::candidates() const {
     std::vector<Candidate> out;
     const Canvas* canvas = object().getComponent<Canvas>();
@@ -204,10 +219,13 @@ void FocusNavigator::followInput(const Input& input) {
             if (showing_) showFocus(false);
         }
 
+    const bool panelKeys = keysPanelOpen();
     // Screen directions, y down.
     glm::vec2 step{0.0f};
     const ActionMap& actions = input.actions();
-    auto pressed = [&](std::string_view action) { return actions.wentDown(action, input, arrowKeys, true); };
+    auto pressed = [&](std::string_view action) {
+        return actions.wentDown(action, input, arrowKeys || panelKeys, true);
+    };
     if (pressed("menu_up")) step = {0.0f, -1.0f};
     if (pressed("menu_down")) step = {0.0f, 1.0f};
     if (pressed("menu_left")) step = {-1.0f, 0.0f};
@@ -223,7 +241,7 @@ void FocusNavigator::followInput(const Input& input) {
     } else {
         stickWait_ = 0.0f;
     }
-    const bool confirm = actions.wentDown("confirm", input, enterKey, true);
+    const bool confirm = actions.wentDown("confirm", input, enterKey || (panelKeys && showing_), true);
     // Panels first, by the input of earlier frames: a press that comes as a
     // panel opens is a mouse player's shortcut key, not a wish for a focus.
     followPanels();

@@ -51,6 +51,9 @@ public:
     // Whether some navigator shows a focus on the canvas `button` is on: its
     // A (or Enter) belongs to that focus then, not to the button's shortcut.
     static bool focusShownAround(const Button& button);
+    // Whether some navigator shows a focus on `button`'s canvas and works it
+    // with Enter now: the button's own Enter shortcut gives way then.
+    static bool enterTakenAround(const Button& button);
     void followInput(const Input& input) override;
 
 protected:
@@ -68,6 +71,8 @@ private:
     const Candidate* startingPoint(const std::vector<Candidate>& all) const;
     const Candidate* panelAction(const std::vector<Candidate>& all, long& order) const;
     void followPanels();
+    // An open PanelFocus with takesKeys on this canvas.
+    bool keysPanelOpen() const;
     void noteInput(const Input& input, glm::vec2 step, bool confirm);
     void setFocus(Component* control);
     void showFocus(bool shown);

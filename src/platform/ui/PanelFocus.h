@@ -18,6 +18,12 @@ public:
     // Buttons or Sliders, most wanted first: the first one a pointer could
     // press now takes the focus (Select, else Watch video, else Back).
     std::vector<Ref<Component>> mainActions;
+    // A dialog that stops play (pause, level end): while it is open, its
+    // canvas's navigator takes the arrow keys and Enter too, even where it
+    // leaves them alone in play, so the keyboard alone reaches every button
+    // on it. Enter works the focused button once an arrow has shown it;
+    // until then a button's own Enter shortcut keeps it.
+    bool takesKeys = false;
 
     // Grows each time some panel opens: the latest open panel leads.
     long openedOrder() const { return openedOrder_; }

@@ -40,11 +40,11 @@ TEST(ActionMap, DefaultReboundConflictRefusedAndReset) {
     };
     const Case cases[] = {
         {"walk_forward", Key::I, ""},
-        {"use_tool", Key::Enter, ""},           // Return is OK in menus, never live in repair mode
-        {"jump", Key::S, "walk_back"},          // both while walking
-        {"pause", Key::Enter, "use_tool"},      // pause works in repair mode too
-        {"drive_accelerate", Key::I, ""},       // walking and driving never overlap
-        {"tool_1", Key::F11, "fullscreen"},     // fullscreen works everywhere
+        {"use_tool", Key::Enter, ""},        // Return is OK in menus, never live in repair mode
+        {"jump", Key::S, "walk_back"},       // both while walking
+        {"pause", Key::Enter, "use_tool"},   // pause works in repair mode too
+        {"drive_accelerate", Key::I, ""},    // walking and driving never overlap
+        {"tool_1", Key::F11, "fullscreen"},  // fullscreen works everywhere
         {"menu_up", Key::Enter, "confirm"},
     };
     for (const Case& c : cases) {
@@ -75,7 +75,8 @@ TEST(ActionMap, RefusesEmptyRepeatedOrTooManyControlsAndUnknownActions) {
     ActionMap map;
     EXPECT_NE(map.bind("walk_forward", {}), "");
     EXPECT_NE(map.bind("walk_forward", {key(Key::I), key(Key::I)}), "");
-    EXPECT_NE(map.bind("walk_forward", {key(Key::I), key(Key::J), key(Key::K), key(Key::L), key(Key::O)}), "");
+    EXPECT_NE(map.bind("walk_forward", {key(Key::I), key(Key::J), key(Key::K), key(Key::L), key(Key::O)}),
+              "");
     EXPECT_NE(map.bind("moonwalk", {key(Key::I)}), "");
     EXPECT_TRUE(map.isDefault("walk_forward"));
 }
@@ -83,7 +84,8 @@ TEST(ActionMap, RefusesEmptyRepeatedOrTooManyControlsAndUnknownActions) {
 TEST(ActionMap, NoDefaultControlWorksTwoActionsAtOnce) {
     const ActionMap map;
     for (const ActionInfo& a : ActionMap::actionTable())
-        for (const InputControl& c : a.defaults) EXPECT_EQ(map.conflictFor(a.name, c), "") << a.name << " " << c.name();
+        for (const InputControl& c : a.defaults)
+            EXPECT_EQ(map.conflictFor(a.name, c), "") << a.name << " " << c.name();
 }
 
 TEST(Input, NamedButtonsAndTheFirstControlDownFollowTheBindings) {

@@ -180,5 +180,33 @@ TEST_F(FocusNavigatorTest, APanelThatOpensGivesItsMainActionTheFocus) {
     EXPECT_EQ(log->calls.size(), 2u) << "that Enter only showed it";
 }
 
+// In play the navigator leaves the arrows and Enter alone; a dialog that
+// stops play lends them to it, so the keyboard reaches every button there.
+// Enter stays a button's shortcut until an arrow shows the focus.
+TEST_F(FocusNavigatorTest, ADialogThatTakesTheKeysIsWorkedByArrowsAndEnter) {
+    navigator->arrowKeys = false;
+    navigator->enterKey = false;
+    auto& extra = button("F", {800.0f, 100.0f}, {100.0f, 80.0f}, dialog);
+    extra.onClick.push_back(UIBinding::to(*log, "objectNamed", OpArg::of(extra.object())));
+    auto& shortcut = inDialog->object().addComponent<ButtonShortcut>();
+    shortcut.keys = {Key::Enter};
+    key(Key::Right);
+    EXPECT_EQ(navigator->focused(), nullptr) << "in play the arrows are not the navigator's";
+
+    auto& panel = dialog->addComponent<PanelFocus>();
+    panel.mainActions = {Ref<Component>(*inDialog)};
+    panel.takesKeys = true;
+    dialog->setActive(true);
+    frame();
+    key(Key::Enter);
+    EXPECT_EQ(log->calls, Calls{"object E"}) << "no focus yet: the shortcut's";
+
+    key(Key::Right);
+    EXPECT_EQ(navigator->focused(), inDialog) << "the first arrow shows it";
+    key(Key::Right);
+    key(Key::Enter);
+    EXPECT_EQ(log->calls, (Calls{"object E", "object F"})) << "Enter works the focus alone";
+}
+
 }  // namespace
 }  // namespace ww::test
