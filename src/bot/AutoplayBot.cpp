@@ -23,6 +23,14 @@
 namespace bot {
 namespace {
 
+// The first key of `action`; Unknown (pressing nothing) when only gamepad
+// buttons work it.
+ww::Key boundKey(const ww::Input& input, std::string_view action) {
+    for (const ww::InputControl& c : input.actions().controls(action))
+        if (c.isKey()) return c.key;
+    return ww::Key::Unknown;
+}
+
 // How long each step may take, in game seconds, before the bot gives up on
 // the level: generous next to what a player needs.
 constexpr double kLoadLimit = 10.0;
@@ -511,18 +519,21 @@ void AutoplayBot::hold(ww::Key key, bool down) {
     }
 }
 
+// The bot presses the keys the player bound, as a player would.
 void AutoplayBot::holdWalkKeys(WalkKeys k) {
-    hold(ww::Key::W, k.forward);
-    hold(ww::Key::S, k.back);
-    hold(ww::Key::A, k.left);
-    hold(ww::Key::D, k.right);
+    const ww::Input& in = engine_.input();
+    hold(boundKey(in, "walk_forward"), k.forward);
+    hold(boundKey(in, "walk_back"), k.back);
+    hold(boundKey(in, "walk_left"), k.left);
+    hold(boundKey(in, "walk_right"), k.right);
 }
 
 void AutoplayBot::holdDriveKeys(const RoadDriver::Keys& k) {
-    hold(ww::Key::Up, k.up);
-    hold(ww::Key::Down, k.down);
-    hold(ww::Key::Left, k.left);
-    hold(ww::Key::Right, k.right);
+    const ww::Input& in = engine_.input();
+    hold(boundKey(in, "drive_accelerate"), k.up);
+    hold(boundKey(in, "drive_brake"), k.down);
+    hold(boundKey(in, "drive_left"), k.left);
+    hold(boundKey(in, "drive_right"), k.right);
 }
 
 void AutoplayBot::releaseEverything() {

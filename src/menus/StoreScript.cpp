@@ -8,6 +8,7 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/Text.h"
 #include "state/MyPlayerPrefs.h"
+#include "ui/CaptionDisplay.h"
 #include "ui/soundManagerGamePlay.h"
 
 namespace {
@@ -109,6 +110,7 @@ void StoreScript::BuyHealthPackButtonUp(ww::SceneObject& obj) {
     if (TotalCoins < offer->price) {
         if (soundManagerGamePlay* s = sound()) s->dialogueBoxSound();
         menus::setShown(notEnoughCoinsDialog, true, kOwner, "notEnoughCoinsDialog");
+        if (CaptionDisplay* c = CaptionDisplay::find()) c->show(kNotEnoughCoinsCaption, nullptr);
         playClip(notEnoughCoinsDialog, "notEnoughCoinsDialog", "notEnoughCoins");
         return;
     }

@@ -8,6 +8,7 @@
 #include "platform/ui/Text.h"
 #include "state/CoinMath.h"
 #include "state/MyPlayerPrefs.h"
+#include "ui/CaptionDisplay.h"
 
 std::span<const ww::Operation> ToolShopPanel::operations() const {
     static constexpr ww::Operation ops[] = {
@@ -43,6 +44,7 @@ std::optional<std::int32_t> ToolShopPanel::affordablePrice(int toolnum) {
     const std::int32_t price = Tools_prices[static_cast<std::size_t>(toolnum)];
     if (ww::Prefs::getInt(MyPlayerPrefs::Total_coins, MyPlayerPrefs::Default_coins) < price) {
         menus::setShown(Coins_popup, true, owner(), "Coins_popup");
+        if (CaptionDisplay* c = CaptionDisplay::find()) c->show(kNotEnoughCoinsCaption, nullptr);
         return std::nullopt;
     }
     return price;

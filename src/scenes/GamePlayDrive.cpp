@@ -177,8 +177,8 @@ void buildControls(Engine& e, const DriveParts& p) {
     }
 }
 
-// Always on screen in the drive, for every kind of player: key B or the
-// gamepad's Back work it too.
+// Always on screen in the drive, for every kind of player: its action (key B
+// or the gamepad's Back unless rebound) works it too.
 void buildBackOnTrack(Engine& e, const art::YardLayout& yard, SceneObject& parking, const DriveParts& p) {
     SceneObject& start = e.createObject("CarStart");
     start.transform().setPositionAndRotation(yard.carStart.position, yaw(yard.carStart.yawDegrees));
@@ -190,9 +190,7 @@ void buildBackOnTrack(Engine& e, const art::YardLayout& yard, SceneObject& parki
     reset.ParkingSpot = &parking;
     reset.carStart = &start.transform();
     button.getComponent<ww::Button>()->onClick.push_back(ww::UIBinding::to(reset, "backOnTrackClicked"));
-    auto& shortcut = button.addComponent<ww::ButtonShortcut>();
-    shortcut.keys = {ww::Key::B};
-    shortcut.gamepadButtons = {ww::GamepadButton::Back};
+    button.addComponent<ww::ButtonShortcut>().action = "back_on_track";
 }
 
 }  // namespace

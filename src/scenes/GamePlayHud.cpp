@@ -131,10 +131,16 @@ void buildControls(Engine& e, SceneObject& canvas, Hud& hud) {
     }
 }
 
-void buildDialogs(Engine& e, SceneObject& canvas, Hud& hud) {
+SceneObject& frame(Engine& e, SceneObject& canvas, const char* name) {
+    SceneObject& f = ui::fill(e, canvas, name);
+    f.getComponent<ww::RectTransform>()->minimumSize = kHudRoom;
+    return f;
+}
+
+void buildDialogs(Engine& e, SceneObject& canvas, SceneObject& top, Hud& hud) {
     const art::UiSprites& sprites = art::uiSprites();
     // Wide enough for the longest message on one line, clear of the round ends.
-    hud.hintBar = &ui::element(e, canvas, "hintBar", {0.5f, 0.0f}, {0.0f, 80.0f}, {900.0f, 64.0f});
+    hud.hintBar = &ui::element(e, top, "hintBar", {0.5f, 0.0f}, {0.0f, 80.0f}, {900.0f, 64.0f});
     ui::image(*hud.hintBar, sprites.alertBar);
     SceneObject& message = ui::element(e, *hud.hintBar, "Message", {0.5f, 0.5f}, vec2(0.0f), {820.0f, 52.0f});
     hud.alertText = &ui::text(e, message, "alertText", "", 26.0f);
@@ -176,6 +182,7 @@ void buildDialogs(Engine& e, SceneObject& canvas, Hud& hud) {
 
 const vec4 kShade{0.0f, 0.0f, 0.0f, 0.55f};
 const vec4 kTimerFill{0.98f, 0.62f, 0.12f, 1.0f};
+const vec4 kTimerModeBack{0.08f, 0.1f, 0.14f, 0.75f};
 constexpr float kDialogSlide = 760.0f;  // reference pixels: far enough to leave a 720-high screen
 
 // A full-screen dialog: child 0 a shade that keeps pointers off the game,
@@ -208,6 +215,13 @@ void buildTimer(Engine& e, SceneObject& canvas, Hud& hud) {
     // Until the first second ticks off, the bar says what it counts.
     hud.timeText = &ui::text(e, bar, "Time_comp", "Time", 22.0f);
     hud.timeText->bold = true;
+    // Beside the bar, clear of the alert bar under it.
+    SceneObject& mode = ui::element(e, bar, "TimerMode", {0.0f, 0.5f}, {-8.0f, 0.0f}, {170.0f, 36.0f});
+    mode.getComponent<ww::RectTransform>()->setPivot({1.0f, 0.5f});
+    ui::image(mode, kTimerModeBack);
+    hud.timerModeText = &ui::text(e, mode, "Text", "Relaxed timer", 18.0f);
+    mode.setActive(false);
+    hud.timerMode = &mode;
 }
 
 void buildMenuButtons(Engine& e, SceneObject& canvas, Hud& hud) {
@@ -340,17 +354,26 @@ void buildHud(Engine& e, Hud& hud) {
     focus.arrowKeys = false;
     focus.leftStick = false;
     focus.enterKey = false;
-    buildChecklist(e, canvasObject, hud);
-    buildControls(e, canvasObject, hud);
+    // What stays on screen in play is laid out for the whole reference
+    // screen: under a large interface size it grows only as far as it keeps
+    // clear of itself; the dialogs grow in full.
+    SceneObject& controls = frame(e, canvasObject, "HudControls");
+    buildChecklist(e, controls, hud);
+    buildControls(e, controls, hud);
     // Over the game and its controls, under every dialog and message.
     buildLoading(e, canvasObject, hud);
-    buildDialogs(e, canvasObject, hud);
-    buildTimer(e, canvasObject, hud);
-    buildMenuButtons(e, canvasObject, hud);
+    SceneObject& top = frame(e, canvasObject, "HudTop");
+    buildDialogs(e, canvasObject, top, hud);
+    buildTimer(e, top, hud);
+    buildMenuButtons(e, top, hud);
     buildLevelEndButtons(e, canvasObject, hud);
     buildObjectiveDialog(e, canvasObject, hud);
     buildPauseDialog(e, canvasObject, hud);
     buildStoreDialog(e, canvasObject, hud);
+    // Under the alert bar and the progress bar, clear of the car and the
+    // controls at the bottom; over every dialog, since a level's end is one.
+    // Grown in full: at 150 % it still ends above the controls.
+    ui::captions(e, canvasObject, {0.5f, 0.0f}, {0.0f, 196.0f});
 }
 
 }  // namespace scenes

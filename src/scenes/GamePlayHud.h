@@ -5,6 +5,8 @@
 // shelf's tool choices, the loading overlay, the objective, pause, level
 // end and store dialogs with their buttons, and the level timer.
 
+#include <glm/glm.hpp>
+
 #include <array>
 #include <vector>
 
@@ -19,6 +21,11 @@ class Transform;
 }  // namespace ww
 
 namespace scenes {
+
+// The reference size the in-play pieces need to keep clear of each other:
+// under a large interface size they are laid out in a room at least this
+// big, so they grow only as far as they fit.
+inline constexpr glm::vec2 kHudRoom{1180.0f, 660.0f};
 
 struct Hud {
     ww::Canvas* canvas = nullptr;
@@ -51,6 +58,8 @@ struct Hud {
     ww::SceneObject* objectiveOk = nullptr;
     ww::Image* timerBar = nullptr;
     ww::Text* timeText = nullptr;
+    ww::SceneObject* timerMode = nullptr;  // hidden at first
+    ww::Text* timerModeText = nullptr;
     // controls[3]: pause, store and hold-to-view, hidden with the other controls.
     ww::SceneObject* menuButtons = nullptr;
     ww::SceneObject* pauseButton = nullptr;

@@ -396,6 +396,8 @@ uiHandler& buildUi(Engine& e, const Hud& hud, soundManagerGamePlay& sound) {
     ui.WinRewardText = hud.winRewardText;
     ui.timerBar = hud.timerBar;
     ui.Time_comp = hud.timeText;
+    ui.timerMode = hud.timerMode;
+    ui.timerModeText = hud.timerModeText;
     ui.totaltime = kSceneTimeLimit;
     ui.alphaImage = hud.loadingFade;
     ui.hintBar = hud.hintBar;
@@ -482,29 +484,24 @@ void bindRepairButtons(const Hud& hud, LevelHandler& level) {
     }
 }
 
-// The keyboard and the gamepad work the same buttons the pointer does.
-void addShortcut(SceneObject* button, std::vector<ww::Key> keys, std::vector<ww::GamepadButton> pads = {}) {
+// The keyboard and the gamepad work the same buttons the pointer does,
+// through the player's bindings of `action`.
+void addShortcut(SceneObject* button, std::string action) {
     if (!button) return;
-    auto& s = button->addComponent<ww::ButtonShortcut>();
-    s.keys = std::move(keys);
-    s.gamepadButtons = std::move(pads);
+    button->addComponent<ww::ButtonShortcut>().action = std::move(action);
 }
 
 void bindShortcuts(const Hud& hud) {
-    using ww::GamepadButton;
-    using ww::Key;
     // Confirm: at most one of these is on screen at a time.
     for (SceneObject* confirm : {hud.objectiveOk, hud.completeNextButton, hud.failRestartButton})
-        addShortcut(confirm, {Key::Enter}, {GamepadButton::A});
+        addShortcut(confirm, "confirm");
     // The pause button goes when the dialog comes, and Resume with it.
-    for (SceneObject* pause : {hud.pauseButton, hud.resumeButton})
-        addShortcut(pause, {Key::P}, {GamepadButton::Start});
+    for (SceneObject* pause : {hud.pauseButton, hud.resumeButton}) addShortcut(pause, "pause");
     // One tool button shows at a time; held, it works as a held finger.
-    for (SceneObject* tool : hud.repairButtons) addShortcut(tool, {Key::E}, {GamepadButton::B});
+    for (SceneObject* tool : hud.repairButtons) addShortcut(tool, "use_tool");
     // The shelf's choices, left to right.
-    static constexpr Key kNumbers[] = {Key::Num1, Key::Num2, Key::Num3, Key::Num4, Key::Num5, Key::Num6, Key::Num7};
-    for (std::size_t i = 0; i < hud.toolChoices.size() && i < std::size(kNumbers); ++i)
-        addShortcut(hud.toolChoices[i], {kNumbers[i]});
+    for (std::size_t i = 0; i < hud.toolChoices.size() && i < 7; ++i)
+        addShortcut(hud.toolChoices[i], "tool_" + std::to_string(i + 1));
 }
 
 LevelHandler& buildLevelHandler(Engine& e, const Built& b, const LevelData& data) {

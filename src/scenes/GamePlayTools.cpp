@@ -1,5 +1,6 @@
 #include "scenes/GamePlayTools.h"
 
+#include "scenes/GamePlayHud.h"
 #include "scenes/UiBuild.h"
 
 #include "art/CarMaterials.h"
@@ -136,8 +137,12 @@ toolHandler& buildToolHandling(Engine& e, const ToolShelfParts& p) {
         return tools;
     }
 
+    // The dialogs hang below the shelf's tool row; a room of the HUD's size
+    // keeps them and the note under them on screen under a large interface.
+    SceneObject& room = ui::fill(e, p.canvas->object(), "ShelfDialogs");
+    room.getComponent<ww::RectTransform>()->minimumSize = kHudRoom;
     const Dialog stickers =
-        itemDialog(e, p.canvas->object(), tools, "StickerDialog", "Choose a sticker", "Sticker", "sticker",
+        itemDialog(e, room, tools, "StickerDialog", "Choose a sticker", "Sticker", "sticker",
                    "watchVideoButtonClickedSticker", [](int i, SceneObject& button) {
                        auto sprite = std::make_shared<ww::Sprite>();
                        sprite->name = std::string(art::stickerName(i));
@@ -145,7 +150,7 @@ toolHandler& buildToolHandling(Engine& e, const ToolShelfParts& p) {
                        ui::image(button, sprite, vec4(1.0f), true);
                    });
     const Dialog paints = itemDialog(
-        e, p.canvas->object(), tools, "PaintsDialog", "Choose a colour", "Paint", "Paint",
+        e, room, tools, "PaintsDialog", "Choose a colour", "Paint", "Paint",
         "watchVideoButtonClickedpaints", [&p](int i, SceneObject& button) {
             const auto& material = p.car ? p.car->paints[static_cast<std::size_t>(i)] : nullptr;
             ui::image(button, art::uiSprites().roundButton, material ? material->color() : kButton, true);
@@ -158,7 +163,7 @@ toolHandler& buildToolHandling(Engine& e, const ToolShelfParts& p) {
     for (SceneObject* lock : paints.locks) tools.paints.emplace_back(lock);
 
     // Under the dialog that asked for the video.
-    SceneObject& message = ui::element(e, p.canvas->object(), "VideoNotAvailable", {0.5f, 0.0f},
+    SceneObject& message = ui::element(e, room, "VideoNotAvailable", {0.5f, 0.0f},
                                        {0.0f, kDialogTop + 330.0f}, {600.0f, 50.0f});
     tools.textfield = &ui::text(e, message, "Text", toolHandler::kNoVideoText, 30.0f,
                                 ww::TextAlign::middleCenter, {1.0f, 0.85f, 0.2f, 1.0f});

@@ -22,8 +22,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/MenuPanels.h"
+#include "scenes/SettingsPages.h"
 #include "scenes/SoundScene.h"
 #include "scenes/UiBuild.h"
 #include "state/MyPlayerPrefs.h"
@@ -136,6 +138,9 @@ SceneObject& cardButton(Engine& e, SceneObject& card, const char* name, const ch
 SceneObject& buildMainPanel(Engine& e, Menu& m) {
     const art::UiSprites& sprites = art::uiSprites();
     SceneObject& main = ui::fill(e, *m.canvas, "MainMenu");
+    // Its corner pieces meet below this size: a large interface size grows
+    // them only as far as they stay apart.
+    main.getComponent<ww::RectTransform>()->minimumSize = {1220.0f, 660.0f};
 
     // A shaded band keeps the name readable over the garage.
     auto& title = ui::element(e, main, "Title", {0.5f, 0.0f}, {0.0f, 28.0f}, {700.0f, 150.0f});
@@ -277,8 +282,14 @@ void buildMainMenuScene(ww::Scene& scene) {
              24.0f, ww::TextAlign::upperCenter);
     // The three dialogs open over the main-menu panel and close by themselves.
     SceneObject& settings = buildSettingsDialog(e, *m.canvas, refs);
+    SceneObject& controlsPage = buildControlsPage(e, *m.canvas, settings, refs);
+    SceneObject& optionsPage = buildOptionsPage(e, *m.canvas, settings, refs);
+    bindSwitch(*settings.findInChildren("ControlsButton"), &settings, &controlsPage, m.sound);
+    bindSwitch(*settings.findInChildren("OptionsButton"), &settings, &optionsPage, m.sound);
     SceneObject& rateUs = buildRateUsDialog(e, *m.canvas, refs);
     SceneObject& store = buildStoreDialog(e, *m.canvas, refs);
+    // Over the panels and their pop-ups, at the bottom edge, clear of the cards.
+    ui::captions(e, *m.canvas, {0.5f, 1.0f}, {0.0f, -12.0f});
     // Last, so that it covers every panel while a level loads.
     buildLoading(e, m);
     ui::webPageNotice(e, *m.canvas);

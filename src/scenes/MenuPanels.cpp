@@ -204,6 +204,7 @@ SceneObject& menu::dialog(Engine& e, SceneObject& parent, const char* name, cons
     SceneObject& d = ui::fill(e, parent, name);
     if (shaded) ui::image(d, kShade, true);
     card = &ui::element(e, d, "Card", {0.5f, 0.5f}, vec2(0.0f), cardSize);
+    card->getComponent<ww::RectTransform>()->shrinkToFit = true;
     ui::image(*card, art::uiSprites().panel, vec4(1.0f), true);
     auto& heading = ui::element(e, *card, "Title", {0.5f, 0.0f}, {0.0f, 20.0f}, {cardSize.x - 40.0f, 56.0f});
     ui::text(e, heading, "Text", title, 38.0f, ww::TextAlign::middleCenter, kTitle).bold = true;
@@ -218,6 +219,7 @@ SceneObject& buildCharacterSelectionPanel(Engine& e, SceneObject& canvas, const 
     const art::MechanicMaterials hers = art::makeMechanicMaterials(art::Gender::Female);
 
     SceneObject& panel = ui::fill(e, canvas, "characterSelection");
+    panel.getComponent<ww::RectTransform>()->minimumSize = {1280.0f, 720.0f};  // laid out edge to edge
     panel.setActive(false);  // before its components, so they wake only once wired
     auto& male = panel.addComponent<CharacterSelectionScript>();
     auto& female = panel.addComponent<CharacterSelectionScriptfemale>();
@@ -405,7 +407,7 @@ SceneObject& slider(Engine& e, SceneObject& card, const char* name, const char* 
 SceneObject& buildSettingsDialog(Engine& e, SceneObject& canvas, const MenuRefs& refs) {
     needSound(refs, "settingsDialogue");
     SceneObject* card = nullptr;
-    SceneObject& d = dialog(e, canvas, "settingsDialogue", "Settings", {640.0f, 340.0f}, card);
+    SceneObject& d = dialog(e, canvas, "settingsDialogue", "Settings", {640.0f, 420.0f}, card);
     d.setActive(false);
     auto& settings = d.addComponent<MySettings>();
     settings.settingsDialogue = &d;
@@ -421,6 +423,9 @@ SceneObject& buildSettingsDialog(Engine& e, SceneObject& canvas, const MenuRefs&
                                .getComponent<ww::Slider>();
     SceneObject& close = pill(e, *card, "CloseButton", "Close", {0.5f, 1.0f}, {0.0f, -24.0f}, {190.0f, 60.0f}, kBack);
     ui::onClick(close, settings, "CrossButtonClicked");
+    // The pages the dialog opens; the scene wires them (SettingsPages).
+    pill(e, *card, "ControlsButton", "Controls", {0.5f, 0.0f}, {-115.0f, 262.0f}, {210.0f, 56.0f}, kButton);
+    pill(e, *card, "OptionsButton", "Options", {0.5f, 0.0f}, {115.0f, 262.0f}, {210.0f, 56.0f}, kButton);
     ui::mainActions(d, {&settings.musicSlider->object(), &close});
 
     auto& anim = d.addComponent<ww::Animation>();

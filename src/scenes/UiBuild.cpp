@@ -13,8 +13,18 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/WebPageNotice.h"
 #include "art/UiSprites.h"
+#include "ui/CaptionDisplay.h"
 
 namespace scenes::ui {
+
+void captions(ww::Engine& e, ww::SceneObject& canvas, glm::vec2 anchor, glm::vec2 position) {
+    auto& display = canvas.addComponent<CaptionDisplay>();
+    ww::SceneObject& box = element(e, canvas, "Caption", anchor, position, {560.0f, 44.0f});
+    image(box, {0.0f, 0.0f, 0.0f, 0.78f});
+    display.captionBox = &box;
+    display.captionText = &text(e, box, "Text", "", 22.0f);
+    box.setActive(false);
+}
 
 ww::SceneObject& canvas(ww::Engine& e, std::string name, int sortOrder) {
     ww::SceneObject& o = e.createObject(std::move(name));

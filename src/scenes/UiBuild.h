@@ -39,6 +39,10 @@ ww::SceneObject& button(ww::Engine& e, ww::SceneObject& parent, std::string name
                         glm::vec2 anchor, glm::vec2 position, glm::vec2 size, const ww::SpritePtr& sprite,
                         glm::vec4 colour);
 
+// The caption line of a scene (CaptionDisplay on `canvas`, its box hidden),
+// placed at `anchor` + `position` with its pivot on the anchor.
+void captions(ww::Engine& e, ww::SceneObject& canvas, glm::vec2 anchor, glm::vec2 position);
+
 // Adds a click binding to `button`'s Button; a button without one is logged.
 void onClick(ww::SceneObject& button, ww::Component& target, const char* operation, ww::OpArg arg = {});
 // Names the controls (objects with a Button or a Slider), most wanted first,

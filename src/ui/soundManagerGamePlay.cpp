@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "state/MyPlayerPrefs.h"
+#include "ui/CaptionDisplay.h"
 
 #include <algorithm>
 
@@ -104,23 +105,37 @@ void soundManagerGamePlay::playGp(bool check) {
 
 // --- One-shot cues ---------------------------------------------------------------
 
-void soundManagerGamePlay::playOneShot(const ww::Ref<ww::AudioSource>& field, const char* name) {
+void soundManagerGamePlay::playOneShot(const ww::Ref<ww::AudioSource>& field, const char* name,
+                                      const char* caption) {
     if (auto* s = source(field, name)) {
         s->setVolume(soundValue);
         s->play();
+        if (caption) showCaption(caption, s);
     }
+}
+
+void soundManagerGamePlay::showCaption(const char* text, ww::AudioSource* source) {
+    if (!captions) captions = CaptionDisplay::find();
+    if (captions) captions->show(text, source);
 }
 
 void soundManagerGamePlay::playButtonClickedSound() { playOneShot(buttonClicked, "buttonClicked"); }
 void soundManagerGamePlay::dialogueBoxSound() { playOneShot(dialogueSound, "dialogueSound"); }
-void soundManagerGamePlay::playLevelComplete() { playOneShot(levelComplete, "levelComplete"); }
-void soundManagerGamePlay::playLevelFail() { playOneShot(levelFail, "levelFail"); }
-void soundManagerGamePlay::playTaskComplete() { playOneShot(taskCompleted, "taskCompleted"); }
-void soundManagerGamePlay::playCheckPointClear() { playOneShot(CheckPointClear, "CheckPointClear"); }
+void soundManagerGamePlay::playLevelComplete() {
+    playOneShot(levelComplete, "levelComplete", "[Fanfare: level complete]");
+}
+void soundManagerGamePlay::playLevelFail() { playOneShot(levelFail, "levelFail", "[Sad jingle: time is up]"); }
+void soundManagerGamePlay::playTaskComplete() {
+    playOneShot(taskCompleted, "taskCompleted", "[Chime: task completed]");
+}
+void soundManagerGamePlay::playCheckPointClear() {
+    playOneShot(CheckPointClear, "CheckPointClear", "[Blip: checkpoint passed]");
+}
 
 // --- Tool cues -------------------------------------------------------------------
 
-void soundManagerGamePlay::playTool(const ww::Ref<ww::AudioSource>& field, const char* name, bool check) {
+void soundManagerGamePlay::playTool(const ww::Ref<ww::AudioSource>& field, const char* name, bool check,
+                                   const char* caption) {
     ww::AudioSource* s = source(field, name);
     if (!s) return;
     if (!check) {
@@ -131,15 +146,24 @@ void soundManagerGamePlay::playTool(const ww::Ref<ww::AudioSource>& field, const
     if (s->isPlaying()) return;
     s->setVolume(soundValue);
     s->play();
+    showCaption(caption, s);
 }
 
-void soundManagerGamePlay::playEngineToolSound(bool check) { playTool(engineTool, "engineTool", check); }
-void soundManagerGamePlay::playWheelToolSound(bool check) { playTool(wheelTool, "wheelTool", check); }
-void soundManagerGamePlay::playLightToolSound(bool check) { playTool(lightTool, "lightTool", check); }
-void soundManagerGamePlay::playPaintingToolSound(bool check) {
-    playTool(paintingTool, "paintingTool", check);
+void soundManagerGamePlay::playEngineToolSound(bool check) {
+    playTool(engineTool, "engineTool", check, "[Ratchet clicking: engine repair]");
 }
-void soundManagerGamePlay::playDentingToolSound(bool check) { playTool(dentingTool, "dentingTool", check); }
+void soundManagerGamePlay::playWheelToolSound(bool check) {
+    playTool(wheelTool, "wheelTool", check, "[Impact wrench whirring: wheel repair]");
+}
+void soundManagerGamePlay::playLightToolSound(bool check) {
+    playTool(lightTool, "lightTool", check, "[Electric hum: light repair]");
+}
+void soundManagerGamePlay::playPaintingToolSound(bool check) {
+    playTool(paintingTool, "paintingTool", check, "[Spray hissing: painting]");
+}
+void soundManagerGamePlay::playDentingToolSound(bool check) {
+    playTool(dentingTool, "dentingTool", check, "[Hammer knocking: dent removal]");
+}
 void soundManagerGamePlay::playStickeringToolSound(bool check) {
-    playTool(stickeringTool, "stickeringTool", check);
+    playTool(stickeringTool, "stickeringTool", check, "[Squeaky rubbing: stickering]");
 }

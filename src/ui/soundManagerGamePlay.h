@@ -20,6 +20,8 @@ namespace ww {
 class AudioSource;
 }
 
+class CaptionDisplay;
+
 class soundManagerGamePlay : public ww::Component {
 public:
     float musicValue = 0.4f;
@@ -39,6 +41,8 @@ public:
     ww::Ref<ww::AudioSource> stickeringTool;
     ww::Ref<ww::AudioSource> taskCompleted;
     ww::Ref<ww::AudioSource> CheckPointClear;
+    // Where the meaningful cues are captioned; found in the scene when unset.
+    ww::Ref<CaptionDisplay> captions;
 
     // Music slider: stores the volume and applies it at once to the music of
     // the loaded scene (gp in "GamePlay", both menu tracks elsewhere).
@@ -77,8 +81,9 @@ protected:
 private:
     // The source behind a field, or nullptr with one log line per field.
     ww::AudioSource* source(const ww::Ref<ww::AudioSource>& field, const char* name);
-    void playOneShot(const ww::Ref<ww::AudioSource>& field, const char* name);
-    void playTool(const ww::Ref<ww::AudioSource>& field, const char* name, bool check);
+    void playOneShot(const ww::Ref<ww::AudioSource>& field, const char* name, const char* caption = nullptr);
+    void showCaption(const char* text, ww::AudioSource* source);
+    void playTool(const ww::Ref<ww::AudioSource>& field, const char* name, bool check, const char* caption);
     void playMusic(const ww::Ref<ww::AudioSource>& field, const char* name);
 
     std::vector<std::string_view> reportedMissing_;

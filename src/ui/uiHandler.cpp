@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "state/PlayerOptions.h"
 #include "state/MyGameConstants.h"
 #include "state/CoinMath.h"
 #include "state/MyPlayerPrefs.h"
@@ -133,6 +134,7 @@ void uiHandler::beforeFirstFrame() {
 }
 
 // A dearer customer gives less time; any other bill keeps the scene's limit.
+// The relaxed timer stretches whichever limit applies; the bill stays.
 void uiHandler::setTimeLimitFromBill() {
     switch (ww::Prefs::getInt(MyPlayerPrefs::Customerbill, 0)) {
         case 500: totaltime = 300.0f; break;
@@ -140,9 +142,19 @@ void uiHandler::setTimeLimitFromBill() {
         case 1000: totaltime = 170.0f; break;
         default: break;
     }
+    totaltime *= PlayerOptions::timeLimitFactor();
     timepassed = totaltime;
+    countdownOn_ = PlayerOptions::countdownOn();
+    showTimerMode();
     if (totaltime <= 0.0f)
         ww::Log::warn("uiHandler: the time limit is ", totaltime, " s, so the level fails as soon as it starts");
+}
+
+void uiHandler::showTimerMode() {
+    const bool relaxed = PlayerOptions::timeLimitFactor() != 1.0f;
+    if (!countdownOn_ && Time_comp) Time_comp->setText("No time limit");
+    if (timerModeText) timerModeText->setText(countdownOn_ ? "Relaxed timer" : "Timer off");
+    if (timerMode) timerMode->setActive(relaxed || !countdownOn_);
 }
 
 void uiHandler::showLoading() {
@@ -233,7 +245,7 @@ ww::Routine uiHandler::hideIt() {
 // --- Countdown ---------------------------------------------------------------------
 
 void uiHandler::everyFrame() {
-    if (!startTimer) return;
+    if (!startTimer || !countdownOn_) return;
     if (timepassed <= 0.0f) {
         // Time is up: the timer stops here, so the seconds never run below 0.
         startTimer = false;

@@ -76,6 +76,10 @@ public:
     ww::Ref<ww::Text> WinRewardText;
     ww::Ref<ww::Image> timerBar;  // filled image, 0..1
     ww::Ref<ww::Text> Time_comp;  // seconds left
+    // Says under the timer bar that the player relaxed or stopped the
+    // countdown (PlayerOptions); hidden with the normal timer.
+    ww::Ref<ww::SceneObject> timerMode;  // the box around the text
+    ww::Ref<ww::Text> timerModeText;
     float setcounter = 0.0f;      // game seconds toward the next one-second tick
     float totaltime = 0.0f;       // time limit, seconds (the scene's unless the bill sets it)
     float timepassed = 0.0f;      // seconds left, despite the name
@@ -188,10 +192,12 @@ private:
     // Adds the bill to the coin balance and shows both on the dialog.
     void DisplayCoins();
     void setTimeLimitFromBill();
+    void showTimerMode();
     void startTimeScaleRoutine();
     // The sound manager, or nullptr with one log line per component.
     soundManagerGamePlay* sound();
     LevelHandler* level(const char* why) const;
 
     bool reportedNoSound_ = false;
+    bool countdownOn_ = true;  // false while the player has the timer off
 };

@@ -5,9 +5,13 @@
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/services/Settings.h"
+#include "platform/ui/Canvas.h"
 #include "scenes/GameScenes.h"
 #include "state/MyGameConstants.h"
 #include "state/MyPlayerPrefs.h"
+#include "state/PlayerOptions.h"
+#include "state/StoredControls.h"
+#include "ui/CaptionDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +32,7 @@ protected:
         scenes::registerGameScenes(engine);
     }
     ~AutoplayBotTest() override {
+        ww::Canvas::setInterfaceScale(1.0f);
         ww::Settings::setActive(saved_);
         ww::Prefs::install(nullptr);
     }
@@ -76,6 +81,29 @@ TEST_F(AutoplayBotTest, PlaysEveryKindOfJobToTheEndOfTheLevel) {
     // What the levels left in the saved game, as a player would have it.
     EXPECT_EQ(ww::Prefs::getInt(MyPlayerPrefs::levelsUnlocked, 0), 1);
     EXPECT_EQ(ww::Prefs::getInt("Stickersunlock0", 0), 1);
+}
+
+// Every option a player can set, with walking rebound to I J K L: the bot
+// presses the bound keys, so it plays as that player would.
+TEST_F(AutoplayBotTest, FinishesALevelWithEveryOptionOnAndWalkingRebound) {
+    ww::Prefs::setInt(MyPlayerPrefs::Customerbill, 500);
+    PlayerOptions::setTimer(PlayerOptions::Timer::relaxed);
+    PlayerOptions::setUiScale(150);
+    PlayerOptions::setCaptions(true);
+    ww::ActionMap map = StoredControls::load();
+    for (auto [action, k] : {std::pair{"walk_forward", ww::Key::I}, {"walk_left", ww::Key::J},
+                             {"walk_back", ww::Key::K}, {"walk_right", ww::Key::L}})
+        ASSERT_EQ(StoredControls::choose(map, action, ww::InputControl::ofKey(k)), "");
+
+    ASSERT_TRUE(play({0}, 10.0)) << (lines.empty() ? "" : lines.back());
+
+    EXPECT_TRUE(engine.service<bot::AutoplayBot>().allAsAsked()) << lines.front();
+    EXPECT_EQ(ww::Prefs::getInt(MyPlayerPrefs::Total_coins, 0), 1000);  // the same bill
+    EXPECT_TRUE(engine.input().actions().uses("walk_forward", ww::InputControl::ofKey(ww::Key::I)));
+    EXPECT_EQ(ww::Canvas::interfaceScale(), 1.5f);
+    const CaptionDisplay* captions = CaptionDisplay::find();
+    ASSERT_NE(captions, nullptr);
+    EXPECT_EQ(captions->caption(), "[Fanfare: level complete]");
 }
 
 // The built-in levels are meant to be finished by someone who knows the

@@ -90,8 +90,10 @@ TEST_F(MainMenuSceneTest, EveryButtonRunsAnOperationItsTargetOffers) {
     // Main row, Play, Store and Feedback; levels and Back; two outfit rows of four with
     // Select, Watch video and Back each, and the two arrows; three customers
     // and Skip; four tool tiles, four Buy, OK and Back; settings' close;
-    // about's Back; five stars, Submit, Not now and OK; the store's eight.
-    EXPECT_EQ(count, 9u + 16u + 16u + 4u + 10u + 1u + 1u + 8u + 8u);
+    // about's Back; five stars, Submit, Not now and OK; the store's eight;
+    // settings' Controls and Options; the Controls page's six Change buttons,
+    // Previous, Next, Reset and Back; the Options page's three, Reset and Back.
+    EXPECT_EQ(count, 9u + 16u + 16u + 4u + 10u + 1u + 1u + 8u + 8u + 2u + 10u + 5u);
 }
 
 // A first launch played through by pointer presses on the buttons' rects:

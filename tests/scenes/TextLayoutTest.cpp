@@ -1,10 +1,12 @@
 // Every text of every scene sits inside its box with room to spare, at the
-// window sizes the game is played at: nothing clipped, nothing touching an
-// edge, whichever panel or dialog the player opens.
+// window sizes the game is played at and at every interface size: nothing
+// clipped, nothing touching an edge, whichever panel or dialog the player
+// opens.
 
 #include "menus/MenuTestScene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextLayoutCheck.h"
 #include "platform/ui/WebPageNotice.h"
@@ -14,6 +16,7 @@
 #include "scenes/MainMenuScene.h"
 #include "state/MyGameConstants.h"
 #include "state/MyPlayerPrefs.h"
+#include "state/PlayerOptions.h"
 #include "ui/uiHandler.h"
 
 #include <gtest/gtest.h>
@@ -24,20 +27,29 @@ namespace {
 
 using menutest::kFrame;
 
-class TextLayoutTest : public menutest::MenuTest, public ::testing::WithParamInterface<glm::vec2> {
+struct Screen {
+    glm::vec2 window;
+    int interfaceSize;  // per cent
+};
+
+class TextLayoutTest : public menutest::MenuTest, public ::testing::WithParamInterface<Screen> {
 protected:
     TextLayoutTest() {
         scenes::registerGameScenes(engine);
-        engine.input().setWindowSize(GetParam());
+        engine.input().setWindowSize(GetParam().window);
+        PlayerOptions::setUiScale(GetParam().interfaceSize);  // every scene starts with it
     }
+    ~TextLayoutTest() override { ww::Canvas::setInterfaceScale(1.0f); }
 
     void load(const char* scene) {
         engine.loadSceneNow(scene);
         engine.frame(kFrame);
     }
     void expectRoomForEveryText(const char* scene) {
-        const auto faults = ww::test::textLayoutFaults(engine, GetParam());
-        EXPECT_TRUE(faults.empty()) << scene << " at " << GetParam().x << "x" << GetParam().y << ":\n"
+        const glm::vec2 window = GetParam().window;
+        const auto faults = ww::test::textLayoutFaults(engine, window);
+        EXPECT_TRUE(faults.empty()) << scene << " at " << window.x << "x" << window.y << ", "
+                                    << GetParam().interfaceSize << " %:\n"
                                     << ww::test::describe(faults);
     }
     // Puts `text` on the object of that name's Text, as the game would.
@@ -98,10 +110,13 @@ TEST_P(TextLayoutTest, EveryGameplayTextAtItsLongest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, TextLayoutTest,
-                         ::testing::Values(glm::vec2(1280.0f, 720.0f), glm::vec2(1920.0f, 1080.0f)),
+                         ::testing::Values(Screen{{1280.0f, 720.0f}, 100}, Screen{{1920.0f, 1080.0f}, 100},
+                                           Screen{{1280.0f, 720.0f}, 125}, Screen{{1280.0f, 720.0f}, 150}),
                          [](const auto& info) {
-                             return std::to_string(static_cast<int>(info.param.x)) + "x" +
-                                    std::to_string(static_cast<int>(info.param.y));
+                             const Screen& s = info.param;
+                             return std::to_string(static_cast<int>(s.window.x)) + "x" +
+                                    std::to_string(static_cast<int>(s.window.y)) +
+                                    (s.interfaceSize == 100 ? "" : "_at" + std::to_string(s.interfaceSize));
                          });
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "level/LevelData.h"
 #include "state/MyGameConstants.h"
 #include "state/MyPlayerPrefs.h"
+#include "state/PlayerOptions.h"
 #include "ui/soundManagerGamePlay.h"
 
 #include <gtest/gtest.h>
@@ -237,6 +238,8 @@ private:
         ui->timerBar = &make("TimerBar").addComponent<ww::Image>();
         ui->timerBar->setFillAmount(0.5f);  // the first frame fills it
         ui->Time_comp = &text("Time_comp", "Time");
+        ui->timerMode = &make("TimerMode", nullptr, false);
+        ui->timerModeText = &text("TimerModeText");
         ui->totaltime = values.totaltime;
         ui->alphaImage = &make("Fade").addComponent<ww::Image>();
         ui->hintBar = &make("hintBar", nullptr, false);
@@ -313,6 +316,43 @@ TEST_F(uiHandlerTest, ALongFrameCountsOneSecondAndTheNextNeedsAFullSecondMore) {
     EXPECT_EQ(ui->timepassed, 169.0f);
     run(kFrame);
     EXPECT_EQ(ui->timepassed, 168.0f);
+}
+
+TEST_F(uiHandlerTest, TheRelaxedTimerStretchesEveryLimitAndOffStopsTheCountdownAndTheBillStays) {
+    using Timer = PlayerOptions::Timer;
+    struct Case {
+        Timer timer;
+        int bill;
+        float limit;
+        const char* label;  // under the bar; nullptr: hidden
+    };
+    const Case cases[] = {
+        {Timer::normal, 500, 300.0f, nullptr},       {Timer::normal, 1000, 170.0f, nullptr},
+        {Timer::relaxed, 500, 450.0f, "Relaxed timer"}, {Timer::relaxed, 750, 300.0f, "Relaxed timer"},
+        {Timer::relaxed, 1000, 255.0f, "Relaxed timer"}, {Timer::relaxed, 620, 180.0f, "Relaxed timer"},
+        {Timer::off, 750, 200.0f, "Timer off"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("bill " + std::to_string(c.bill) + ", timer " + std::to_string(static_cast<int>(c.timer)));
+        ww::Prefs::install(std::make_unique<ww::MemoryPreferenceStore>());
+        PlayerOptions::setTimer(c.timer);
+        load(c.bill);
+        EXPECT_EQ(ui->totaltime, c.limit);
+        EXPECT_EQ(ui->timerMode->activeSelf(), c.label != nullptr);
+        if (c.label) {
+            EXPECT_EQ(ui->timerModeText->text(), c.label);
+        }
+
+        startPlaying();
+        run(3.0);
+        const bool off = c.timer == Timer::off;
+        EXPECT_EQ(ui->timepassed, off ? c.limit : c.limit - 3.0f);
+        EXPECT_EQ(ui->Time_comp->text(), off ? "No time limit" : std::to_string(static_cast<int>(c.limit) - 3));
+
+        ui->showLevelCompleteDialogue();
+        EXPECT_EQ(ui->WinRewardText->text(), std::to_string(c.bill));
+        EXPECT_EQ(ww::Prefs::getInt(MyPlayerPrefs::Total_coins, 0), 500 + c.bill);
+    }
 }
 
 // --- Loading, objective dialog, icons ---------------------------------------------------

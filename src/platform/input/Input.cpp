@@ -9,26 +9,30 @@ namespace ww {
 
 Input& Input::current() { return Engine::current().input(); }
 
-const std::array<Input::Binding, 4>& Input::bindings() {
-    static const std::array<Binding, 4> b{{
-        {"Jump", Key::Space, GamepadButton::A},
-        {"Fly", Key::F, GamepadButton::Y},
-        {"Run", Key::R, GamepadButton::X},
-        {"Sprint", Key::LeftShift, GamepadButton::RightBumper},
-    }};
-    return b;
+std::string_view Input::actionOf(std::string_view buttonName) {
+    if (buttonName == "Jump") return "jump";
+    if (buttonName == "Fly") return "fly";
+    if (buttonName == "Run") return "run";
+    if (buttonName == "Sprint") return "sprint";
+    return {};
 }
 
 bool Input::button(std::string_view name) const {
-    for (const auto& b : bindings())
-        if (b.name == name) return key(b.key) || padHeld_[static_cast<int>(b.pad)];
-    return false;
+    const std::string_view a = actionOf(name);
+    return !a.empty() && action(a);
 }
 
 bool Input::buttonDown(std::string_view name) const {
-    for (const auto& b : bindings())
-        if (b.name == name) return keyDown(b.key) || padDown_[static_cast<int>(b.pad)];
-    return false;
+    const std::string_view a = actionOf(name);
+    return !a.empty() && actionDown(a);
+}
+
+std::optional<InputControl> Input::controlWentDown() const {
+    for (std::size_t i = 1; i < kKeys; ++i)
+        if (down_[i]) return InputControl::ofKey(static_cast<Key>(i));
+    for (std::size_t i = 0; i < kPad; ++i)
+        if (padDown_[i]) return InputControl::ofPad(static_cast<GamepadButton>(i));
+    return std::nullopt;
 }
 
 float Input::gamepadAxis(GamepadAxis a) const {

@@ -6,31 +6,26 @@
 // the last frame into this frame's "went down" / "went up" flags. A press and
 // release between two frames still counts as having gone down.
 //
-// Named buttons, as the game reads them:
+// Keys and gamepad buttons are read through actions (ActionMap): the
+// player may rebind them. Named buttons, as the game reads them, are the
+// actions "jump", "fly", "run" and "sprint":
 //   "Jump"   Space, gamepad A        "Fly"    F, gamepad Y
 //   "Run"    R, gamepad X            "Sprint" Left Shift, gamepad right bumper
-// The on-screen joystick also follows WASD / arrow keys and the left stick.
+// (the defaults). The on-screen joystick also follows the walk actions and
+// the left stick.
+
+#include "platform/input/ActionMap.h"
+#include "platform/input/Keys.h"
 
 #include <glm/glm.hpp>
 
 #include <array>
 #include <bitset>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 namespace ww {
-
-enum class Key {
-    Unknown,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
-    Escape, Space, Enter, Tab, Backspace, LeftShift, RightShift, LeftCtrl, RightCtrl,
-    Up, Down, Left, Right, F1, F11, F12,
-    Count
-};
-
-enum class GamepadButton { A, B, X, Y, LeftBumper, RightBumper, Back, Start, DpadUp, DpadDown, DpadLeft, DpadRight, Count };
-enum class GamepadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
 
 // What the player last used: on-screen touch controls are for touch alone.
 enum class InputDevice { none, keyboardMouse, touch, gamepad };
@@ -56,6 +51,14 @@ public:
     bool keyUp(Key k) const { return up_[index(k)]; }
     bool button(std::string_view name) const;      // held
     bool buttonDown(std::string_view name) const;  // went down this frame
+    // Actions by their ActionMap name, through the bindings in use.
+    bool action(std::string_view name) const { return actions_.held(name, *this); }
+    bool actionDown(std::string_view name) const { return actions_.wentDown(name, *this); }
+    const ActionMap& actions() const { return actions_; }
+    ActionMap& actions() { return actions_; }
+    // The first key or gamepad button that went down this frame, if any (for
+    // a player choosing a new binding).
+    std::optional<InputControl> controlWentDown() const;
     bool gamepadButton(GamepadButton b) const { return padHeld_[static_cast<int>(b)]; }
     bool gamepadButtonDown(GamepadButton b) const { return padDown_[static_cast<int>(b)]; }  // this frame
     // Dead zone applied; y is up-positive for sticks.
@@ -99,12 +102,10 @@ private:
     static constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);
     static constexpr std::size_t kPad = static_cast<std::size_t>(GamepadButton::Count);
 
-    struct Binding {
-        std::string_view name;
-        Key key;
-        GamepadButton pad;
-    };
-    static const std::array<Binding, 4>& bindings();
+    // The action behind a named button, or an empty view.
+    static std::string_view actionOf(std::string_view buttonName);
+
+    ActionMap actions_;
 
     std::bitset<kKeys> held_, down_, up_, pendingDown_, pendingUp_;
     std::bitset<kPad> padHeld_, padDown_, padPendingDown_;

@@ -100,10 +100,11 @@ void Joystick::pointerUp(const PointerEvent& e) {
 
 void Joystick::followInput(const Input& in) {
     if (pointerId_ >= 0) return;
-    const float kx = static_cast<float>((in.key(Key::D) || in.key(Key::Right)) - (in.key(Key::A) || in.key(Key::Left)));
-    const float ky = static_cast<float>((in.key(Key::W) || in.key(Key::Up)) - (in.key(Key::S) || in.key(Key::Down)));
-    const bool anyKey = in.key(Key::W) || in.key(Key::A) || in.key(Key::S) || in.key(Key::D) || in.key(Key::Up) ||
-                        in.key(Key::Down) || in.key(Key::Left) || in.key(Key::Right);
+    const bool right = in.action("walk_right"), left = in.action("walk_left");
+    const bool forward = in.action("walk_forward"), back = in.action("walk_back");
+    const float kx = static_cast<float>(right - left);
+    const float ky = static_cast<float>(forward - back);
+    const bool anyKey = right || left || forward || back;
     if (anyKey) {
         hold({kx, ky}, Source::keys);
         // Keep the handle on the rim for a diagonal instead of past it.

@@ -175,12 +175,12 @@ void VehicleController::everyPhysicsStep() {
         const Input& in = engine().input();
         const VehicleTouchInput& touch = engine().service<VehicleTouchInput>();
         const auto held = [](bool b) { return b ? 1.0f : 0.0f; };
-        throttle = std::max({held(in.key(Key::Up) || in.key(Key::W)),
+        throttle = std::max({held(in.action("drive_accelerate")),
                              std::clamp(in.gamepadAxis(GamepadAxis::RightTrigger), 0.0f, 1.0f),
                              held(touch.accelerate)});
-        brake = std::max({held(in.key(Key::Down) || in.key(Key::S)),
+        brake = std::max({held(in.action("drive_brake")),
                           std::clamp(in.gamepadAxis(GamepadAxis::LeftTrigger), 0.0f, 1.0f), held(touch.brake)});
-        steer = held(in.key(Key::Right) || in.key(Key::D)) - held(in.key(Key::Left) || in.key(Key::A)) +
+        steer = held(in.action("drive_right")) - held(in.action("drive_left")) +
                 in.gamepadAxis(GamepadAxis::LeftX) + held(touch.right) - held(touch.left);
         steer = std::clamp(steer, -1.0f, 1.0f);
     }

@@ -466,9 +466,9 @@ void AdService::clickMrec() {
 }
 
 void AdService::handleKeys() {
-    // Escape is the desktop's back button: it closes the ad once the close
+    // Escape (by default) is the desktop's back button: it closes the ad once the close
     // button is there, and never skips a video.
-    if (fullScreen_ && fullScreen_->closeAvailable && engine_->input().keyDown(Key::Escape)) closeFullScreenAd();
+    if (fullScreen_ && fullScreen_->closeAvailable && engine_->input().actionDown("close_advert")) closeFullScreenAd();
 }
 
 void AdService::modalFrame(double /*realDelta*/) {

@@ -1,5 +1,6 @@
 #include "platform/services/Settings.h"
 
+#include "platform/input/ActionMap.h"
 #include "platform/services/TomlFaults.h"
 #include "platform/services/WebPages.h"
 
@@ -181,6 +182,28 @@ Problem readQuality(const toml::node& node, Settings::Graphics::Quality& out) {
     return {};
 }
 
+Problem readTimer(const toml::node& node, Settings::Accessibility::Timer& out) {
+    using Timer = Settings::Accessibility::Timer;
+    constexpr std::string_view expectation = "must be \"normal\", \"relaxed\" or \"off\"";
+    Problem problem;
+    const std::string* text = textOf(node, expectation, problem);
+    if (!text) return problem;
+    if (*text == "normal") out = Timer::normal;
+    else if (*text == "relaxed") out = Timer::relaxed;
+    else if (*text == "off") out = Timer::off;
+    else return std::string(expectation);
+    return {};
+}
+
+Problem readUiScale(const toml::node& node, int& out) {
+    constexpr std::string_view expectation = "must be 100, 125 or 150 (per cent)";
+    const auto* value = node.as_integer();
+    if (!value) return wrongType(expectation, node);
+    if (value->get() != 100 && value->get() != 125 && value->get() != 150) return std::string(expectation);
+    out = static_cast<int>(value->get());
+    return {};
+}
+
 struct Key {
     std::string_view name;
     Problem (*read)(const toml::node&, Settings&);
@@ -215,6 +238,12 @@ const std::vector<Table>& schema() {
           {"height", [](N n, Settings& s) { return readPixels(n, s.window.height); }},
           {"fullscreen", [](N n, Settings& s) { return readBool(n, s.window.fullscreen); }}}},
         {"graphics", {{"quality", [](N n, Settings& s) { return readQuality(n, s.graphics.quality); }}}},
+        {"accessibility",
+         {{"timer", [](N n, Settings& s) { return readTimer(n, s.accessibility.timer); }},
+          {"ui_scale", [](N n, Settings& s) { return readUiScale(n, s.accessibility.uiScale); }},
+          {"captions", [](N n, Settings& s) { return readBool(n, s.accessibility.captions); }}}},
+        // Its keys are the action names; checkControls reads it.
+        {"controls", {}},
     };
     return tables;
 }
@@ -249,6 +278,59 @@ public:
         }
     }
 
+    // One action's list of key names; the controls, or nothing after a fault.
+    std::optional<std::vector<InputControl>> controlsOf(std::string_view action, const toml::node& value) {
+        const std::string where = "[controls] " + std::string(action);
+        const toml::array* names = value.as_array();
+        if (!names) {
+            fault(value.source(), wrongType(where + " must be a list of key names such as [\"W\", \"Up\"]", value));
+            return std::nullopt;
+        }
+        std::vector<InputControl> controls;
+        bool good = true;
+        for (const toml::node& item : *names) {
+            const auto* name = item.as_string();
+            const auto control = name ? InputControl::fromName(name->get()) : std::nullopt;
+            if (control) {
+                controls.push_back(*control);
+                continue;
+            }
+            good = false;
+            fault(item.source(), name ? where + ": unknown key name \"" + name->get() +
+                                            "\" (SDL key names such as \"W\", \"Up\", \"Return\", "
+                                            "\"Left Shift\", or gamepad buttons such as \"Gamepad A\")"
+                                      : wrongType(where + " must list key names", item));
+        }
+        return good ? std::optional(std::move(controls)) : std::nullopt;
+    }
+
+    // Conflicts are judged on the finished set, so two actions may swap keys.
+    void checkControls(const toml::table& values, Settings& settings) {
+        ActionMap map;
+        std::vector<std::pair<std::string, const toml::node*>> given;
+        for (auto&& [key, value] : values) {
+            const std::string action(key.str());
+            if (!ActionMap::info(action)) {
+                fault(key.source(), "unknown key [controls] " + action + " (known actions: " +
+                                        listOf(ActionMap::actionTable()) + ")");
+                continue;
+            }
+            auto controls = controlsOf(action, value);
+            if (!controls) continue;
+            if (Problem problem = map.assign(action, *controls); !problem.empty()) {
+                fault(value.source(), "[controls] " + action + " " + problem);
+                continue;
+            }
+            settings.controls.emplace_back(action, std::move(*controls));
+            given.emplace_back(action, &value);
+        }
+        for (const auto& [action, value] : given)
+            for (const InputControl& c : map.controls(action))
+                if (std::string other = map.conflictFor(action, c); !other.empty())
+                    fault(value->source(), "[controls] " + action + ": \"" + c.name() + "\" is also " + other +
+                                               "'s key, and both work at the same time");
+    }
+
     void checkDocument(const toml::table& document, Settings& settings) {
         for (auto&& [key, value] : document) {
             const auto& tables = schema();
@@ -260,7 +342,8 @@ public:
                                                       : "unknown key " + name + " outside any table") +
                                         " (known tables: " + listOf(tables) + ")");
             } else if (const toml::table* values = value.as_table()) {
-                checkTable(*known, *values, settings);
+                if (known->name == "controls") checkControls(*values, settings);
+                else checkTable(*known, *values, settings);
             } else {
                 fault(value.source(), wrongType("[" + name + "] must be a table", value));
             }

@@ -15,12 +15,21 @@
 //   [vendor] name (text), bundle (reverse-DNS identifier), policy_url (http/https)
 //   [window] width, height (pixels, 320 to 7680), fullscreen (true/false)
 //   [graphics] quality         "auto", "low" or "high" (see Graphics)
+//   [controls] ACTION = ["KEY", ...]   an action of ActionMap and 1 to 4 key or
+//            gamepad-button names (InputControl); a key that would work two
+//            actions at the same time is refused
+//   [accessibility] timer ("normal", "relaxed", "off"), ui_scale (100, 125,
+//            150), captions (true/false)
+
+#include "platform/input/InputControl.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace ww {
 
@@ -79,11 +88,25 @@ struct Settings {
         bool operator==(const Graphics&) const = default;
     };
 
+    // Options for players who need them; the defaults play by the rules.
+    struct Accessibility {
+        enum class Timer { normal, relaxed, off };
+        Timer timer = Timer::normal;  // relaxed: every time limit x 1.5; off: no countdown
+        int uiScale = 100;            // per cent: 100, 125 or 150
+        bool captions = false;        // a caption for each sound cue that carries meaning
+        bool operator==(const Accessibility&) const = default;
+    };
+    // Bindings the file gives, action name and controls (one entry per
+    // action); every other action keeps its built-in controls.
+    using Controls = std::vector<std::pair<std::string, std::vector<InputControl>>>;
+
     Ads ads;
     Web web;
     Vendor vendor;
     Window window;
     Graphics graphics;
+    Controls controls;
+    Accessibility accessibility;
 
     bool operator==(const Settings&) const = default;
 

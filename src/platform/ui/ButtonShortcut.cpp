@@ -33,12 +33,14 @@ void ButtonShortcut::onDisable() {
 }
 
 bool ButtonShortcut::held(const Input& input, bool pads) const {
+    if (!action.empty() && input.actions().held(action, input, true, pads)) return true;
     return std::any_of(keys.begin(), keys.end(), [&](Key k) { return input.key(k); }) ||
            (pads && std::any_of(gamepadButtons.begin(), gamepadButtons.end(),
                                 [&](GamepadButton b) { return input.gamepadButton(b); }));
 }
 
 bool ButtonShortcut::wentDown(const Input& input, bool pads) const {
+    if (!action.empty() && input.actions().wentDown(action, input, true, pads)) return true;
     return std::any_of(keys.begin(), keys.end(), [&](Key k) { return input.keyDown(k); }) ||
            (pads && std::any_of(gamepadButtons.begin(), gamepadButtons.end(),
                                 [&](GamepadButton b) { return input.gamepadButtonDown(b); }));
@@ -59,7 +61,9 @@ void ButtonShortcut::followInput(const Input& input) {
     // buttons are the focus's; the keys stay this shortcut's, but for Enter
     // while the focus works it (a dialog that takes the keys). Asked only for
     // a fresh press, which is rare next to the frames.
-    const bool byEnter = input.keyDown(Key::Enter) || input.key(Key::Enter);
+    const ActionMap& actions = input.actions();
+    const bool byEnter =
+        actions.held("confirm", input, true, false) || actions.wentDown("confirm", input, true, false);
     const bool fresh = (keyFresh && !(byEnter && FocusNavigator::enterTakenAround(*button))) ||
                        (padFresh && !FocusNavigator::focusShownAround(*button));
     if (fresh && !pressing_) {

@@ -8,11 +8,15 @@
 // screen (the Enter that closed one dialog, as the next one opens) does
 // nothing until it is let go and pressed again. Several buttons may share a
 // key as long as only one of them is shown at a time.
+//
+// The controls are those of `action` (an ActionMap name, so a player's
+// rebinding takes effect at once) plus any fixed `keys` and `gamepadButtons`.
 
 #include "platform/core/Component.h"
 #include "platform/input/Input.h"
 #include "platform/ui/PointerHandler.h"
 
+#include <string>
 #include <vector>
 
 namespace ww {
@@ -22,8 +26,13 @@ public:
     ButtonShortcut() = default;
     // A copy has the same keys and starts unpressed, with a pointer of its own.
     ButtonShortcut(const ButtonShortcut& other)
-        : Component(other), InputFollower(other), keys(other.keys), gamepadButtons(other.gamepadButtons) {}
+        : Component(other),
+          InputFollower(other),
+          action(other.action),
+          keys(other.keys),
+          gamepadButtons(other.gamepadButtons) {}
 
+    std::string action;
     std::vector<Key> keys;
     std::vector<GamepadButton> gamepadButtons;
 

@@ -8,6 +8,15 @@
 #include <cmath>
 
 namespace ww {
+namespace {
+float gInterfaceScale = 1.0f;
+}
+
+float Canvas::interfaceScale() { return gInterfaceScale; }
+
+void Canvas::setInterfaceScale(float scale) {
+    gInterfaceScale = std::isfinite(scale) ? std::clamp(scale, 0.5f, 3.0f) : 1.0f;
+}
 
 float Canvas::scaleFactorFor(glm::vec2 windowSize) const {
     if (!(referenceResolution.x > 0.0f) || !(referenceResolution.y > 0.0f)) {
@@ -23,7 +32,7 @@ float Canvas::scaleFactorFor(glm::vec2 windowSize) const {
     const float match = std::clamp(std::isfinite(matchWidthOrHeight) ? matchWidthOrHeight : 0.5f, 0.0f, 1.0f);
     const float logWidth = std::log2(window.x / referenceResolution.x);
     const float logHeight = std::log2(window.y / referenceResolution.y);
-    return std::exp2(logWidth + (logHeight - logWidth) * match);
+    return std::exp2(logWidth + (logHeight - logWidth) * match) * gInterfaceScale;
 }
 
 float Canvas::scaleFactor() const { return scaleFactorFor(engine().input().windowSize()); }

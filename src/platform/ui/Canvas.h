@@ -7,7 +7,9 @@
 // Layout is authored in reference pixels for `referenceResolution` and
 // scaled to the window "with screen size": the scale is the width ratio and
 // the height ratio blended in log space by `matchWidthOrHeight`
-// (0 = follow the width, 1 = follow the height, 0.5 = halfway).
+// (0 = follow the width, 1 = follow the height, 0.5 = halfway), then
+// multiplied by the interface scale every canvas shares (the player's
+// interface size: 1, 1.25 or 1.5).
 
 #include "platform/core/Component.h"
 
@@ -27,6 +29,11 @@ public:
     float scaleFactorFor(glm::vec2 windowSize) const;
     // The same for the running engine's window (Input::windowSize()).
     float scaleFactor() const;
+
+    // The process-wide interface scale, 1 unless set; values outside 0.5..3
+    // are clamped.
+    static float interfaceScale();
+    static void setInterfaceScale(float scale);
 
 protected:
     void onEnable() override;

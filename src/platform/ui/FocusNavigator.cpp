@@ -222,13 +222,14 @@ void FocusNavigator::followInput(const Input& input) {
     const bool panelKeys = keysPanelOpen();
     // Screen directions, y down.
     glm::vec2 step{0.0f};
-    auto pressed = [&](Key k, GamepadButton b) {
-        return ((arrowKeys || panelKeys) && input.keyDown(k)) || input.gamepadButtonDown(b);
+    const ActionMap& actions = input.actions();
+    auto pressed = [&](std::string_view action) {
+        return actions.wentDown(action, input, arrowKeys || panelKeys, true);
     };
-    if (pressed(Key::Up, GamepadButton::DpadUp)) step = {0.0f, -1.0f};
-    if (pressed(Key::Down, GamepadButton::DpadDown)) step = {0.0f, 1.0f};
-    if (pressed(Key::Left, GamepadButton::DpadLeft)) step = {-1.0f, 0.0f};
-    if (pressed(Key::Right, GamepadButton::DpadRight)) step = {1.0f, 0.0f};
+    if (pressed("menu_up")) step = {0.0f, -1.0f};
+    if (pressed("menu_down")) step = {0.0f, 1.0f};
+    if (pressed("menu_left")) step = {-1.0f, 0.0f};
+    if (pressed("menu_right")) step = {1.0f, 0.0f};
     const glm::vec2 stick{input.gamepadAxis(GamepadAxis::LeftX), -input.gamepadAxis(GamepadAxis::LeftY)};
     if (leftStick && glm::length(stick) >= stickThreshold) {
         stickWait_ -= engine().unscaledDeltaTime();
@@ -240,8 +241,7 @@ void FocusNavigator::followInput(const Input& input) {
     } else {
         stickWait_ = 0.0f;
     }
-    const bool confirm = ((enterKey || (panelKeys && showing_)) && input.keyDown(Key::Enter)) ||
-                         input.gamepadButtonDown(GamepadButton::A);
+    const bool confirm = actions.wentDown("confirm", input, enterKey || (panelKeys && showing_), true);
     // Panels first, by the input of earlier frames: a press that comes as a
     // panel opens is a mouse player's shortcut key, not a wish for a focus.
     followPanels();
@@ -252,7 +252,7 @@ void FocusNavigator::followInput(const Input& input) {
     if (!showing_) {
         // Enter with no focus shows where it would act; a second one acts.
         // Not the pad's A in play, which may be a button's own shortcut.
-        if (enterKey && input.keyDown(Key::Enter)) moveFocus(glm::vec2(0.0f));
+        if (actions.wentDown("confirm", input, enterKey, false)) moveFocus(glm::vec2(0.0f));
         return;
     }
     auto* target = dynamic_cast<Button*>(focus_.get());

@@ -1,7 +1,8 @@
 #pragma once
-// Keyboard and gamepad play of a canvas's buttons, for menus: the arrow keys,
-// the D-pad or the left stick move a focus from button to button (the
-// nearest one that way on screen), and Enter or A clicks the focused one.
+// Keyboard and gamepad play of a canvas's buttons, for menus: the menu
+// actions (by default the arrow keys and the D-pad) or the left stick move a
+// focus from button to button (the nearest one that way on screen), and the
+// "confirm" action (Return or A) clicks the focused one.
 // Sliders take the focus too; left and right then move their value by a
 // tenth of the range.
 //
@@ -35,9 +36,10 @@ public:
     // its main action (PanelFocus); when it is not on screen, the button
     // nearest the top left.
     Ref<Button> preferred;
-    // Which inputs it takes. Where the arrow keys, the stick or Enter already
-    // mean something (walking, driving, the dialogs' own shortcuts), they
-    // are left out and the D-pad and A remain.
+    // Which inputs it takes: the keyboard's menu keys, the stick, the
+    // keyboard's confirm keys. Where they already mean something (walking,
+    // driving, the dialogs' own shortcuts), they are left out and the
+    // gamepad's buttons remain.
     bool arrowKeys = true;
     bool leftStick = true;
     bool enterKey = true;

@@ -38,18 +38,39 @@ UIRect RectTransform::rectIn(const UISpace& parent) const {
     const glm::vec2 pivotPoint = cornerMin + (cornerMax - cornerMin) * pivot + offset * parent.scale;
     // A negative size (anchors crossed, or a shrink past zero) draws nothing
     // rather than an inside-out rect.
-    const glm::vec2 size = glm::max(cornerMax - cornerMin + sizeDelta * parent.scale, glm::vec2(0.0f)) * ownScale();
+    const glm::vec2 size = glm::max(cornerMax - cornerMin + sizeDelta * parent.scale, glm::vec2(0.0f)) *
+                           fitFactor(parent) * ownScale();
     UIRect r;
     r.min = pivotPoint - size * pivot;
     r.max = r.min + size;
     return r;
 }
 
+float RectTransform::fitFactor(const UISpace& parent) const {
+    if (!shrinkToFit) return 1.0f;
+    const glm::vec2 parentSize = parent.rect.size();
+    const glm::vec2 size = (anchorMax - anchorMin) * parentSize + sizeDelta * parent.scale;
+    float f = 1.0f;
+    if (size.x > parentSize.x && size.x > 0.0f) f = std::min(f, parentSize.x / size.x);
+    if (size.y > parentSize.y && size.y > 0.0f) f = std::min(f, parentSize.y / size.y);
+    return f;
+}
+
+float RectTransform::roomFactor(const UIRect& rect, float scale) const {
+    float f = 1.0f;
+    const glm::vec2 size = rect.size();
+    if (minimumSize.x > 0.0f && scale > 0.0f) f = std::min(f, size.x / (minimumSize.x * scale));
+    if (minimumSize.y > 0.0f && scale > 0.0f) f = std::min(f, size.y / (minimumSize.y * scale));
+    return f;
+}
+
 UISpace RectTransform::childSpace(const UISpace& parent) const {
     const glm::vec2 s = ownScale();
     // Children's reference pixels follow the smaller of the two scales, so a
     // squashed dialog never grows its text.
-    return {rectIn(parent), parent.scale * std::min(s.x, s.y)};
+    const UIRect rect = rectIn(parent);
+    const float scale = parent.scale * fitFactor(parent) * std::min(s.x, s.y);
+    return {rect, scale * roomFactor(rect, scale)};
 }
 
 UISpace RectTransform::canvasSpace(const Canvas& canvas, glm::vec2 windowSize) {

@@ -55,6 +55,14 @@ public:
     glm::vec2 pivot{0.5f};
     glm::vec2 anchoredPosition{0.0f};
     glm::vec2 sizeDelta{100.0f};
+    // Shrinks the rect and its children, keeping the pivot's place, so that
+    // it fits inside its parent (a dialog card under a large interface size).
+    bool shrinkToFit = false;
+    // When set, the children are laid out at a smaller scale if need be, so
+    // that this rect measures at least this many reference pixels: a layout
+    // of corner-anchored pieces that collide below that size keeps clear of
+    // itself under a large interface size, growing only as far as it can.
+    glm::vec2 minimumSize{0.0f};
 
     // Sets anchors, position and size in one call (the pivot stays).
     RectTransform& place(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 position, glm::vec2 size);
@@ -90,6 +98,10 @@ public:
 
 private:
     glm::vec2 ownScale() const;
+    // 1, or less when shrinkToFit must shrink the rect to fit `parent`.
+    float fitFactor(const UISpace& parent) const;
+    // 1, or less when minimumSize asks the children to be laid out smaller.
+    float roomFactor(const UIRect& rect, float scale) const;
 };
 
 }  // namespace ww

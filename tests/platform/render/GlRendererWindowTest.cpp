@@ -93,7 +93,8 @@ TEST_F(GlRendererWindowTest, KeysArriveByPhysicalPosition) {
                           Case{SDL_SCANCODE_0, Key::Num0}, Case{SDL_SCANCODE_9, Key::Num9},
                           Case{SDL_SCANCODE_ESCAPE, Key::Escape}, Case{SDL_SCANCODE_SPACE, Key::Space},
                           Case{SDL_SCANCODE_RETURN, Key::Enter}, Case{SDL_SCANCODE_LSHIFT, Key::LeftShift},
-                          Case{SDL_SCANCODE_LEFT, Key::Left}, Case{SDL_SCANCODE_F12, Key::F12}}) {
+                          Case{SDL_SCANCODE_LEFT, Key::Left}, Case{SDL_SCANCODE_F12, Key::F12},
+                          Case{SDL_SCANCODE_F5, Key::F5}, Case{SDL_SCANCODE_COMMA, Key::Comma}}) {
         SCOPED_TRACE(SDL_GetScancodeName(c.code));
         deliver({key(SDL_KEYDOWN, c.code)});
         EXPECT_TRUE(input_.keyDown(c.key));
@@ -103,7 +104,7 @@ TEST_F(GlRendererWindowTest, KeysArriveByPhysicalPosition) {
         EXPECT_FALSE(input_.key(c.key));
     }
     // Keys the game does not use are dropped, not misread as another key.
-    deliver({key(SDL_KEYDOWN, SDL_SCANCODE_F5)});
+    deliver({key(SDL_KEYDOWN, SDL_SCANCODE_F13)});
     for (int k = 1; k < static_cast<int>(Key::Count); ++k) EXPECT_FALSE(input_.key(static_cast<Key>(k)));
 }
 

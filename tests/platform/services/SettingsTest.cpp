@@ -1,5 +1,6 @@
 #include "platform/services/Settings.h"
 
+#include "platform/input/ActionMap.h"
 #include "platform/services/WebPages.h"
 
 #include <gtest/gtest.h>
@@ -249,6 +250,54 @@ struct FillCase {
     const char* value;
     std::vector<bool> firstSix;  // whether requests 1 to 6 fill
 };
+
+TEST(Settings, ReadsControlsAndAccessibility) {
+    const SettingsResult result = Settings::parse(R"([controls]
+walk_forward = ["I"]
+walk_back = ["W", "Gamepad DPad Down"]
+use_tool = ["Enter"]
+[accessibility]
+timer = "relaxed"
+ui_scale = 150
+captions = true
+)",
+                                                  "settings.toml");
+
+    ASSERT_TRUE(result.ok()) << result.error;
+    const Settings& s = *result.settings;
+    ActionMap map;
+    for (const auto& [action, controls] : s.controls) EXPECT_EQ(map.assign(action, controls), "");
+    EXPECT_EQ(s.controls.size(), 3u);
+    EXPECT_EQ(ActionMap::describe(map.controls("walk_forward")), "I");
+    EXPECT_EQ(ActionMap::describe(map.controls("walk_back")), "W, Gamepad DPad Down");  // W moved off walk_forward
+    EXPECT_EQ(ActionMap::describe(map.controls("use_tool")), "Return");
+    EXPECT_EQ(s.accessibility.timer, Settings::Accessibility::Timer::relaxed);
+    EXPECT_EQ(s.accessibility.uiScale, 150);
+    EXPECT_TRUE(s.accessibility.captions);
+    EXPECT_EQ(Settings::defaults().accessibility, Settings::Accessibility{});
+}
+
+TEST(Settings, RefusesBadControlsAndAccessibilityNamingLineAndKey) {
+    const std::vector<BadFile> cases = {
+        {"[controls]\njump = [\"Hyper\"]", "settings.toml:2:9: [controls] jump: unknown key name \"Hyper\""},
+        {"[controls]\njump = \"Space\"", "settings.toml:2:8: [controls] jump must be a list of key names"},
+        {"[controls]\njump = []", "settings.toml:2:8: [controls] jump needs at least one key"},
+        {"[controls]\njump = [\"K\", \"K\"]", "settings.toml:2:8: [controls] jump names \"K\" twice"},
+        {"[controls]\nmoonwalk = [\"M\"]", "settings.toml:2:1: unknown key [controls] moonwalk (known actions: walk_forward"},
+        {"[controls]\njump = [\"W\"]",
+         "settings.toml:2:8: [controls] jump: \"W\" is also walk_forward's key, and both work at the same time"},
+        {"[controls]\nwalk_forward = [\"I\"]\nwalk_back = [\"I\"]",
+         "settings.toml:2:16: [controls] walk_forward: \"I\" is also walk_back's key"},
+        {"[accessibility]\ntimer = \"slow\"", "settings.toml:2:9: [accessibility] timer must be \"normal\", \"relaxed\" or \"off\""},
+        {"[accessibility]\nui_scale = 200", "settings.toml:2:12: [accessibility] ui_scale must be 100, 125 or 150"},
+        {"[accessibility]\ncaptions = 1", "settings.toml:2:12: [accessibility] captions must be true or false"},
+    };
+    for (const BadFile& c : cases) {
+        const SettingsResult result = Settings::parse(c.text, "settings.toml");
+        EXPECT_FALSE(result.ok()) << c.text;
+        EXPECT_EQ(result.error.rfind(c.error, 0), 0u) << c.text << "\n  gave: " << result.error;
+    }
+}
 
 TEST(AdFill, FillsTheRequestsTheSettingNames) {
     const std::vector<FillCase> cases = {

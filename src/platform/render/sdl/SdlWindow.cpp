@@ -21,6 +21,8 @@ Key keyFor(SDL_Scancode code) {
         return static_cast<Key>(static_cast<int>(Key::Num1) + (code - SDL_SCANCODE_1));
     if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9)
         return static_cast<Key>(static_cast<int>(Key::Num1) + (code - SDL_SCANCODE_KP_1));
+    if (code >= SDL_SCANCODE_F2 && code <= SDL_SCANCODE_F10)
+        return static_cast<Key>(static_cast<int>(Key::F2) + (code - SDL_SCANCODE_F2));
     switch (code) {
         case SDL_SCANCODE_0:
         case SDL_SCANCODE_KP_0: return Key::Num0;
@@ -42,6 +44,25 @@ Key keyFor(SDL_Scancode code) {
         case SDL_SCANCODE_F1: return Key::F1;
         case SDL_SCANCODE_F11: return Key::F11;
         case SDL_SCANCODE_F12: return Key::F12;
+        case SDL_SCANCODE_LALT: return Key::LeftAlt;
+        case SDL_SCANCODE_RALT: return Key::RightAlt;
+        case SDL_SCANCODE_INSERT: return Key::Insert;
+        case SDL_SCANCODE_DELETE: return Key::Delete;
+        case SDL_SCANCODE_HOME: return Key::Home;
+        case SDL_SCANCODE_END: return Key::End;
+        case SDL_SCANCODE_PAGEUP: return Key::PageUp;
+        case SDL_SCANCODE_PAGEDOWN: return Key::PageDown;
+        case SDL_SCANCODE_COMMA: return Key::Comma;
+        case SDL_SCANCODE_PERIOD: return Key::Period;
+        case SDL_SCANCODE_SLASH: return Key::Slash;
+        case SDL_SCANCODE_SEMICOLON: return Key::Semicolon;
+        case SDL_SCANCODE_APOSTROPHE: return Key::Apostrophe;
+        case SDL_SCANCODE_LEFTBRACKET: return Key::LeftBracket;
+        case SDL_SCANCODE_RIGHTBRACKET: return Key::RightBracket;
+        case SDL_SCANCODE_MINUS: return Key::Minus;
+        case SDL_SCANCODE_EQUALS: return Key::Equals;
+        case SDL_SCANCODE_BACKSLASH: return Key::Backslash;
+        case SDL_SCANCODE_GRAVE: return Key::Backquote;
         default: return Key::Unknown;
     }
 }
@@ -195,7 +216,9 @@ bool SdlWindow::handleEvent(const SDL_Event& event, Input& input) {
         case SDL_QUIT: return false;
 
         case SDL_KEYDOWN:
-            if (event.key.keysym.scancode == SDL_SCANCODE_F11 && !event.key.repeat) toggleFullscreen();
+            if (!event.key.repeat &&
+                input.actions().uses("fullscreen", InputControl::ofKey(keyFor(event.key.keysym.scancode))))
+                toggleFullscreen();
             input.pressKey(keyFor(event.key.keysym.scancode));
             break;
         case SDL_KEYUP: input.releaseKey(keyFor(event.key.keysym.scancode)); break;
