@@ -25,11 +25,13 @@ ww::SceneObject& buildTaskMarkerVisual(ww::Engine& engine, ww::SceneObject* pare
     auto glow = makeGlowMaterial("MarkerGlow", palette::markerGreen, palette::markerGlow);
     meshObject(engine, &root, "Ring", share(torus(0.6f, 0.06f, 28, 6), "MarkerRing"), glow,
                {0.0f, 0.06f, 0.0f});
+    // One-sided, and as strong as two layers of the old double-sided glow
+    // looked: a camera that ends up inside the column after a job sees the
+    // garage, not a green wash.
     auto beam = makeGlowMaterial(
-        "MarkerBeam", {palette::markerGreen.x, palette::markerGreen.y, palette::markerGreen.z, 0.18f},
+        "MarkerBeam", {palette::markerGreen.x, palette::markerGreen.y, palette::markerGreen.z, 0.3f},
         palette::markerGlow * 0.4f);
     beam->transparent = true;
-    beam->doubleSided = true;
     auto& beamObject = meshObject(engine, &root, "Beam",
                                   share(cylinder(0.55f, 3.0f, 20, palette::white, false), "MarkerBeam"), beam,
                                   {0.0f, 1.5f, 0.0f});
