@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cerrno>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <sstream>
 #include <system_error>
@@ -169,30 +170,31 @@ Problem readBundle(const toml::node& node, std::string& out) {
     return {};
 }
 
-Problem readQuality(const toml::node& node, Settings::Graphics::Quality& out) {
-    using Quality = Settings::Graphics::Quality;
-    constexpr std::string_view expectation = "must be \"auto\", \"low\" or \"high\"";
+// One of a few words, each naming a value of E.
+template <class E>
+Problem readChoice(const toml::node& node, std::initializer_list<std::pair<std::string_view, E>> words,
+                   std::string_view expectation, E& out) {
     Problem problem;
     const std::string* text = textOf(node, expectation, problem);
     if (!text) return problem;
-    if (*text == "auto") out = Quality::automatic;
-    else if (*text == "low") out = Quality::low;
-    else if (*text == "high") out = Quality::high;
-    else return std::string(expectation);
-    return {};
+    for (const auto& [word, value] : words)
+        if (*text == word) {
+            out = value;
+            return {};
+        }
+    return std::string(expectation);
+}
+
+Problem readQuality(const toml::node& node, Settings::Graphics::Quality& out) {
+    using Quality = Settings::Graphics::Quality;
+    return readChoice(node, {{"auto", Quality::automatic}, {"low", Quality::low}, {"high", Quality::high}},
+                      "must be \"auto\", \"low\" or \"high\"", out);
 }
 
 Problem readTimer(const toml::node& node, Settings::Accessibility::Timer& out) {
     using Timer = Settings::Accessibility::Timer;
-    constexpr std::string_view expectation = "must be \"normal\", \"relaxed\" or \"off\"";
-    Problem problem;
-    const std::string* text = textOf(node, expectation, problem);
-    if (!text) return problem;
-    if (*text == "normal") out = Timer::normal;
-    else if (*text == "relaxed") out = Timer::relaxed;
-    else if (*text == "off") out = Timer::off;
-    else return std::string(expectation);
-    return {};
+    return readChoice(node, {{"normal", Timer::normal}, {"relaxed", Timer::relaxed}, {"off", Timer::off}},
+                      "must be \"normal\", \"relaxed\" or \"off\"", out);
 }
 
 Problem readUiScale(const toml::node& node, int& out) {
