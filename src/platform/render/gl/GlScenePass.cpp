@@ -519,8 +519,13 @@ bool ScenePass::shadowMatrix(const Camera& camera, float aspect, const RenderSet
         }
         zNear = std::min(zNear, l.z);
     }
+    // The depth range snaps outwards to whole steps too: a mechanic breathing
+    // at the top of the range must not move it, or the map of still casters
+    // would be drawn again every frame.
+    const float z0 = std::floor((zNear - 0.5f) / kSideStep) * kSideStep;
+    const float z1 = std::ceil((zFar + 0.5f) / kSideStep) * kSideStep;
     texelWorld = texel;
-    lightViewProj = glm::orthoLH_NO(x0, x1, y0, y1, zNear - 0.5f, zFar + 0.5f) * lightView;
+    lightViewProj = glm::orthoLH_NO(x0, x1, y0, y1, z0, z1) * lightView;
     return finite(lightViewProj);
 }
 
@@ -735,14 +740,11 @@ void ScenePass::draw(const Camera& camera, const RenderSettings& s, glm::ivec2 v
     const glm::vec4 clear = camera.clearColor;
     cullState_ = -1;  // the UI pass of the last frame changed it
 
-    glBindFramebuffer(GL_FRAMEBUFFER, target_);
-    glViewport(0, 0, viewport.x, viewport.y);
-    glDepthMask(GL_TRUE);
-    glClearColor(clear.x, clear.y, clear.z, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!viewOk_) return;  // a camera with a broken pose sees only sky
-
-    bool shadows = s.shadows && s.shadowStrength > 0.0f && ensureShadowMaps(high_ ? s.shadowMapSize * 2 : s.shadowMapSize);
+    // The shadow maps come first: a software rasteriser that leaves the
+    // frame for another framebuffer after clearing it must write the cleared
+    // frame out and read it back in.
+    bool shadows = viewOk_ && s.shadows && s.shadowStrength > 0.0f &&
+                   ensureShadowMaps(high_ ? s.shadowMapSize * 2 : s.shadowMapSize);
     float texelWorld = 0.0f;
     glm::mat4 lightViewProj(1.0f);
     if (shadows) shadows = shadowMatrix(camera, aspect, s, lightViewProj, texelWorld);
@@ -750,6 +752,11 @@ void ScenePass::draw(const Camera& camera, const RenderSettings& s, glm::ivec2 v
 
     glBindFramebuffer(GL_FRAMEBUFFER, target_);
     glViewport(0, 0, viewport.x, viewport.y);
+    glDepthMask(GL_TRUE);
+    glClearColor(clear.x, clear.y, clear.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!viewOk_) return;  // a camera with a broken pose sees only sky
+
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);  // Mesh.h: front faces appear clockwise under the left-handed projection
