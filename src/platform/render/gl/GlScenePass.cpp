@@ -44,8 +44,9 @@ namespace {
 // FOLDED (single-sided, matte, lit: most of a garage's pixels): the vertex
 // also folds the fog into the light, so a pixel does one multiply-add per
 // channel (two more with a shadow) instead of the whole lighting sum.
-// Interpolating the products instead of the factors differs only where
-// both fog and light change across one triangle, by well under a shade.
+// Interpolating the products instead of the factors changes a pixel only
+// where both fog and light vary across one triangle (a curved surface far
+// off), never on the flat faces most of a garage is made of.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
