@@ -45,8 +45,8 @@ namespace {
 // also folds the fog into the light, so a pixel does one multiply-add per
 // channel (two more with a shadow) instead of the whole lighting sum.
 // Interpolating the products instead of the factors changes a pixel only
-// where both fog and light vary across one triangle (a curved surface far
-// off), never on the flat faces most of a garage is made of.
+// where two factors vary across one triangle together: a matte highlight or
+// a curved face, seen through fog.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
