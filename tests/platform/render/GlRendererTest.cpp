@@ -363,6 +363,28 @@ TEST_F(GlRendererTest, StillShadowsAreReusedAndAMovedCasterMovesItsShadow) {
     EXPECT_FALSE(Log::contains("GL error"));
 }
 
+// An idle mechanic breathes: the highest caster in the scene bobs by a few
+// centimetres every frame. Only it is drawn again into the shadow map, not
+// every still caster under it.
+TEST_F(GlRendererTest, ACasterBobbingAtTheTopOfTheSceneRedrawsOnlyItsOwnShadow) {
+    renderer_->defaultSettings().sunDirection = {0.0f, -1.0f, 0.0f};
+    Camera& cam = addCamera({0, 6, -6}, {0, 0, 0});
+    add(boxMesh({20, 0.2f, 20}), material({0.5f, 0.5f, 0.5f, 1}), {0, -0.1f, 0});
+    add(boxMesh({1.0f, 1.0f, 1.0f}), material({0.8f, 0.8f, 0.8f, 1}), {2, 1, 2});
+    MeshRenderer& mover = add(boxMesh({1.0f, 1.0f, 1.0f}), material({0.8f, 0.8f, 0.8f, 1}), {0, 2.7f, 0});
+    render();
+    const glm::ivec2 under = project(cam, {0, 0, 0}), open = project(cam, {-2, 0, -1});
+    for (int i = 1; i <= 8; ++i) {
+        mover.object().transform().setPosition({0, 2.7f + 0.01f * static_cast<float>(i % 4), 0});
+        render();
+        if (i < 3) continue;  // the third frame is the first to know what stands still
+        SCOPED_TRACE(i);
+        EXPECT_EQ(renderer_->lastFrame().shadowDrawCalls, 1) << "the mover alone";
+        EXPECT_LT(pixel(under.x, under.y).x + 40, pixel(open.x, open.y).x) << "and its shadow is there";
+    }
+    EXPECT_FALSE(Log::contains("GL error"));
+}
+
 // A caster that moves every frame leaves no shadow behind where it was, and
 // the shadow of a caster that stands still stays put meanwhile.
 TEST_F(GlRendererTest, AShadowFollowsACasterMovingEveryFrameAndLeavesNoTrail) {

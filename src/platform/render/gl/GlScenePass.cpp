@@ -40,6 +40,13 @@ namespace {
 // 0.5: paint, chrome) keep a per-pixel highlight, which a vertex cannot
 // sample. Only the shadow test and the texture are per pixel everywhere.
 // The fragment stage has no branches: a SIMD rasteriser runs both sides.
+//
+// FOLDED (single-sided, matte, lit: most of a garage's pixels): the vertex
+// also folds the fog into the light, so a pixel does one multiply-add per
+// channel (two more with a shadow) instead of the whole lighting sum.
+// Interpolating the products instead of the factors changes a pixel only
+// where two factors vary across one triangle together: a matte highlight or
+// a curved face, seen through fog.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -53,10 +60,25 @@ uniform float uFogDensity;    // already scaled for exp2
 uniform vec3 uSunDirection;   // towards the sun
 uniform float uShininess;
 uniform float uSpecular;
+#ifdef FOLDED
+uniform vec3 uEmission;
+uniform vec3 uFogColor;
+uniform vec3 uSunColor;
+uniform vec3 uAmbientMid;
+uniform vec3 uAmbientSlope;
+// The colour is albedo × vLit + vAdd (+ sunlight × uSunColor × (albedo ×
+// vSun.x + vSun.y) with a shadow test), fog included.
+out vec3 vLit;
+out vec3 vAdd;
+#ifdef SHADOWED
+out vec2 vSun;
+#endif
+#else
 // x: sun diffuse factor; y: normal.y; z: share of the surface colour that
 // the fog leaves; w: highlight × diffuse factor. Double-sided materials also
 // get the back face's diffuse and highlight factors.
 out vec4 vLight;
+#endif
 #ifdef DOUBLE_SIDED
 out vec2 vBack;
 #endif
@@ -94,7 +116,23 @@ void main() {
     float ndl = dot(n, uSunDirection);
     vec3 h = normalize(uSunDirection + toCamera / max(dist, 1e-6));
     float nh = dot(n, h);
+#ifdef FOLDED
+    float keep = exp2(-f * f);
+    float diffuse = max(ndl, 0.0);
+    float shine = highlight(nh) * diffuse;
+    vec3 ambient = uAmbientMid + uAmbientSlope * n.y;
+    vec3 fogged = uEmission * keep + uFogColor * (1.0 - keep);
+#ifdef SHADOWED
+    vLit = ambient * keep;
+    vAdd = fogged;
+    vSun = vec2(diffuse, shine) * keep;
+#else
+    vLit = (ambient + uSunColor * diffuse) * keep;
+    vAdd = uSunColor * (shine * keep) + fogged;
+#endif
+#else
     vLight = vec4(max(ndl, 0.0), n.y, exp2(-f * f), highlight(nh) * max(ndl, 0.0));
+#endif
 #ifdef DOUBLE_SIDED
     vBack = vec2(max(-ndl, 0.0), highlight(-nh) * max(-ndl, 0.0));
 #endif
@@ -119,7 +157,15 @@ void main() {
 )";
 
 const char* kLitFragment = R"(
+#ifdef FOLDED
+in vec3 vLit;
+in vec3 vAdd;
+#ifdef SHADOWED
+in vec2 vSun;
+#endif
+#else
 in vec4 vLight;
+#endif
 uniform vec4 uColor;          // straight alpha
 uniform vec3 uEmission;
 uniform vec3 uFogColor;
@@ -194,6 +240,14 @@ void main() {
     vec3 albedo = decode(tint.rgb);
     float alpha = tint.a;
 #endif
+#if defined(FOLDED)
+#ifdef SHADOWED
+    vec3 color = albedo * vLit + vAdd + uSunColor * (sunlight() * (albedo * vSun.x + vSun.y));
+#else
+    vec3 color = albedo * vLit + vAdd;
+#endif
+    outColor = vec4(encode(color), alpha);
+#else
 #ifdef UNLIT
     vec3 color = albedo + uEmission;
 #else
@@ -225,6 +279,7 @@ void main() {
     vec3 color = albedo * (ambient + uSunColor * (ndl * sun)) + uSunColor * (shine * sun) + uEmission;
 #endif
     outColor = vec4(encode(mix(uFogColor, color, vLight.z)), alpha);
+#endif
 }
 )";
 
@@ -309,6 +364,7 @@ bool ScenePass::compile(int key) {
     if (key & kVertexColors) defines += "#define VERTEX_COLORS\n";
     if (key & kGlossy) defines += "#define GLOSSY\n";
     if (key & kDoubleSided) defines += "#define DOUBLE_SIDED\n";
+    if (!(key & (kUnlit | kGlossy | kDoubleSided))) defines += "#define FOLDED\n";
     if (key & kHigh) defines += (key & kShadowed) ? "#define SRGB\n#define SOFT_SHADOWS\n" : "#define SRGB\n";
     const std::string vs = defines + kLitVertex, fs = defines + kLitFragment;
     if (!v.program.build("lit variant " + std::to_string(key), vs.c_str(), fs.c_str())) return false;
@@ -519,8 +575,13 @@ bool ScenePass::shadowMatrix(const Camera& camera, float aspect, const RenderSet
         }
         zNear = std::min(zNear, l.z);
     }
+    // The depth range snaps outwards to whole steps too: a mechanic breathing
+    // at the top of the range must not move it, or the map of still casters
+    // would be drawn again every frame.
+    const float z0 = std::floor((zNear - 0.5f) / kSideStep) * kSideStep;
+    const float z1 = std::ceil((zFar + 0.5f) / kSideStep) * kSideStep;
     texelWorld = texel;
-    lightViewProj = glm::orthoLH_NO(x0, x1, y0, y1, zNear - 0.5f, zFar + 0.5f) * lightView;
+    lightViewProj = glm::orthoLH_NO(x0, x1, y0, y1, z0, z1) * lightView;
     return finite(lightViewProj);
 }
 
@@ -735,14 +796,11 @@ void ScenePass::draw(const Camera& camera, const RenderSettings& s, glm::ivec2 v
     const glm::vec4 clear = camera.clearColor;
     cullState_ = -1;  // the UI pass of the last frame changed it
 
-    glBindFramebuffer(GL_FRAMEBUFFER, target_);
-    glViewport(0, 0, viewport.x, viewport.y);
-    glDepthMask(GL_TRUE);
-    glClearColor(clear.x, clear.y, clear.z, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!viewOk_) return;  // a camera with a broken pose sees only sky
-
-    bool shadows = s.shadows && s.shadowStrength > 0.0f && ensureShadowMaps(high_ ? s.shadowMapSize * 2 : s.shadowMapSize);
+    // The shadow maps come first: a software rasteriser that leaves the
+    // frame for another framebuffer after clearing it must write the cleared
+    // frame out and read it back in.
+    bool shadows = viewOk_ && s.shadows && s.shadowStrength > 0.0f &&
+                   ensureShadowMaps(high_ ? s.shadowMapSize * 2 : s.shadowMapSize);
     float texelWorld = 0.0f;
     glm::mat4 lightViewProj(1.0f);
     if (shadows) shadows = shadowMatrix(camera, aspect, s, lightViewProj, texelWorld);
@@ -750,6 +808,11 @@ void ScenePass::draw(const Camera& camera, const RenderSettings& s, glm::ivec2 v
 
     glBindFramebuffer(GL_FRAMEBUFFER, target_);
     glViewport(0, 0, viewport.x, viewport.y);
+    glDepthMask(GL_TRUE);
+    glClearColor(clear.x, clear.y, clear.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!viewOk_) return;  // a camera with a broken pose sees only sky
+
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);  // Mesh.h: front faces appear clockwise under the left-handed projection
