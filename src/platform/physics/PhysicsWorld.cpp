@@ -111,10 +111,18 @@ FilteredRayCallback::FilteredRayCallback(const PhysicsWorld::Impl& w, const btVe
                                          const btVector3& to)
     : ClosestRayResultCallback(from, to), world(w) {}
 
-bool FilteredRayCallback::needsCollision(btBroadphaseProxy* proxy) const {
+namespace {
+
+// Queries pass through triggers and the object they were told to ignore.
+bool queryMeets(const btBroadphaseProxy* proxy, const btCollisionObject* ignore) {
     const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (!obj || !obj->hasContactResponse() || obj == ignoreObject) return false;
-    return ClosestRayResultCallback::needsCollision(proxy);
+    return obj && obj->hasContactResponse() && obj != ignore;
+}
+
+}  // namespace
+
+bool FilteredRayCallback::needsCollision(btBroadphaseProxy* proxy) const {
+    return queryMeets(proxy, ignoreObject) && ClosestRayResultCallback::needsCollision(proxy);
 }
 
 btScalar FilteredRayCallback::addSingleResult(btCollisionWorld::LocalRayResult& result,
@@ -132,9 +140,7 @@ FilteredSweepCallback::FilteredSweepCallback(const PhysicsWorld::Impl& w, const 
     : ClosestConvexResultCallback(from, to), world(w) {}
 
 bool FilteredSweepCallback::needsCollision(btBroadphaseProxy* proxy) const {
-    const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (!obj || !obj->hasContactResponse() || obj == ignoreObject) return false;
-    return ClosestConvexResultCallback::needsCollision(proxy);
+    return queryMeets(proxy, ignoreObject) && ClosestConvexResultCallback::needsCollision(proxy);
 }
 
 btScalar FilteredSweepCallback::addSingleResult(btCollisionWorld::LocalConvexResult& result,
