@@ -10,6 +10,12 @@
 //                        shader (N·L plus ambient, the material's colour),
 //                        without textures, shadows, fog, sorting,
 //                        transparency or UI.
+//                        The camera stands still, as while the mechanic
+//                        idles, works on a car or a dialog is open: the
+//                        renderer keeps the picture of what did not change.
+//   GameplayGarageFrame/turning  the same while the player turns the view
+//                        (right stick held): every frame is a new picture,
+//                        as while walking.
 //   GameplayGarageFrame/high  the same at high quality (soft shadows, 4x
 //                        multisampling, trilinear textures, sRGB light)
 //                        against the same bare draw: what high costs.
@@ -197,6 +203,15 @@ public:
 
     void advance() { engine_->frame(kFrame); }
     void setQuality(ww::RenderQuality q) { renderer_->setQuality(q); }
+    // Swings the view to and fro with the right stick, as a player looking
+    // round the garage: the camera turns every frame, about the view the
+    // other garage frames show. `on` false lets go.
+    void swing(bool on) {
+        engine_->input().setGamepadConnected(on);
+        const float stick = on ? ((swingFrame_++ / 40) % 2 == 0 ? 0.35f : -0.35f) : 0.0f;
+        if (!on) swingFrame_ = 0;
+        engine_->input().setGamepadAxis(ww::GamepadAxis::RightX, stick);
+    }
 
     void rendererFrame() {
         renderer_->render(*engine_);
@@ -452,6 +467,7 @@ private:
     std::unique_ptr<ww::GlRenderer> renderer_;
     std::unique_ptr<ww::Engine> engine_;
     View view_ = View::none;
+    int swingFrame_ = 0;
     std::vector<ww::MeshRenderer*> renderers_;
     std::unordered_map<const ww::Mesh*, BareMesh> bare_;
     GLuint program_ = 0, quadProgram_ = 0, quadVao_ = 0, quadVbo_ = 0, quadEbo_ = 0;
@@ -496,22 +512,30 @@ void pair(benchmark::State& state, const std::function<void()>& between, const s
     state.counters["lp_threads"] = lpThreads();
 }
 
-void sceneFrame(benchmark::State& state, View view, ww::RenderQuality quality) {
+void sceneFrame(benchmark::State& state, View view, ww::RenderQuality quality, bool swing = false) {
     Bench* b = Bench::get();
     if (!b) return state.SkipWithError("no OpenGL 3.3 context");
     if (!b->enter(view)) return state.SkipWithError("the scene did not reach its view");
     b->setQuality(quality);
-    pair(state, [b] { b->advance(); }, [b] { b->rendererFrame(); }, [b] { b->bareFrame(); });
+    const auto between = [b, swing] {
+        if (swing) b->swing(true);
+        b->advance();
+    };
+    pair(state, between, [b] { b->rendererFrame(); }, [b] { b->bareFrame(); });
+    if (swing) b->swing(false);
     state.counters["draws"] = b->stats().drawCalls;
     state.counters["triangles"] = b->stats().triangles;
     state.counters["ui_quads"] = b->stats().uiQuads;
     state.counters["ui_draws"] = b->stats().uiBatches;
+    state.counters["shadow_draws"] = b->stats().shadowDrawCalls;
     b->setQuality(ww::RenderQuality::low);
 }
 
 void GameplayGarageFrame(benchmark::State& state, ww::RenderQuality quality) {
     sceneFrame(state, View::garage, quality);
 }
+
+void GameplayGarageTurning(benchmark::State& state) { sceneFrame(state, View::garage, ww::RenderQuality::low, true); }
 void GameplayDriveFrame(benchmark::State& state) { sceneFrame(state, View::drive, ww::RenderQuality::low); }
 void MenuFrame(benchmark::State& state) { sceneFrame(state, View::menu, ww::RenderQuality::low); }
 
@@ -530,6 +554,7 @@ void GameplayUiPass(benchmark::State& state) {
 
 BENCHMARK_CAPTURE(GameplayGarageFrame, low, ww::RenderQuality::low)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK_CAPTURE(GameplayGarageFrame, high, ww::RenderQuality::high)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(GameplayGarageTurning)->Name("GameplayGarageFrame/turning")->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(GameplayUiPass)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(GameplayDriveFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(MenuFrame)->Unit(benchmark::kMillisecond)->UseManualTime();

@@ -220,7 +220,19 @@ void OrbitCamera::afterFrame() {
     const float raise = flying ? flyingPivotRaise : 0.0f;
     state_.flyRaise = snap ? raise : state_.flyRaise + (raise - state_.flyRaise) * approach(returnSharpness, dt);
     const glm::vec3 wantedPivot = t->position() + glm::vec3(0.0f, pivotHeight + state_.flyRaise, 0.0f);
-    state_.pivot = snap ? wantedPivot : glm::mix(state_.pivot, wantedPivot, approach(followSharpness, dt));
+    // A body resting on the floor settles by a millimetre or two now and
+    // then. Following that moves nothing a player can see, but it would move
+    // the whole picture, which a still camera lets the renderer keep. So a
+    // pivot that has caught up stays until its target has gone further.
+    constexpr float kRestingSettle = 0.005f, kCaughtUp = 1e-4f;
+    const float behind = glm::distance(wantedPivot, state_.pivot);
+    if (snap || behind <= kCaughtUp) {
+        state_.pivotResting = true;
+        state_.pivot = wantedPivot;
+    } else if (!state_.pivotResting || behind > kRestingSettle) {
+        state_.pivotResting = false;
+        state_.pivot = glm::mix(state_.pivot, wantedPivot, approach(followSharpness, dt));
+    }
 
     const float wanted = std::max(aiming ? aimDistance : distance, 0.0f);
     // The target's own body never counts as a wall (a flying pivot is above it).

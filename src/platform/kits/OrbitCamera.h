@@ -127,6 +127,7 @@ private:
         State& operator=(const State&) { return *this; }
 
         glm::vec3 pivot{0.0f};
+        bool pivotResting = false;  // caught up with the target, see afterFrame
         float distance = 0.0f;
         float flyRaise = 0.0f;
         float baseFov = -1.0f;  // the Camera's own field of view, read on the first frame

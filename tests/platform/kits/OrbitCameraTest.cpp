@@ -64,6 +64,22 @@ TEST_F(OrbitCameraTest, StandsBehindTheTargetAndFollowsItSmoothly) {
     expectNear(cameraPosition(), {2.0f, 1.5f, 4.0f});
 }
 
+// A mechanic at rest settles by a millimetre or two now and then; the camera
+// stays put through that (so the picture can be kept), and follows any real
+// step.
+TEST_F(OrbitCameraTest, IgnoresTheSettlingOfATargetAtRestButFollowsAStep) {
+    frames(60);
+    const glm::vec3 rest = cameraPosition();
+    for (float dy : {-0.0016f, 0.0f, -0.002f, 0.0f}) {
+        mechanic->transform().setPosition({2.0f, dy, 5.0f});
+        frames(10);
+        EXPECT_EQ(cameraPosition(), rest) << dy;
+    }
+    mechanic->transform().setPosition({2.0f, 0.0f, 5.05f});
+    frames(120);
+    expectNear(cameraPosition(), rest + glm::vec3(0.0f, 0.0f, 0.05f));
+}
+
 TEST_F(OrbitCameraTest, YawAndPitchPlaceItOnASphereAndPitchIsLimited) {
     orbit->yaw = 90.0f;  // looking along +x
     orbit->pitch = 30.0f;

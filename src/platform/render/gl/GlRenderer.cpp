@@ -55,6 +55,7 @@ struct GlRenderer::Impl {
     std::uint64_t stillKey = 0, lastKey = 0;
     bool stillValid = false;
     GlFrameStats stillStats;
+    bool keepStillObjects = true;
     RenderQuality quality = RenderQuality::low;
     bool ok = false;
     RenderSettings defaults;
@@ -99,7 +100,8 @@ void GlRenderer::Impl::drawScene(Engine& engine, const Camera& camera, glm::ivec
     // Drawn into the window as ever and copied from there: drawing into a
     // buffer of another pixel format would make a software rasteriser
     // compile every shader again.
-    scene.draw(camera, settings, drawable, multisample ? msaa.framebuffer() : 0, cache, stats);
+    scene.draw(camera, settings, drawable, multisample ? msaa.framebuffer() : 0, keepStillObjects && !multisample,
+               cache, stats);
     if (multisample) msaa.copyTo(0);
     if (!keep) return;
     still.copyFrom(0);
@@ -135,6 +137,11 @@ void GlRenderer::setQuality(RenderQuality quality) {
 }
 
 RenderQuality GlRenderer::quality() const { return impl_->quality; }
+
+void GlRenderer::setKeepStillObjects(bool keep) {
+    impl_->keepStillObjects = keep;
+    impl_->stillValid = false;
+}
 
 bool GlRenderer::softwareRasteriser(const std::string& name) {
     std::string lower = name;

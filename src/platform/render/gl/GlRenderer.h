@@ -27,7 +27,10 @@
 // (exact on flat faces; glossiness above 0.5 gets a per-pixel highlight);
 // objects outside the view are culled and opaque ones drawn front to back;
 // the shadow map of casters that did not move is reused, and so is the whole
-// 3D picture of a scene in which nothing changed since the last frame.
+// 3D picture of a scene in which nothing changed since the last frame. While
+// the camera stands still but something moves (the mechanic at work), the
+// picture of everything else is kept, and a frame draws only what changed
+// and the ground a moving shadow can cross (setKeepStillObjects).
 //
 // Lighting comes from the scene's SceneLighting component
 // (render/gl/RenderSettings.h), else from defaultSettings().
@@ -64,6 +67,7 @@ struct GlFrameStats {
     int uiQuads = 0;             // UI quads drawn (empty or invisible ones skipped)
     int uiBatches = 0;           // UI draw calls; consecutive quads sharing a texture share one
     bool sceneReused = false;    // the 3D picture is the last one, unchanged (the counts above are its)
+    bool stillKept = false;      // the unchanged objects came from the kept picture; only changes were drawn
 };
 
 enum class RenderQuality { low, high };
@@ -93,6 +97,10 @@ public:
 
     void setQuality(RenderQuality quality);
     RenderQuality quality() const;
+    // On (the default): keep the picture of unchanged objects between frames
+    // as described above. Off: every frame draws every object, the same
+    // pixels at the full cost (a benchmark's or a test's reference).
+    void setKeepStillObjects(bool keep);
     // Whether a GL_RENDERER string names a software rasteriser (llvmpipe,
     // softpipe, SwiftShader, Microsoft's GDI renderer): where "auto" quality
     // is low.

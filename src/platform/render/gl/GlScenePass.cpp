@@ -329,6 +329,30 @@ bool finite(const glm::mat4& m) {
     return true;
 }
 
+// FNV-1a, over plain values.
+struct Hasher {
+    std::uint64_t key = 1469598103934665603ull;
+    template <class T>
+    void add(const T& value) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (std::size_t i = 0; i < sizeof(T); ++i) key = (key ^ bytes[i]) * 1099511628211ull;
+    }
+};
+
+void hashSettings(Hasher& h, const RenderSettings& s) {
+    h.add(s.sunDirection), h.add(s.sunColor), h.add(s.sunIntensity), h.add(s.skyAmbient), h.add(s.groundAmbient);
+    h.add(s.fogDensity), h.add(s.fogUsesClearColor), h.add(s.fogColor), h.add(s.shadows), h.add(s.shadowMapSize);
+    h.add(s.shadowDistance), h.add(s.shadowStrength);
+}
+
+void hashMaterial(Hasher& h, const Material& m) {
+    h.add(&m), h.add(m.color()), h.add(m.emission), h.add(m.glossiness), h.add(m.unlit), h.add(m.transparent);
+    h.add(m.doubleSided);
+    const Texture* t = m.mainTexture().get();
+    h.add(t);
+    if (t) h.add(t->revision);
+}
+
 const Material& defaultMaterial() {
     static const Material m("default");
     return m;
@@ -488,9 +512,12 @@ void ScenePass::gather(Engine& engine, const glm::mat4& viewProj, const glm::mat
         item.castsShadow = r->castShadows && !item.material->transparent;
         item.visible = !boxOutside(planes, item.worldMin, item.worldMax);
         item.source = r;
+        Hasher materialHash;
+        hashMaterial(materialHash, *item.material);
         Track& track = tracks_[r];
         item.still = track.seen == frameCount_ - 1 && track.mesh == &gpu && track.model == model;
-        track = Track{model, &gpu, frameCount_};
+        item.unchanged = item.still && track.material == materialHash.key;
+        track = Track{model, &gpu, materialHash.key, frameCount_};
         items_.push_back(item);
     }
     std::erase_if(tracks_, [this](const auto& entry) { return entry.second.seen != frameCount_; });
@@ -525,7 +552,8 @@ bool ScenePass::shadowMatrix(const Camera& camera, float aspect, const RenderSet
     }
     if (!(visibleLo.x <= visibleHi.x)) return false;  // nothing in view takes a shadow
     const float reach = std::max(s.shadowDistance, 1.0f);
-    if (hi.x - lo.x > reach || hi.y - lo.y > reach) {
+    const bool wholeScene = !(hi.x - lo.x > reach || hi.y - lo.y > reach);
+    if (!wholeScene) {
         const Transform& t = camera.transform();
         const glm::vec3 eye = t.position(), forward = t.forward(), cameraUp = t.up(), right = t.right();
         const float tanV = std::tan(glm::radians(camera.verticalFovFor(aspect)) * 0.5f), tanH = tanV * aspect;
@@ -547,16 +575,41 @@ bool ScenePass::shadowMatrix(const Camera& camera, float aspect, const RenderSet
     // A square whose side moves in 2 m steps, its corner on the texel grid:
     // the map's texels stay put while the view turns and travels.
     constexpr float kSideStep = 2.0f;
-    const float side = std::max(kSideStep, std::ceil(std::max(hi.x - lo.x, hi.y - lo.y) / kSideStep) * kSideStep);
+    const float needed = std::max(hi.x - lo.x, hi.y - lo.y);
+    // Where the view picks the square, the last one stays while what is
+    // needed fits inside it and it is not much coarser than needed: a new
+    // square redraws every still caster, and a camera that turns or travels
+    // would otherwise ask for one every frame. A new one has room to spare.
+    ShadowSquare& kept = shadowSquare_;
+    if (kept.mapSize != shadowSize_ || kept.toLight != toLight) kept = ShadowSquare{0.0f, 0.0f, 0.0f, shadowSize_, toLight};
+    const bool keep = !wholeScene && kept.side > 0.0f && lo.x >= kept.x0 && hi.x <= kept.x0 + kept.side && lo.y >= kept.y0 &&
+                      hi.y <= kept.y0 + kept.side && kept.side <= 1.6f * std::max(needed, kSideStep);
+    if (!keep) {
+        const float margin = wholeScene ? 1.0f : 1.1f;
+        const float side = std::max(kSideStep, std::ceil(needed * margin / kSideStep) * kSideStep);
+        const float texel = side / static_cast<float>(shadowSize_);
+        const glm::vec2 mid((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f);
+        kept.x0 = std::floor((mid.x - side * 0.5f) / texel) * texel;
+        kept.y0 = std::floor((mid.y - side * 0.5f) / texel) * texel;
+        kept.side = wholeScene ? -side : side;  // < 0: chosen by the scene, not kept for the view
+    }
+    const float side = std::fabs(kept.side);
     const float texel = side / static_cast<float>(shadowSize_);
-    const glm::vec2 mid((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f);
-    const float x0 = std::floor((mid.x - side * 0.5f) / texel) * texel, x1 = x0 + side;
-    const float y0 = std::floor((mid.y - side * 0.5f) / texel) * texel, y1 = y0 + side;
+    const float x0 = kept.x0, x1 = x0 + side;
+    const float y0 = kept.y0, y1 = y0 + side;
 
     // Depth range: the receivers, stretched towards the sun to every caster
-    // that can throw a shadow into the square.
+    // that can throw a shadow into the square. Its ends snap outwards to
+    // whole steps and stay while they still hold what is needed (a mechanic
+    // breathing at the top of the range, a turning view), or the map of
+    // still casters would be drawn again every frame; a view-picked range
+    // gets room to spare when it moves.
+    constexpr float kDepthSlack = 8.0f;
+    const float spare = wholeScene ? 0.0f : 4.0f;
+    const float farNeeded = hi.z + 0.5f;
+    if (!(kept.depthSet && farNeeded <= kept.z1 && kept.z1 - farNeeded <= kDepthSlack))
+        kept.z1 = std::ceil((farNeeded + spare) / kSideStep) * kSideStep;
     float zNear = lo.z;
-    const float zFar = hi.z;
     for (Item& item : items_) {
         glm::vec3 l, h;
         transformBounds(lightView, item.worldMin, item.worldMax, l, h);
@@ -569,17 +622,17 @@ bool ScenePass::shadowMatrix(const Camera& camera, float aspect, const RenderSet
                                 glm::dot(glm::inverseTranspose(glm::mat3(item.model)) * item.mesh->flatNormal,
                                          toLight) <= 0.0f);
         if (!item.castsShadow) continue;
-        if (!inSquare || l.z > zFar) {
+        if (!inSquare || l.z > kept.z1) {
             item.castsShadow = false;
             continue;
         }
         zNear = std::min(zNear, l.z);
     }
-    // The depth range snaps outwards to whole steps too: a mechanic breathing
-    // at the top of the range must not move it, or the map of still casters
-    // would be drawn again every frame.
-    const float z0 = std::floor((zNear - 0.5f) / kSideStep) * kSideStep;
-    const float z1 = std::ceil((zFar + 0.5f) / kSideStep) * kSideStep;
+    const float nearNeeded = zNear - 0.5f;
+    if (!(kept.depthSet && nearNeeded >= kept.z0 && nearNeeded - kept.z0 <= kDepthSlack))
+        kept.z0 = std::floor((nearNeeded - spare) / kSideStep) * kSideStep;
+    kept.depthSet = true;
+    const float z0 = kept.z0, z1 = kept.z1;
     texelWorld = texel;
     lightViewProj = glm::orthoLH_NO(x0, x1, y0, y1, z0, z1) * lightView;
     return finite(lightViewProj);
@@ -740,33 +793,6 @@ void ScenePass::drawItems(const std::vector<const Item*>& items, bool shadows,
     }
 }
 
-namespace {
-
-// FNV-1a, over plain values.
-struct Hasher {
-    std::uint64_t key = 1469598103934665603ull;
-    template <class T>
-    void add(const T& value) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
-        for (std::size_t i = 0; i < sizeof(T); ++i) key = (key ^ bytes[i]) * 1099511628211ull;
-    }
-};
-
-void hashSettings(Hasher& h, const RenderSettings& s) {
-    h.add(s.sunDirection), h.add(s.sunColor), h.add(s.sunIntensity), h.add(s.skyAmbient), h.add(s.groundAmbient);
-    h.add(s.fogDensity), h.add(s.fogUsesClearColor), h.add(s.fogColor), h.add(s.shadows), h.add(s.shadowMapSize);
-    h.add(s.shadowDistance), h.add(s.shadowStrength);
-}
-
-void hashMaterial(Hasher& h, const Material& m) {
-    h.add(&m), h.add(m.color()), h.add(m.emission), h.add(m.glossiness), h.add(m.unlit), h.add(m.transparent);
-    h.add(m.doubleSided);
-    const Texture* t = m.mainTexture().get();
-    h.add(t);
-    if (t) h.add(t->revision);
-}
-
-}  // namespace
 
 std::uint64_t ScenePass::prepare(Engine& engine, const Camera& camera, const RenderSettings& s, glm::ivec2 viewport,
                                  ResourceCache& cache) {
@@ -788,13 +814,129 @@ std::uint64_t ScenePass::prepare(Engine& engine, const Camera& camera, const Ren
     return h.key;
 }
 
+std::uint64_t ScenePass::stillPictureKey(const Camera& camera, const RenderSettings& s, glm::ivec2 viewport,
+                                         bool shadows, const glm::mat4& lightViewProj) const {
+    Hasher h;
+    h.add(viewport), h.add(high_), h.add(viewProj_), h.add(camera.clearColor), h.add(camera.transform().position());
+    hashSettings(h, s);
+    h.add(shadows), h.add(lightViewProj), h.add(stillKey_), h.add(shadowSize_);
+    for (const Item* item : unchanged_) {
+        h.add(item->source), h.add(item->mesh), h.add(item->model), h.add(item->texture), h.add(item->receivesShadow);
+        hashMaterial(h, *item->material);
+    }
+    return h.key;
+}
+
+glm::ivec4 ScenePass::screenRect(const glm::vec3* points, int count, glm::ivec2 viewport) const {
+    const glm::ivec4 whole(0, 0, viewport.x, viewport.y);
+    glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (int i = 0; i < count; ++i) {
+        const glm::vec4 clip = viewProj_ * glm::vec4(points[i], 1.0f);
+        if (!(clip.w > 1e-4f)) return whole;
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        lo = glm::min(lo, ndc);
+        hi = glm::max(hi, ndc);
+    }
+    if (!(lo.x <= hi.x && lo.y <= hi.y)) return glm::ivec4(0);
+    // A pixel to spare on each side for rasterisation rounding.
+    const auto pixel = [](float ndc, int size) { return (ndc * 0.5f + 0.5f) * static_cast<float>(size); };
+    const int x0 = std::clamp(static_cast<int>(std::floor(pixel(lo.x, viewport.x))) - 1, 0, viewport.x);
+    const int y0 = std::clamp(static_cast<int>(std::floor(pixel(lo.y, viewport.y))) - 1, 0, viewport.y);
+    const int x1 = std::clamp(static_cast<int>(std::ceil(pixel(hi.x, viewport.x))) + 1, 0, viewport.x);
+    const int y1 = std::clamp(static_cast<int>(std::ceil(pixel(hi.y, viewport.y))) + 1, 0, viewport.y);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+glm::ivec4 ScenePass::boxRect(glm::vec3 lo, glm::vec3 hi, glm::ivec2 viewport) const {
+    glm::vec3 corners[8];
+    for (int c = 0; c < 8; ++c) corners[c] = glm::vec3(c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z);
+    return screenRect(corners, 8, viewport);
+}
+
+namespace {
+
+bool overlap(const glm::ivec4& a, const glm::ivec4& b) {
+    return a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w;
+}
+
+}  // namespace
+
+void ScenePass::collectChangeRects(glm::ivec2 viewport, bool shadows) {
+    changeRects_.clear();
+    const auto add = [this](const glm::ivec4& r) {
+        if (r.z > 0 && r.w > 0) changeRects_.push_back(r);
+    };
+    // Every changed or see-through object: drawn over the kept picture, it
+    // needs the unchanged objects' depths around it.
+    for (const Item* item : changed_) add(boxRect(item->worldMin, item->worldMax, viewport));
+    for (const Item* item : transparent_) add(boxRect(item->worldMin, item->worldMax, viewport));
+    // And where a moving caster's shadow can fall: its box swept away from
+    // the sun down to the lowest object.
+    if (shadows) {
+        float lowest = std::numeric_limits<float>::max();
+        for (const Item& item : items_) lowest = std::min(lowest, item.worldMin.y);
+        for (const Item& item : items_) {
+            if (!item.castsShadow || item.still) continue;
+            // A sun near the horizon throws shadows across the whole scene.
+            if (toSun_.y < 0.05f) {
+                changeRects_.assign(1, glm::ivec4(0, 0, viewport.x, viewport.y));
+                return;
+            }
+            const glm::vec3 lo = item.worldMin - shadowReach_, hi = item.worldMax + shadowReach_;
+            const glm::vec3 drop = toSun_ * ((hi.y - lowest) / toSun_.y);
+            glm::vec3 corners[16];
+            for (int c = 0; c < 8; ++c) {
+                corners[c] = glm::vec3(c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z);
+                corners[c + 8] = corners[c] - drop;
+            }
+            add(screenRect(corners, 16, viewport));
+        }
+    }
+    // Overlapping rectangles become one, so no pixel is drawn twice.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < changeRects_.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < changeRects_.size(); ++j)
+                if (overlap(changeRects_[i], changeRects_[j])) {
+                    changeRects_[i] = unite(changeRects_[i], changeRects_[j]);
+                    changeRects_.erase(changeRects_.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                    break;
+                }
+    }
+}
+
+void ScenePass::drawChanges(glm::ivec2 viewport, bool shadows, GLuint shadowTexture, ResourceCache& cache,
+                            GlFrameStats& stats) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    glActiveTexture(GL_TEXTURE0);
+    // The kept picture has colours only: depths are made again, by the
+    // unchanged objects, only inside the rectangles where something is
+    // drawn over them. Copying depth as well would cost a software
+    // rasteriser more than that.
+    glClear(GL_DEPTH_BUFFER_BIT);
+    collectChangeRects(viewport, shadows);
+    glEnable(GL_SCISSOR_TEST);
+    for (const glm::ivec4& rect : changeRects_) {
+        redrawn_.clear();
+        for (const Item* item : unchanged_)
+            if (overlap(boxRect(item->worldMin, item->worldMax, viewport), rect)) redrawn_.push_back(item);
+        glScissor(rect.x, rect.y, rect.z, rect.w);
+        drawItems(redrawn_, shadows, cache, stats);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    drawItems(changed_, shadows, cache, stats);
+}
+
 void ScenePass::draw(const Camera& camera, const RenderSettings& s, glm::ivec2 viewport, GLuint target,
-                     ResourceCache& cache, GlFrameStats& stats) {
+                     bool keepStill, ResourceCache& cache, GlFrameStats& stats) {
     target_ = target;
     const float aspect = aspect_;
     const glm::mat4& viewProj = viewProj_;
     const glm::vec4 clear = camera.clearColor;
     cullState_ = -1;  // the UI pass of the last frame changed it
+    const bool canKeep = keepStill && stillPicture_.ensure(viewport, 0);
 
     // The shadow maps come first: a software rasteriser that leaves the
     // frame for another framebuffer after clearing it must write the cleared
@@ -809,9 +951,12 @@ void ScenePass::draw(const Camera& camera, const RenderSettings& s, glm::ivec2 v
     glBindFramebuffer(GL_FRAMEBUFFER, target_);
     glViewport(0, 0, viewport.x, viewport.y);
     glDepthMask(GL_TRUE);
-    glClearColor(clear.x, clear.y, clear.z, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!viewOk_) return;  // a camera with a broken pose sees only sky
+    if (!viewOk_) {  // a camera with a broken pose sees only sky
+        stillPictureValid_ = false;
+        glClearColor(clear.x, clear.y, clear.z, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -828,6 +973,8 @@ void ScenePass::draw(const Camera& camera, const RenderSettings& s, glm::ivec2 v
     // or slopes would shade themselves (acne).
     f.normalOffset = (high_ ? 2.0f : 1.5f) * texelWorld;
     f.toSun = glm::length(toSun) > 1e-6f ? glm::normalize(toSun) : glm::vec3(0.0f, 1.0f, 0.0f);
+    toSun_ = f.toSun;
+    shadowReach_ = f.normalOffset + 4.0f * texelWorld;
     f.sun = s.sunColor * std::max(s.sunIntensity, 0.0f);
     const glm::vec3 sky = linear(s.skyAmbient), ground = linear(s.groundAmbient);
     f.ambientMid = (sky + ground) * 0.5f;
@@ -839,9 +986,6 @@ void ScenePass::draw(const Camera& camera, const RenderSettings& s, glm::ivec2 v
     f.shadowStrength = std::clamp(s.shadowStrength, 0.0f, 1.0f);
     const float shadowEnd = std::min(camera.farPlane, s.shadowDistance);
     f.shadowFade = glm::vec2(0.85f * shadowEnd, 1.0f / std::max(0.15f * shadowEnd, 1e-3f));
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture);
-    glActiveTexture(GL_TEXTURE0);
 
     opaque_.clear();
     transparent_.clear();
@@ -857,9 +1001,48 @@ void ScenePass::draw(const Camera& camera, const RenderSettings& s, glm::ivec2 v
     std::sort(opaque_.begin(), opaque_.end(), [](const Item* a, const Item* b) { return a->viewDepth < b->viewDepth; });
     std::sort(transparent_.begin(), transparent_.end(),
               [](const Item* a, const Item* b) { return a->viewDepth > b->viewDepth; });
+    unchanged_.clear();
+    changed_.clear();
+    for (const Item* item : opaque_) (item->unchanged ? unchanged_ : changed_).push_back(item);
 
-    glDepthMask(GL_TRUE);
-    drawItems(opaque_, shadows, cache, stats);
+    // While the camera stands still (a repair, a dialog, an idle mechanic)
+    // most of the picture does not change. Once the same unchanged objects
+    // show twice running, their picture is kept, lit by the still casters'
+    // shadows alone; later frames copy it back and draw only what changed,
+    // over the unchanged objects drawn again around it and wherever a moving
+    // caster's shadow can fall. Same pixels, a fraction of the work.
+    const bool keep = canKeep && !unchanged_.empty();
+    const std::uint64_t pictureKey = keep ? stillPictureKey(camera, s, viewport, shadows, lightViewProj) : 0;
+    const bool reuse = keep && stillPictureValid_ && pictureKey == stillPictureKey_;
+    const bool build = keep && !reuse && pictureKey == lastPictureKey_;
+    lastPictureKey_ = pictureKey;
+    if (reuse) {
+        stillPicture_.copyTo(target_);
+        glBindFramebuffer(GL_FRAMEBUFFER, target_);
+        stats.stillKept = true;
+        drawChanges(viewport, shadows, shadowTexture, cache, stats);
+    } else {
+        glClearColor(clear.x, clear.y, clear.z, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (build) {
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, stillMap_.texture);
+            glActiveTexture(GL_TEXTURE0);
+            drawItems(unchanged_, shadows, cache, stats);
+            stillPicture_.copyFrom(target_);
+            glBindFramebuffer(GL_FRAMEBUFFER, target_);
+            stillPictureValid_ = true;
+            stillPictureKey_ = pictureKey;
+            drawChanges(viewport, shadows, shadowTexture, cache, stats);
+        } else {
+            stillPictureValid_ = false;
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, shadowTexture);
+            glActiveTexture(GL_TEXTURE0);
+            drawItems(opaque_, shadows, cache, stats);
+        }
+    }
+
     if (!transparent_.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -2,6 +2,7 @@
 // The 3D part of a frame: the sun's shadow map, then opaque objects front to
 // back, then transparent ones back to front. Internal to the GL backend.
 
+#include "platform/render/gl/GlOffscreenTarget.h"
 #include "platform/render/gl/GlProgram.h"
 #include "platform/render/gl/GlResourceCache.h"
 #include "platform/render/gl/RenderSettings.h"
@@ -38,9 +39,11 @@ public:
     std::uint64_t prepare(Engine& engine, const Camera& camera, const RenderSettings& settings,
                           glm::ivec2 viewport, ResourceCache& cache);
     // Clears to the camera's colour and draws what prepare() gathered into
-    // framebuffer `target` (`viewport` pixels).
+    // framebuffer `target` (`viewport` pixels). With `keepStill` (a target
+    // of one sample per pixel) the picture of what did not change is kept
+    // between frames, see draw().
     void draw(const Camera& camera, const RenderSettings& settings, glm::ivec2 viewport, GLuint target,
-              ResourceCache& cache, GlFrameStats& stats);
+              bool keepStill, ResourceCache& cache, GlFrameStats& stats);
 
 private:
     struct Item {
@@ -55,12 +58,14 @@ private:
         bool castsShadow = false;
         bool receivesShadow = false;   // worth a shadow test per pixel
         bool still = false;             // same mesh and pose as in the last frame
+        bool unchanged = false;         // still, and its material too: it may come from the kept picture
         bool visible = false;
     };
     // Where each renderer was last frame, to tell still casters from moving ones.
     struct Track {
         glm::mat4 model{1.0f};
         const GpuMesh* mesh = nullptr;
+        std::uint64_t material = 0;  // hash of the material's state
         std::uint64_t seen = 0;
     };
     struct ShadowMap {
@@ -81,6 +86,23 @@ private:
                       float& texelWorld);
     void drawItems(const std::vector<const Item*>& items, bool shadows, ResourceCache& cache,
                    GlFrameStats& stats);
+    // What the kept picture of unchanged objects shows: the same key, the
+    // same pixels and depths.
+    std::uint64_t stillPictureKey(const Camera& camera, const RenderSettings& settings, glm::ivec2 viewport,
+                                  bool shadows, const glm::mat4& lightViewProj) const;
+    // Over the kept picture: the unchanged objects inside the rectangles
+    // where something changes, then every changed opaque object.
+    void drawChanges(glm::ivec2 viewport, bool shadows, GLuint shadowTexture, ResourceCache& cache,
+                     GlFrameStats& stats);
+    // The pixels (x, y, width, height; rows bottom-up as GL counts them)
+    // that points cover on screen; the whole viewport when one is behind
+    // the eye.
+    glm::ivec4 screenRect(const glm::vec3* points, int count, glm::ivec2 viewport) const;
+    glm::ivec4 boxRect(glm::vec3 lo, glm::vec3 hi, glm::ivec2 viewport) const;
+    // Fills changeRects_: the screen rectangles, none overlapping, that hold
+    // every changed and transparent object and every shadow a moving
+    // caster can throw.
+    void collectChangeRects(glm::ivec2 viewport, bool shadows);
 
     // The lit program comes in variants, so a software rasteriser never
     // pays for a texture fetch, a shadow lookup or lighting that a draw does
@@ -126,6 +148,16 @@ private:
     // Still casters are drawn into their own map only when they (or the sun's
     // box) change; a frame with moving casters copies it and adds them.
     ShadowMap stillMap_, frameMap_;
+    // The sun's square (light space) in use; see shadowMatrix().
+    struct ShadowSquare {
+        float x0 = 0.0f, y0 = 0.0f;
+        float side = 0.0f;  // > 0: chosen for the view and kept while it fits; < 0: covers the scene
+        int mapSize = 0;
+        glm::vec3 toLight{0.0f};
+        float z0 = 0.0f, z1 = 0.0f;  // depth range, kept likewise once depthSet
+        bool depthSet = false;
+    };
+    ShadowSquare shadowSquare_;
     int shadowSize_ = 0;
     std::uint64_t stillKey_ = 0;  // what stillMap_ holds; 0: nothing valid
     // The texels of frameMap_ that differ from stillMap_: where the moving
@@ -134,8 +166,18 @@ private:
     bool frameMapCurrent_ = false;
     std::unordered_map<const void*, Track> tracks_;
 
+    // The picture (colours) of the unchanged opaque objects, lit
+    // by the still casters' shadows alone, while the camera stands still.
+    OffscreenTarget stillPicture_;
+    std::uint64_t stillPictureKey_ = 0;  // what stillPicture_ shows
+    std::uint64_t lastPictureKey_ = 0;   // last frame's key: kept once it repeats
+    bool stillPictureValid_ = false;
+    glm::vec3 toSun_{0.0f, 1.0f, 0.0f};
+    float shadowReach_ = 0.0f;           // how far a shadow edge spreads, in metres
+
     std::vector<Item> items_;
-    std::vector<const Item*> opaque_, transparent_;
+    std::vector<const Item*> opaque_, transparent_, unchanged_, changed_, redrawn_;
+    std::vector<glm::ivec4> changeRects_;
     int cullState_ = -1;  // face culling as last set: -1 unknown, 0 off, 1 on
 };
 
