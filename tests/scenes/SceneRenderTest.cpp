@@ -215,6 +215,29 @@ TEST_P(SceneRenderTest, GarageAtLevelStartAndTheDriveViewAreRealPictures) {
     EXPECT_GT(changedPixels(garage, drive).size(), 1280u * 720u / 4);
 }
 
+// The busiest garage with the mechanic idling in front of a still camera:
+// at low quality the renderer keeps the picture of everything that stands
+// still and draws only the mechanic and what he can shadow; the frame must
+// be the one drawn whole. High quality draws every frame whole.
+TEST_P(SceneRenderTest, TheBusiestGarageLooksTheSameOverItsKeptPicture) {
+    loadLevel(14);
+    frames(120);
+    const bool low = GetParam() == ww::RenderQuality::low;
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        frames(1);
+        renderer->setKeepStillObjects(true);
+        const Frame kept = shot(i == 5 ? "garage-kept" : nullptr);
+        const bool wasKept = renderer->lastFrame().stillKept;
+        EXPECT_EQ(wasKept, low && i >= 3);
+        renderer->setKeepStillObjects(false);
+        const Frame whole = shot();
+        std::size_t differing = 0;
+        for (std::size_t b = 0; b < kept.rgba.size(); ++b) differing += kept.rgba[b] != whole.rgba[b];
+        EXPECT_EQ(differing, 0u);
+    }
+}
+
 TEST_P(SceneRenderTest, DentedCarAndRepairedCarDiffer) {
     loadLevel(6);  // arrives dented
     ASSERT_EQ(LevelHandler::LH->carCondition, 0);

@@ -442,6 +442,51 @@ TEST_F(GlRendererTest, AStillSceneKeepsItsPictureUntilSomethingInItChanges) {
     }
 }
 
+// While the camera stands still the picture of what did not change is kept
+// and only the changes are drawn over it: a moving caster and its shadow, a
+// blinking light, glass in front of them. Every such frame must be the one
+// that drawing everything gives.
+TEST_F(GlRendererTest, AFrameOverTheKeptPictureIsTheFrameDrawnWhole) {
+    renderer_->defaultSettings().sunDirection = {-0.4f, -0.8f, 0.45f};
+    Camera& cam = addCamera({0, 6, -7}, {0, 0, 0});
+    add(boxMesh({20, 0.2f, 20}), material({0.5f, 0.5f, 0.5f, 1}), {0, -0.1f, 0});
+    add(boxMesh({1.0f, 2.0f, 1.0f}), material({0.8f, 0.7f, 0.6f, 1}), {2.5f, 1, 1.5f});
+    MeshRenderer& mover = add(boxMesh({0.8f, 1.6f, 0.8f}), material({0.2f, 0.6f, 0.9f, 1}), {-3, 0.8f, 0});
+    auto blinking = material({1, 0, 0, 1});
+    // Both partly hidden behind the still box: drawn over the kept picture,
+    // they need its depths.
+    add(boxMesh({0.4f, 0.4f, 0.4f}), blinking, {2.9f, 0.2f, 2.6f});
+    auto glass = material({0.6f, 1.0f, 0.6f, 0.4f});
+    glass->transparent = true;
+    add(quadFacingMinusZ(1.5f), glass, {2.2f, 1.2f, 3.2f});
+
+    std::vector<std::uint8_t> kept;
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        mover.object().transform().setPosition({-3.0f + 0.6f * float(i), 0.8f, 0.3f * float(i % 3)});
+        blinking->setColor(i % 2 ? glm::vec4(1, 0, 0, 1) : glm::vec4(0, 1, 0, 1));
+        renderer_->setKeepStillObjects(true);
+        render();
+        kept = pixels_;
+        const bool wasKept = renderer_->lastFrame().stillKept;
+        // The first frame has no last one; the next two find the same objects
+        // standing still, so the fourth is the first drawn over the kept picture.
+        EXPECT_EQ(wasKept, i >= 3);
+        renderer_->setKeepStillObjects(false);
+        render();
+        EXPECT_FALSE(renderer_->lastFrame().stillKept);
+        std::size_t differing = 0;
+        for (std::size_t p = 0; p < kept.size(); ++p) differing += kept[p] != pixels_[p];
+        EXPECT_EQ(differing, 0u);
+    }
+
+    renderer_->setKeepStillObjects(true);
+    cam.object().transform().setPosition({0.5f, 6, -7});
+    render();
+    EXPECT_FALSE(renderer_->lastFrame().stillKept) << "a camera that moved sees a new picture";
+    EXPECT_FALSE(Log::contains("GL error"));
+}
+
 TEST_F(GlRendererTest, TransparentObjectsBlendAfterOpaqueOnesWhateverTheirOrder) {
     addCamera({0, 0, -5}, {0, 0, 0});
     auto glass = material({1, 0, 0, 0.5f});

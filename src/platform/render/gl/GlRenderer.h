@@ -98,8 +98,9 @@ public:
     void setQuality(RenderQuality quality);
     RenderQuality quality() const;
     // On (the default): keep the picture of unchanged objects between frames
-    // as described above. Off: every frame draws every object, the same
-    // pixels at the full cost (a benchmark's or a test's reference).
+    // as described above. Off: frames draw every object, the same pixels at
+    // the full cost (a benchmark's or a test's reference), and leave what is
+    // kept for when it is on again.
     void setKeepStillObjects(bool keep);
     // Whether a GL_RENDERER string names a software rasteriser (llvmpipe,
     // softpipe, SwiftShader, Microsoft's GDI renderer): where "auto" quality

@@ -613,6 +613,8 @@ bool ScenePass::shadowMatrix(const Camera& camera, float aspect, const RenderSet
     for (Item& item : items_) {
         glm::vec3 l, h;
         transformBounds(lightView, item.worldMin, item.worldMax, l, h);
+        item.lightMin = l;
+        item.lightMax = h;
         const bool inSquare = h.x >= x0 && l.x <= x1 && h.y >= y0 && l.y <= y1;
         // The shadow test is the dearest thing a pixel does: skip it where it
         // cannot change the result, outside the map or on a flat face turned
@@ -871,18 +873,25 @@ void ScenePass::collectChangeRects(glm::ivec2 viewport, bool shadows) {
     for (const Item* item : changed_) add(boxRect(item->worldMin, item->worldMax, viewport));
     for (const Item* item : transparent_) add(boxRect(item->worldMin, item->worldMax, viewport));
     // And where a moving caster's shadow can fall: its box swept away from
-    // the sun down to the lowest object.
+    // the sun down to the lowest object the sweep meets.
     if (shadows) {
-        float lowest = std::numeric_limits<float>::max();
-        for (const Item& item : items_) lowest = std::min(lowest, item.worldMin.y);
-        for (const Item& item : items_) {
-            if (!item.castsShadow || item.still) continue;
+        for (const Item& caster : items_) {
+            if (!caster.castsShadow || caster.still) continue;
             // A sun near the horizon throws shadows across the whole scene.
             if (toSun_.y < 0.05f) {
                 changeRects_.assign(1, glm::ivec4(0, 0, viewport.x, viewport.y));
                 return;
             }
-            const glm::vec3 lo = item.worldMin - shadowReach_, hi = item.worldMax + shadowReach_;
+            const glm::vec3 lo = caster.worldMin - shadowReach_, hi = caster.worldMax + shadowReach_;
+            float lowest = lo.y;
+            for (const Item& other : items_) {
+                const bool underneath = other.lightMax.z > caster.lightMin.z &&
+                                        other.lightMax.x >= caster.lightMin.x - shadowReach_ &&
+                                        other.lightMin.x <= caster.lightMax.x + shadowReach_ &&
+                                        other.lightMax.y >= caster.lightMin.y - shadowReach_ &&
+                                        other.lightMin.y <= caster.lightMax.y + shadowReach_;
+                if (underneath) lowest = std::min(lowest, other.worldMin.y);
+            }
             const glm::vec3 drop = toSun_ * ((hi.y - lowest) / toSun_.y);
             glm::vec3 corners[16];
             for (int c = 0; c < 8; ++c) {
@@ -1011,11 +1020,13 @@ void ScenePass::draw(const Camera& camera, const RenderSettings& s, glm::ivec2 v
     // shadows alone; later frames copy it back and draw only what changed,
     // over the unchanged objects drawn again around it and wherever a moving
     // caster's shadow can fall. Same pixels, a fraction of the work.
+    // A frame drawn whole on request leaves what is kept as it is: the key
+    // tells whether it still fits the frame after.
     const bool keep = canKeep && !unchanged_.empty();
     const std::uint64_t pictureKey = keep ? stillPictureKey(camera, s, viewport, shadows, lightViewProj) : 0;
     const bool reuse = keep && stillPictureValid_ && pictureKey == stillPictureKey_;
     const bool build = keep && !reuse && pictureKey == lastPictureKey_;
-    lastPictureKey_ = pictureKey;
+    if (keepStill) lastPictureKey_ = pictureKey;
     if (reuse) {
         stillPicture_.copyTo(target_);
         glBindFramebuffer(GL_FRAMEBUFFER, target_);
@@ -1035,7 +1046,7 @@ void ScenePass::draw(const Camera& camera, const RenderSettings& s, glm::ivec2 v
             stillPictureKey_ = pictureKey;
             drawChanges(viewport, shadows, shadowTexture, cache, stats);
         } else {
-            stillPictureValid_ = false;
+            if (keepStill) stillPictureValid_ = false;
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, shadowTexture);
             glActiveTexture(GL_TEXTURE0);

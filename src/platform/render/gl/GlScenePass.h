@@ -52,6 +52,7 @@ private:
         GLuint texture = 0;
         glm::mat4 model{1.0f};
         glm::vec3 worldMin{0.0f}, worldMax{0.0f};
+        glm::vec3 lightMin{0.0f}, lightMax{0.0f};  // box seen from the sun (z away from it), with shadows
         float viewDepth = 0.0f;
         const void* source = nullptr;  // the MeshRenderer
         bool blended = false;          // drawn in the transparent pass
