@@ -521,8 +521,16 @@ void sceneFrame(benchmark::State& state, View view, ww::RenderQuality quality, b
         if (swing) b->swing(true);
         b->advance();
     };
-    pair(state, between, [b] { b->rendererFrame(); }, [b] { b->bareFrame(); });
+    double kept = 0.0, frames = 0.0;
+    const auto ours = [b, &kept, &frames] {
+        b->rendererFrame();
+        kept += b->stats().stillKept ? 1.0 : 0.0;
+        frames += 1.0;
+    };
+    pair(state, between, ours, [b] { b->bareFrame(); });
     if (swing) b->swing(false);
+    // The share of frames drawn over the kept picture of what stood still.
+    state.counters["kept"] = frames > 0.0 ? kept / frames : 0.0;
     state.counters["draws"] = b->stats().drawCalls;
     state.counters["triangles"] = b->stats().triangles;
     state.counters["ui_quads"] = b->stats().uiQuads;

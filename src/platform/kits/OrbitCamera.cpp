@@ -225,13 +225,13 @@ void OrbitCamera::afterFrame() {
     // the whole picture, which a still camera lets the renderer keep. So a
     // pivot that has caught up stays until its target has gone further.
     constexpr float kRestingSettle = 0.005f, kCaughtUp = 1e-4f;
-    const float behind = glm::distance(wantedPivot, state_.pivot);
-    if (snap || behind <= kCaughtUp) {
-        state_.pivotResting = true;
+    if (snap) {
         state_.pivot = wantedPivot;
-    } else if (!state_.pivotResting || behind > kRestingSettle) {
-        state_.pivotResting = false;
+        state_.pivotResting = true;
+    } else if (!state_.pivotResting || glm::distance(wantedPivot, state_.pivot) > kRestingSettle) {
         state_.pivot = glm::mix(state_.pivot, wantedPivot, approach(followSharpness, dt));
+        state_.pivotResting = glm::distance(wantedPivot, state_.pivot) <= kCaughtUp;
+        if (state_.pivotResting) state_.pivot = wantedPivot;
     }
 
     const float wanted = std::max(aiming ? aimDistance : distance, 0.0f);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace ww::test {
 namespace {
 
@@ -70,10 +72,12 @@ TEST_F(OrbitCameraTest, StandsBehindTheTargetAndFollowsItSmoothly) {
 TEST_F(OrbitCameraTest, IgnoresTheSettlingOfATargetAtRestButFollowsAStep) {
     frames(60);
     const glm::vec3 rest = cameraPosition();
-    for (float dy : {-0.0016f, 0.0f, -0.002f, 0.0f}) {
-        mechanic->transform().setPosition({2.0f, dy, 5.0f});
-        frames(10);
-        EXPECT_EQ(cameraPosition(), rest) << dy;
+    // Sinks 4 mm at once, then creeps back a little each frame, as a body
+    // settling on its contact does.
+    for (int i = 0; i <= 40; ++i) {
+        mechanic->transform().setPosition({2.0f, -0.004f * std::pow(0.85f, float(i)), 5.0f});
+        frame();
+        EXPECT_EQ(cameraPosition(), rest) << i;
     }
     mechanic->transform().setPosition({2.0f, 0.0f, 5.05f});
     frames(120);
