@@ -460,25 +460,35 @@ TEST_F(GlRendererTest, AFrameOverTheKeptPictureIsTheFrameDrawnWhole) {
     glass->transparent = true;
     add(quadFacingMinusZ(1.5f), glass, {2.2f, 1.2f, 3.2f});
 
-    std::vector<std::uint8_t> kept;
-    for (int i = 0; i < 10; ++i) {
-        SCOPED_TRACE(i);
-        mover.object().transform().setPosition({-3.0f + 0.6f * float(i), 0.8f, 0.3f * float(i % 3)});
-        blinking->setColor(i % 2 ? glm::vec4(1, 0, 0, 1) : glm::vec4(0, 1, 0, 1));
+    // Draws a frame over the kept picture and the same frame whole; whether
+    // the first was drawn over the kept picture.
+    int frame = 0;
+    const auto step = [&](glm::vec3 moverAt) {
+        SCOPED_TRACE(frame);
+        mover.object().transform().setPosition(moverAt);
+        blinking->setColor(frame++ % 2 ? glm::vec4(1, 0, 0, 1) : glm::vec4(0, 1, 0, 1));
         renderer_->setKeepStillObjects(true);
         render();
-        kept = pixels_;
+        const std::vector<std::uint8_t> kept = pixels_;
         const bool wasKept = renderer_->lastFrame().stillKept;
-        // The first frame has no last one; the next two find the same objects
-        // standing still, so the fourth is the first drawn over the kept picture.
-        EXPECT_EQ(wasKept, i >= 3);
         renderer_->setKeepStillObjects(false);
         render();
         EXPECT_FALSE(renderer_->lastFrame().stillKept);
         std::size_t differing = 0;
         for (std::size_t p = 0; p < kept.size(); ++p) differing += kept[p] != pixels_[p];
         EXPECT_EQ(differing, 0u);
-    }
+        return wasKept;
+    };
+    // The first frame has no last one; the next two find the same objects
+    // standing still, so the fourth is the first drawn over the kept picture.
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(step({-3.0f + 0.5f * float(i), 0.8f, 0.3f * float(i % 3)}), i >= 3) << i;
+    // Beside the glass the mover's rectangle touches it: the glass leaves the
+    // kept picture, which takes two frames to make again, and stays out of
+    // it while the mover goes to and fro.
+    EXPECT_FALSE(step({2.4f, 0.8f, 2.2f}));
+    EXPECT_FALSE(step({2.4f, 0.8f, 2.4f}));
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(step({i % 2 ? 2.4f : -1.0f, 0.8f, 2.0f + 0.1f * float(i)})) << i;
 
     renderer_->setKeepStillObjects(true);
     cam.object().transform().setPosition({0.5f, 6, -7});

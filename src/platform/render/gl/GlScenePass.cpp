@@ -822,9 +822,13 @@ std::uint64_t ScenePass::stillPictureKey(const Camera& camera, const RenderSetti
     h.add(viewport), h.add(high_), h.add(viewProj_), h.add(camera.clearColor), h.add(camera.transform().position());
     hashSettings(h, s);
     h.add(shadows), h.add(lightViewProj), h.add(stillKey_), h.add(shadowSize_);
-    for (const Item* item : unchanged_) {
-        h.add(item->source), h.add(item->mesh), h.add(item->model), h.add(item->texture), h.add(item->receivesShadow);
-        hashMaterial(h, *item->material);
+    for (const std::vector<const Item*>* list : {&unchanged_, &baked_}) {
+        h.add(list->size());
+        for (const Item* item : *list) {
+            h.add(item->source), h.add(item->mesh), h.add(item->model), h.add(item->texture),
+                h.add(item->receivesShadow);
+            hashMaterial(h, *item->material);
+        }
     }
     return h.key;
 }
@@ -868,10 +872,11 @@ void ScenePass::collectChangeRects(glm::ivec2 viewport, bool shadows) {
     const auto add = [this](const glm::ivec4& r) {
         if (r.z > 0 && r.w > 0) changeRects_.push_back(r);
     };
-    // Every changed or see-through object: drawn over the kept picture, it
-    // needs the unchanged objects' depths around it.
+    // Every changed object: drawn over the kept picture, it needs the
+    // unchanged objects' depths around it.
     for (const Item* item : changed_) add(boxRect(item->worldMin, item->worldMax, viewport));
-    for (const Item* item : transparent_) add(boxRect(item->worldMin, item->worldMax, viewport));
+    for (const Item* item : transparent_)
+        if (!item->unchanged) add(boxRect(item->worldMin, item->worldMax, viewport));
     // And where a moving caster's shadow can fall: its box swept away from
     // the sun down to the lowest object the sweep meets.
     if (shadows) {
@@ -902,17 +907,52 @@ void ScenePass::collectChangeRects(glm::ivec2 viewport, bool shadows) {
         }
     }
     // Overlapping rectangles become one, so no pixel is drawn twice.
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (std::size_t i = 0; i < changeRects_.size() && !merged; ++i)
-            for (std::size_t j = i + 1; j < changeRects_.size(); ++j)
-                if (overlap(changeRects_[i], changeRects_[j])) {
-                    changeRects_[i] = unite(changeRects_[i], changeRects_[j]);
-                    changeRects_.erase(changeRects_.begin() + static_cast<std::ptrdiff_t>(j));
-                    merged = true;
-                    break;
-                }
+    const auto merge = [this] {
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (std::size_t i = 0; i < changeRects_.size() && !merged; ++i)
+                for (std::size_t j = i + 1; j < changeRects_.size(); ++j)
+                    if (overlap(changeRects_[i], changeRects_[j])) {
+                        changeRects_[i] = unite(changeRects_[i], changeRects_[j]);
+                        changeRects_.erase(changeRects_.begin() + static_cast<std::ptrdiff_t>(j));
+                        merged = true;
+                        break;
+                    }
+        }
+    };
+    merge();
+    // An unchanged see-through object clear of every rectangle is part of
+    // the kept picture; one that a rectangle touches is drawn every frame,
+    // and its own rectangle may touch another. Once drawn every frame it
+    // stays so while the view stays: a mover going to and fro beside it
+    // must not make the picture be drawn again each time.
+    Hasher view;
+    view.add(viewProj_), view.add(viewport);
+    if (view.key != lateView_) lateSticky_.clear();
+    lateView_ = view.key;
+    baked_.clear();
+    late_.clear();
+    std::vector<bool> drawnLate(transparent_.size(), false);
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (std::size_t i = 0; i < transparent_.size(); ++i) {
+            const Item* item = transparent_[i];
+            if (drawnLate[i]) continue;
+            const glm::ivec4 r = boxRect(item->worldMin, item->worldMax, viewport);
+            const bool touched = !item->unchanged || lateSticky_.count(item->source) ||
+                                 std::any_of(changeRects_.begin(), changeRects_.end(),
+                                             [&r](const glm::ivec4& c) { return overlap(r, c); });
+            if (!touched) continue;
+            drawnLate[i] = true;
+            lateSticky_.insert(item->source);
+            if (item->unchanged) {
+                add(r);
+                grew = true;
+            }
+        }
+        merge();
     }
+    for (std::size_t i = 0; i < transparent_.size(); ++i) (drawnLate[i] ? late_ : baked_).push_back(transparent_[i]);
 }
 
 void ScenePass::drawChanges(glm::ivec2 viewport, bool shadows, GLuint shadowTexture, ResourceCache& cache,
@@ -925,7 +965,6 @@ void ScenePass::drawChanges(glm::ivec2 viewport, bool shadows, GLuint shadowText
     // drawn over them. Copying depth as well would cost a software
     // rasteriser more than that.
     glClear(GL_DEPTH_BUFFER_BIT);
-    collectChangeRects(viewport, shadows);
     glEnable(GL_SCISSOR_TEST);
     for (const glm::ivec4& rect : changeRects_) {
         redrawn_.clear();
@@ -936,6 +975,17 @@ void ScenePass::drawChanges(glm::ivec2 viewport, bool shadows, GLuint shadowText
     }
     glDisable(GL_SCISSOR_TEST);
     drawItems(changed_, shadows, cache, stats);
+}
+
+void ScenePass::drawTransparent(const std::vector<const Item*>& items, bool shadows, ResourceCache& cache,
+                                GlFrameStats& stats) {
+    if (items.empty()) return;
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawItems(items, shadows, cache, stats);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
 }
 
 void ScenePass::draw(const Camera& camera, const RenderSettings& s, glm::ivec2 viewport, GLuint target,
@@ -1023,6 +1073,7 @@ void ScenePass::draw(const Camera& camera, const RenderSettings& s, glm::ivec2 v
     // A frame drawn whole on request leaves what is kept as it is: the key
     // tells whether it still fits the frame after.
     const bool keep = canKeep && !unchanged_.empty();
+    if (keep) collectChangeRects(viewport, shadows);
     const std::uint64_t pictureKey = keep ? stillPictureKey(camera, s, viewport, shadows, lightViewProj) : 0;
     const bool reuse = keep && stillPictureValid_ && pictureKey == stillPictureKey_;
     const bool build = keep && !reuse && pictureKey == lastPictureKey_;
@@ -1040,6 +1091,7 @@ void ScenePass::draw(const Camera& camera, const RenderSettings& s, glm::ivec2 v
             glBindTexture(GL_TEXTURE_2D, stillMap_.texture);
             glActiveTexture(GL_TEXTURE0);
             drawItems(unchanged_, shadows, cache, stats);
+            drawTransparent(baked_, shadows, cache, stats);
             stillPicture_.copyFrom(target_);
             glBindFramebuffer(GL_FRAMEBUFFER, target_);
             stillPictureValid_ = true;
@@ -1054,14 +1106,7 @@ void ScenePass::draw(const Camera& camera, const RenderSettings& s, glm::ivec2 v
         }
     }
 
-    if (!transparent_.empty()) {
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        drawItems(transparent_, shadows, cache, stats);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-    }
+    drawTransparent(reuse || build ? late_ : transparent_, shadows, cache, stats);
     glBindVertexArray(0);
     glUseProgram(0);
 }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace ww {
@@ -101,9 +102,14 @@ private:
     glm::ivec4 screenRect(const glm::vec3* points, int count, glm::ivec2 viewport) const;
     glm::ivec4 boxRect(glm::vec3 lo, glm::vec3 hi, glm::ivec2 viewport) const;
     // Fills changeRects_: the screen rectangles, none overlapping, that hold
-    // every changed and transparent object and every shadow a moving
-    // caster can throw.
+    // every changed object, every shadow a moving caster can throw and every
+    // transparent object drawn each frame; and sorts the transparent ones
+    // into those kept in the picture (baked_) and those drawn each frame
+    // (late_).
     void collectChangeRects(glm::ivec2 viewport, bool shadows);
+    // Blended, in the order given (farthest first), without writing depth.
+    void drawTransparent(const std::vector<const Item*>& items, bool shadows, ResourceCache& cache,
+                         GlFrameStats& stats);
 
     // The lit program comes in variants, so a software rasteriser never
     // pays for a texture fetch, a shadow lookup or lighting that a draw does
@@ -179,6 +185,10 @@ private:
     std::vector<Item> items_;
     std::vector<const Item*> opaque_, transparent_, unchanged_, changed_, redrawn_;
     std::vector<glm::ivec4> changeRects_;
+    // Transparent objects over the kept picture: part of it, or drawn each frame.
+    std::vector<const Item*> baked_, late_;
+    std::unordered_set<const void*> lateSticky_;  // renderers drawn late since the view was last new
+    std::uint64_t lateView_ = 0;
     int cullState_ = -1;  // face culling as last set: -1 unknown, 0 off, 1 on
 };
 
