@@ -48,6 +48,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/GlResourceCache.h"
+#include "platform/render/gl/GlSceneMath.h"
 #include "platform/render/gl/GlUiPass.h"
 #include "platform/render/sdl/SdlWindow.h"
 #include "platform/ui/Button.h"
@@ -145,16 +146,8 @@ GLuint link(const char* vertex, const char* fragment) {
     return ok ? p : 0;
 }
 
-void transformBounds(const glm::mat4& m, glm::vec3 lo, glm::vec3 hi, glm::vec3& outLo, glm::vec3& outHi) {
-    const glm::vec3 c = glm::vec3(m * glm::vec4((lo + hi) * 0.5f, 1.0f));
-    const glm::vec3 e = (hi - lo) * 0.5f;
-    const glm::mat3 a = glm::mat3(m);
-    glm::vec3 ext(0.0f);
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) ext[i] += std::fabs(a[j][i]) * e[j];
-    outLo = c - ext;
-    outHi = c + ext;
-}
+// Culled as the renderer culls.
+using ww::gl::scene::transformBounds;
 
 bool outside(const glm::mat4& m, glm::vec3 lo, glm::vec3 hi) {
     const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]), r1(m[0][1], m[1][1], m[2][1], m[3][1]);
