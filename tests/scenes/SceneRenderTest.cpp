@@ -223,13 +223,16 @@ TEST_P(SceneRenderTest, TheBusiestGarageLooksTheSameOverItsKeptPicture) {
     loadLevel(14);
     frames(120);
     const bool low = GetParam() == ww::RenderQuality::low;
-    for (int i = 0; i < 6; ++i) {
+    // Each step draws twice; objects count as still after a few frames, and
+    // the picture is kept once the same ones stood still twice running.
+    const int firstKept = (ww::GlRenderer::kStillAfterFrames + 1) / 2 + 2;
+    for (int i = 0; i < firstKept + 3; ++i) {
         SCOPED_TRACE(i);
         frames(1);
         renderer->setKeepStillObjects(true);
-        const Frame kept = shot(i == 5 ? "garage-kept" : nullptr);
+        const Frame kept = shot(i == firstKept ? "garage-kept" : nullptr);
         const bool wasKept = renderer->lastFrame().stillKept;
-        EXPECT_EQ(wasKept, low && i >= 3);
+        EXPECT_EQ(wasKept, low && i >= firstKept);
         renderer->setKeepStillObjects(false);
         const Frame whole = shot();
         std::size_t differing = 0;

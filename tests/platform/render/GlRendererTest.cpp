@@ -374,10 +374,10 @@ TEST_F(GlRendererTest, ACasterBobbingAtTheTopOfTheSceneRedrawsOnlyItsOwnShadow) 
     MeshRenderer& mover = add(boxMesh({1.0f, 1.0f, 1.0f}), material({0.8f, 0.8f, 0.8f, 1}), {0, 2.7f, 0});
     render();
     const glm::ivec2 under = project(cam, {0, 0, 0}), open = project(cam, {-2, 0, -1});
-    for (int i = 1; i <= 8; ++i) {
+    for (int i = 1; i <= GlRenderer::kStillAfterFrames + 6; ++i) {
         mover.object().transform().setPosition({0, 2.7f + 0.01f * static_cast<float>(i % 4), 0});
         render();
-        if (i < 3) continue;  // the third frame is the first to know what stands still
+        if (i <= GlRenderer::kStillAfterFrames) continue;  // the others are not known to stand still yet
         SCOPED_TRACE(i);
         EXPECT_EQ(renderer_->lastFrame().shadowDrawCalls, 1) << "the mover alone";
         EXPECT_LT(pixel(under.x, under.y).x + 40, pixel(open.x, open.y).x) << "and its shadow is there";
@@ -479,16 +479,22 @@ TEST_F(GlRendererTest, AFrameOverTheKeptPictureIsTheFrameDrawnWhole) {
         EXPECT_EQ(differing, 0u);
         return wasKept;
     };
-    // The first frame has no last one; the next two find the same objects
-    // standing still, so the fourth is the first drawn over the kept picture.
-    for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(step({-3.0f + 0.5f * float(i), 0.8f, 0.3f * float(i % 3)}), i >= 3) << i;
+    // Objects count as still once they held their pose for a few frames
+    // (each step draws two); the next two steps find the same ones still,
+    // and the one after is the first drawn over the kept picture.
+    const int firstKept = (GlRenderer::kStillAfterFrames + 1) / 2 + 2;
+    for (int i = 0; i < firstKept + 4; ++i)
+        EXPECT_EQ(step({-3.0f + 0.5f * float(i % 6), 0.8f, 0.3f * float(i % 3)}), i >= firstKept) << i;
     // Beside the glass the mover's rectangle touches it: the glass leaves the
     // kept picture, which takes two frames to make again, and stays out of
     // it while the mover goes to and fro.
     EXPECT_FALSE(step({2.4f, 0.8f, 2.2f}));
     EXPECT_FALSE(step({2.4f, 0.8f, 2.4f}));
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(step({i % 2 ? 2.4f : -1.0f, 0.8f, 2.0f + 0.1f * float(i)})) << i;
+    // Physics moves a body only on its own steps, so it rests for a frame
+    // now and then: it stays among the changes, and the picture is not made
+    // again each time.
+    for (int i = 0; i < 6; ++i) EXPECT_TRUE(step({i / 2 % 2 ? 2.4f : -1.0f, 0.8f, 2.5f + 0.1f * float(i / 2)})) << i;
 
     renderer_->setKeepStillObjects(true);
     cam.object().transform().setPosition({0.5f, 6, -7});

@@ -97,6 +97,10 @@ public:
 
     void setQuality(RenderQuality quality);
     RenderQuality quality() const;
+    // An object counts as standing still (its shadow kept in the still
+    // casters' map, its picture kept) once its mesh and pose have not changed
+    // for this many frames.
+    static constexpr int kStillAfterFrames = 12;
     // On (the default): keep the picture of unchanged objects between frames
     // as described above. Off: frames draw every object, the same pixels at
     // the full cost (a benchmark's or a test's reference), and leave what is

@@ -437,10 +437,21 @@ void ScenePass::gather(Engine& engine, const glm::mat4& viewProj, const glm::mat
         item.source = r;
         Hasher materialHash;
         hashMaterial(materialHash, *item.material);
+        // Physics steps at its own rate, so a body it moves stands still in
+        // the frames between two steps: only a pose held for a few frames
+        // counts as still, or such a body would come and go from what is
+        // kept (the still casters' shadow map, the kept picture) every frame.
         Track& track = tracks_[r];
-        item.still = track.seen == frameCount_ - 1 && track.mesh == &gpu && track.model == model;
-        item.unchanged = item.still && track.material == materialHash.key;
-        track = Track{model, &gpu, materialHash.key, frameCount_};
+        const bool moved = track.seen != frameCount_ - 1 || track.mesh != &gpu || track.model != model;
+        if (moved) track.movedAt = frameCount_;
+        if (moved || track.material != materialHash.key) track.changedAt = frameCount_;
+        constexpr std::uint64_t settle = GlRenderer::kStillAfterFrames;
+        item.still = frameCount_ - track.movedAt >= settle;
+        item.unchanged = frameCount_ - track.changedAt >= settle;
+        track.model = model;
+        track.mesh = &gpu;
+        track.material = materialHash.key;
+        track.seen = frameCount_;
         items_.push_back(item);
     }
     std::erase_if(tracks_, [this](const auto& entry) { return entry.second.seen != frameCount_; });

@@ -59,7 +59,7 @@ private:
         bool blended = false;          // drawn in the transparent pass
         bool castsShadow = false;
         bool receivesShadow = false;   // worth a shadow test per pixel
-        bool still = false;             // same mesh and pose as in the last frame
+        bool still = false;             // same mesh and pose for the last few frames
         bool unchanged = false;         // still, and its material too: it may come from the kept picture
         bool visible = false;
     };
@@ -69,6 +69,8 @@ private:
         const GpuMesh* mesh = nullptr;
         std::uint64_t material = 0;  // hash of the material's state
         std::uint64_t seen = 0;
+        std::uint64_t movedAt = 0;    // frame its mesh or pose last changed (or it appeared)
+        std::uint64_t changedAt = 0;  // frame it last changed in any way
     };
     struct ShadowMap {
         GLuint texture = 0, fbo = 0;
