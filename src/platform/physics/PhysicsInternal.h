@@ -204,6 +204,9 @@ struct PhysicsWorld::Impl {
     // The collider a Bullet hit names (the body's member for a compound), or nullptr.
     const ColliderSlot* slotOf(const btCollisionObject* object, int childIndex) const;
     const btCollisionObject* ignoredObject(const Collider* ignore) const;
+    // A cast's closest hit, `fraction` of the way along `maxDistance`.
+    static void fillHit(RaycastHit& hit, const Collider* collider, const btVector3& point, const btVector3& normal,
+                        btScalar fraction, float maxDistance);
 
     // The collider's world transform in Bullet, and whether `point` lies inside it.
     btTransform colliderWorldTransform(const ColliderSlot& c) const;

@@ -843,25 +843,19 @@ bool PhysicsWorld::Impl::raycast(const glm::vec3& origin, const glm::vec3& direc
     const btVector3 to = toBt(origin + direction / length * maxDistance);
 
     FilteredRayCallback cb(*this, from, to);
-    if (ignore) {
-        if (const ColliderSlot* s = Access::slot(*ignore)) {
-            if (s->body && s->body->inWorld) {
-                cb.ignoreObject = s->body->body.get();
-            } else {
-                cb.ignoreObject = s->object.get();
-            }
-        }
-    }
+    cb.ignoreObject = ignoredObject(ignore);
     world.rayTest(from, to, cb);
     if (!cb.hasHit() || !cb.hitCollider) return false;
-    if (hit) {
-        hit->collider = const_cast<Collider*>(cb.hitCollider);
-        hit->point = toGlm(cb.m_hitPointWorld);
-        const btVector3 n = cb.m_hitNormalWorld;
-        hit->normal = n.length2() > 0.0f ? toGlm(n.normalized()) : glm::vec3(0.0f);
-        hit->distance = cb.m_closestHitFraction * maxDistance;
-    }
+    if (hit) fillHit(*hit, cb.hitCollider, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction, maxDistance);
     return true;
+}
+
+void PhysicsWorld::Impl::fillHit(RaycastHit& hit, const Collider* collider, const btVector3& point,
+                                 const btVector3& normal, btScalar fraction, float maxDistance) {
+    hit.collider = const_cast<Collider*>(collider);
+    hit.point = toGlm(point);
+    hit.normal = normal.length2() > 0.0f ? toGlm(normal.normalized()) : glm::vec3(0.0f);
+    hit.distance = fraction * maxDistance;
 }
 
 const ColliderSlot* PhysicsWorld::Impl::slotOf(const btCollisionObject* obj, int childIndex) const {
@@ -900,13 +894,7 @@ bool PhysicsWorld::Impl::sphereCast(const glm::vec3& origin, float radius, const
     const btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
     world.convexSweepTest(&sphere, a, b, cb);
     if (!cb.hasHit() || !cb.hitCollider) return false;
-    if (hit) {
-        hit->collider = const_cast<Collider*>(cb.hitCollider);
-        hit->point = toGlm(cb.m_hitPointWorld);
-        const btVector3 n = cb.m_hitNormalWorld;
-        hit->normal = n.length2() > 0.0f ? toGlm(n.normalized()) : glm::vec3(0.0f);
-        hit->distance = cb.m_closestHitFraction * maxDistance;
-    }
+    if (hit) fillHit(*hit, cb.hitCollider, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction, maxDistance);
     return true;
 }
 

@@ -18,8 +18,9 @@ void OffscreenTarget::release() {
 
 bool OffscreenTarget::ensure(glm::ivec2 size, int samples) {
     if (failed_) return false;
+    // Asked only for multisampling: a one-sample target is checked every frame.
     GLint most = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    if (samples > 0) glGetIntegerv(GL_MAX_SAMPLES, &most);
     samples = std::clamp(samples, 0, std::max(most, 0));
     if (fbo_ && size == size_ && samples == samples_) return true;
     release();

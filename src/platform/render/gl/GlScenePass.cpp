@@ -630,7 +630,7 @@ void ScenePass::draw(const Camera& camera, const RenderSettings& s, glm::ivec2 v
         stillPicture_.copyTo(target_);
         glBindFramebuffer(GL_FRAMEBUFFER, target_);
         stats.stillKept = true;
-        drawChanges(viewport, shadows, shadowTexture, cache, stats);
+        drawChanges(shadows, shadowTexture, cache, stats);
     } else {
         glClearColor(clear.x, clear.y, clear.z, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -644,7 +644,7 @@ void ScenePass::draw(const Camera& camera, const RenderSettings& s, glm::ivec2 v
             glBindFramebuffer(GL_FRAMEBUFFER, target_);
             stillPictureValid_ = true;
             stillPictureKey_ = pictureKey;
-            drawChanges(viewport, shadows, shadowTexture, cache, stats);
+            drawChanges(shadows, shadowTexture, cache, stats);
         } else {
             if (keepStill) stillPictureValid_ = false;
             glActiveTexture(GL_TEXTURE1);

@@ -55,6 +55,7 @@ private:
         glm::vec3 worldMin{0.0f}, worldMax{0.0f};
         glm::vec3 lightMin{0.0f}, lightMax{0.0f};  // box seen from the sun (z away from it), with shadows
         float viewDepth = 0.0f;
+        glm::ivec4 screen{0};          // pixels its box covers, while a picture is kept (see boxRect)
         const void* source = nullptr;  // the MeshRenderer
         bool blended = false;          // drawn in the transparent pass
         bool castsShadow = false;
@@ -96,8 +97,7 @@ private:
                                   bool shadows, const glm::mat4& lightViewProj) const;
     // Over the kept picture: the unchanged objects inside the rectangles
     // where something changes, then every changed opaque object.
-    void drawChanges(glm::ivec2 viewport, bool shadows, GLuint shadowTexture, ResourceCache& cache,
-                     GlFrameStats& stats);
+    void drawChanges(bool shadows, GLuint shadowTexture, ResourceCache& cache, GlFrameStats& stats);
     // The pixels (x, y, width, height; rows bottom-up as GL counts them)
     // that points cover on screen; the whole viewport when one is behind
     // the eye.

@@ -179,14 +179,9 @@ bool ScenePass::shadowMatrix(const Camera& camera, float aspect, const RenderSet
 }
 
 GLuint ScenePass::renderShadows(const glm::mat4& lightViewProj, GlFrameStats& stats) {
-    // FNV-1a over the sun's box and every still caster's identity and pose.
-    std::uint64_t key = 1469598103934665603ull;
-    const auto hash = [&key](const void* data, std::size_t size) {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) key = (key ^ bytes[i]) * 1099511628211ull;
-    };
-    hash(&lightViewProj, sizeof lightViewProj);
-    hash(&shadowSize_, sizeof shadowSize_);
+    // The sun's box and every still caster's identity and pose.
+    scene::Hasher h;
+    h.add(lightViewProj), h.add(shadowSize_);
     bool moving = false;
     for (const Item& item : items_) {
         if (!item.castsShadow) continue;
@@ -194,10 +189,9 @@ GLuint ScenePass::renderShadows(const glm::mat4& lightViewProj, GlFrameStats& st
             moving = true;
             continue;
         }
-        hash(&item.source, sizeof item.source);
-        hash(&item.mesh, sizeof item.mesh);
-        hash(&item.model, sizeof item.model);
+        h.add(item.source), h.add(item.mesh), h.add(item.model);
     }
+    std::uint64_t key = h.key;
     if (key == 0) key = 1;
 
     glEnable(GL_DEPTH_TEST);

@@ -69,15 +69,17 @@ bool overlap(const glm::ivec4& a, const glm::ivec4& b) {
 }  // namespace
 
 void ScenePass::collectChangeRects(glm::ivec2 viewport, bool shadows) {
+    for (Item& item : items_)
+        if (item.visible) item.screen = boxRect(item.worldMin, item.worldMax, viewport);
     changeRects_.clear();
     const auto add = [this](const glm::ivec4& r) {
         if (r.z > 0 && r.w > 0) changeRects_.push_back(r);
     };
     // Every changed object: drawn over the kept picture, it needs the
     // unchanged objects' depths around it.
-    for (const Item* item : changed_) add(boxRect(item->worldMin, item->worldMax, viewport));
+    for (const Item* item : changed_) add(item->screen);
     for (const Item* item : transparent_)
-        if (!item->unchanged) add(boxRect(item->worldMin, item->worldMax, viewport));
+        if (!item->unchanged) add(item->screen);
     // And where a moving caster's shadow can fall: its box swept away from
     // the sun down to the lowest object the sweep meets.
     if (shadows) {
@@ -139,7 +141,7 @@ void ScenePass::collectChangeRects(glm::ivec2 viewport, bool shadows) {
         for (std::size_t i = 0; i < transparent_.size(); ++i) {
             const Item* item = transparent_[i];
             if (drawnLate[i]) continue;
-            const glm::ivec4 r = boxRect(item->worldMin, item->worldMax, viewport);
+            const glm::ivec4& r = item->screen;
             const bool touched = !item->unchanged || lateSticky_.count(item->source) ||
                                  std::any_of(changeRects_.begin(), changeRects_.end(),
                                              [&r](const glm::ivec4& c) { return overlap(r, c); });
@@ -156,8 +158,7 @@ void ScenePass::collectChangeRects(glm::ivec2 viewport, bool shadows) {
     for (std::size_t i = 0; i < transparent_.size(); ++i) (drawnLate[i] ? late_ : baked_).push_back(transparent_[i]);
 }
 
-void ScenePass::drawChanges(glm::ivec2 viewport, bool shadows, GLuint shadowTexture, ResourceCache& cache,
-                            GlFrameStats& stats) {
+void ScenePass::drawChanges(bool shadows, GLuint shadowTexture, ResourceCache& cache, GlFrameStats& stats) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
     glActiveTexture(GL_TEXTURE0);
@@ -170,7 +171,7 @@ void ScenePass::drawChanges(glm::ivec2 viewport, bool shadows, GLuint shadowText
     for (const glm::ivec4& rect : changeRects_) {
         redrawn_.clear();
         for (const Item* item : unchanged_)
-            if (overlap(boxRect(item->worldMin, item->worldMax, viewport), rect)) redrawn_.push_back(item);
+            if (overlap(item->screen, rect)) redrawn_.push_back(item);
         glScissor(rect.x, rect.y, rect.z, rect.w);
         drawItems(redrawn_, shadows, cache, stats);
     }
