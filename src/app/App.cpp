@@ -12,6 +12,7 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
+#include "platform/services/Notices.h"
 #include "platform/services/Settings.h"
 #include "platform/services/WebPages.h"
 #include "art/AppIcon.h"
@@ -134,7 +135,7 @@ void installPreferences(const std::filesystem::path& dir) {
 
 // Whether the run goes on: a bot's run ends with its last level.
 bool running(ww::Engine& engine, const AppOptions& o, long frame) {
-    if (g_stop || (o.frames && frame >= *o.frames)) return false;
+    if (g_stop || ww::Notices::quitRequested() || (o.frames && frame >= *o.frames)) return false;
     const auto* bot = engine.findService<bot::AutoplayBot>();
     return !bot || !bot->finished();
 }

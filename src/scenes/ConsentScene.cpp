@@ -56,6 +56,7 @@ void buildConsentScene(ww::Scene& scene) {
                           {220.0f, 70.0f}, sprites.pillButton, art::palette::steelBlue),
                consent, "pirvacypolicy");
     ui::webPageNotice(e, canvas);
+    ui::savedGameNotices(e, {0.5f, 0.0f}, {0.0f, 16.0f});
 }
 
 }  // namespace scenes

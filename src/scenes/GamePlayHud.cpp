@@ -374,6 +374,8 @@ void buildHud(Engine& e, Hud& hud) {
     // controls at the bottom; over every dialog, since a level's end is one.
     // Grown in full: at 150 % it still ends above the controls.
     ui::captions(e, canvasObject, {0.5f, 0.0f}, {0.0f, 196.0f});
+    // Between the stick and the repair buttons, clear of the tool row at the top.
+    ui::savedGameNotices(e, {0.5f, 1.0f}, {0.0f, -96.0f});
 }
 
 }  // namespace scenes
