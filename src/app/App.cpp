@@ -22,6 +22,7 @@
 #include "level/LevelData.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/GameScenes.h"
+#include "state/SavedGameRepair.h"
 
 #include <chrono>
 #include <csignal>
@@ -131,6 +132,7 @@ void installPreferences(const std::filesystem::path& dir) {
     auto opened = ww::SqlitePreferenceStore::open(dir / "preferences.sqlite3");
     if (!opened.message.empty()) tell(opened.message);
     ww::Prefs::install(std::move(opened.store));
+    SavedGameRepair::run();
 }
 
 // Whether the run goes on: a bot's run ends with its last level.

@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <csignal>
@@ -272,13 +273,19 @@ private:
         const std::string key = text(stmt, 0);
         const std::string type = text(stmt, 1);
         const int storage = sqlite3_column_type(stmt, 2);
-        if (type == "int" && storage == SQLITE_INTEGER) {
-            const sqlite3_int64 value = sqlite3_column_int64(stmt, 2);
-            if (value >= std::numeric_limits<std::int32_t>::min() &&
-                value <= std::numeric_limits<std::int32_t>::max()) {
-                values_.setInt(key, static_cast<std::int32_t>(value));
-                return true;
-            }
+        if (type == "int" && (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)) {
+            // A fraction or a number past 32 bits (a hand edit) keeps what it
+            // can: its whole part, held within the range.
+            constexpr double lo = std::numeric_limits<std::int32_t>::min();
+            constexpr double hi = std::numeric_limits<std::int32_t>::max();
+            const double stored = sqlite3_column_double(stmt, 2);
+            if (std::isnan(stored)) return false;
+            const auto value = static_cast<std::int32_t>(std::clamp(std::trunc(stored), lo, hi));
+            if (storage == SQLITE_FLOAT || value != sqlite3_column_int64(stmt, 2))
+                Log::warn("Preferences: \"", Log::escaped(key), "\" held ", Log::escaped(text(stmt, 2)),
+                          " where a 32-bit whole number belongs; it reads as ", value);
+            values_.setInt(key, value);
+            return true;
         } else if (type == "float" && (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)) {
             const double value = sqlite3_column_double(stmt, 2);
             if (!(std::fabs(value) > std::numeric_limits<float>::max()) || std::isinf(value)) {
