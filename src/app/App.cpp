@@ -300,6 +300,9 @@ int run(const AppOptions& o) {
             return true;
         });
     }
+    // An output read through a pipe or FIFO whose reader left fails its
+    // write with a message instead of ending the game unseen.
+    std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 
