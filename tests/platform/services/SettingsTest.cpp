@@ -288,6 +288,8 @@ TEST(Settings, RefusesBadControlsAndAccessibilityNamingLineAndKey) {
          "settings.toml:2:8: [controls] jump: \"W\" is also walk_forward's key, and both work at the same time"},
         {"[controls]\nwalk_forward = [\"I\"]\nwalk_back = [\"I\"]",
          "settings.toml:2:16: [controls] walk_forward: \"I\" is also walk_back's key"},
+        {"[controls]\nwalk_forward = [\"Gamepad DPad Up\"]",
+         "settings.toml:2:16: [controls] walk_forward would leave the keyboard no key for Walk forward: keep at least one key"},
         {"[accessibility]\ntimer = \"slow\"", "settings.toml:2:9: [accessibility] timer must be \"normal\", \"relaxed\" or \"off\""},
         {"[accessibility]\nui_scale = 200", "settings.toml:2:12: [accessibility] ui_scale must be 100, 125 or 150"},
         {"[accessibility]\ncaptions = 1", "settings.toml:2:12: [accessibility] captions must be true or false"},
