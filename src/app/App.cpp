@@ -99,8 +99,9 @@ std::uint64_t seedRandom(const AppOptions& o) {
 
 // One line that says which run this log belongs to and how to replay it.
 void logRunStart(std::uint64_t seed, const std::filesystem::path& dir, bool inMemory) {
-    ww::Log::info("Wrenchworks ", versionText(), " run: seed ", seed, " (replay with --seed ", seed,
-                  "), data directory ", dir.string(), inMemory ? " (preferences kept in memory)" : "");
+    ww::Log::runStart(ww::Log::concat("Wrenchworks ", versionText(), " run: seed ", seed, " (replay with --seed ",
+                                      seed, "), data directory ", dir.string(),
+                                      inMemory ? " (preferences kept in memory)" : ""));
 }
 
 // The options that only mean something with a bot, or with its menu path.
@@ -128,12 +129,20 @@ void writeReport(const AppOptions& o, const bot::AutoplayBot& bot, std::uint64_t
     code = 1;
 }
 
-void installPreferences(const std::filesystem::path& dir) {
+// True when this copy owns the saved game (holds its lock).
+bool installPreferences(const std::filesystem::path& dir) {
+    using Outcome = ww::SqlitePreferenceStore::Outcome;
     auto opened = ww::SqlitePreferenceStore::open(dir / "preferences.sqlite3");
     if (!opened.message.empty()) tell(opened.message);
     ww::Prefs::install(std::move(opened.store));
     SavedGameRepair::run();
+    return opened.outcome == Outcome::opened || opened.outcome == Outcome::replacedCorrupt;
 }
+
+// Only the copy that owns the saved game writes (and rotates) the main log;
+// any other copy (a second one, a bot keeping its preferences in memory)
+// writes its own, so two copies never rotate one file under each other.
+std::string logFileName(bool ownsSavedGame) { return ownsSavedGame ? "wrenchworks.log" : "wrenchworks.second.log"; }
 
 // Whether the run goes on: a bot's run ends with its last level.
 bool running(ww::Engine& engine, const AppOptions& o, long frame) {
@@ -283,16 +292,18 @@ int run(const AppOptions& o) {
     const std::optional<std::filesystem::path> dataDir = prepareDataDir(o);
     if (!dataDir) return 2;
     const std::filesystem::path& dir = *dataDir;
-    ww::Log::openFile((dir / "wrenchworks.log").string());
     if (!loadSettings(o)) return 2;
     if (!loadLevels(o)) return 2;
     const std::uint64_t seed = seedRandom(o);
     const bool inMemory = autoplay && !o.dataDir;  // a bot's coins and unlocks are not the player's
     logRunStart(seed, dir, inMemory);
+    bool owner = false;
     if (inMemory)
         ww::Prefs::install(std::make_unique<ww::MemoryPreferenceStore>());
     else
-        installPreferences(dir);
+        owner = installPreferences(dir);
+    // The lines so far wait for the file, which is chosen by who owns the saved game.
+    ww::Log::openFile((dir / logFileName(owner)).string());
     if (o.headless) {
         // No browser from a headless run: say what would have opened.
         ww::WebPages::setLauncher([](const std::string& url) {

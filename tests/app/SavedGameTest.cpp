@@ -198,6 +198,44 @@ TEST_F(SavedGameTest, ALockFileNoCopyCanOpenStillKeepsASecondCopyOut) {
     EXPECT_EQ(after.store->getInt("TotalCoins", 500), 15500);
 }
 
+// Two copies at once and a log just under its limit: the owner of the saved
+// game keeps the log (and its history), rotating it alone, its seed line at
+// the top of the new file; the second copy's lines go to a log of its own.
+TEST_F(SavedGameTest, TwoCopiesAndAFullLogLoseNoLine) {
+    seed({{"ConsentDialouge", 1}});
+    const fs::path log = dir / "wrenchworks.log";
+    {
+        std::ofstream old(log);
+        old << "an old run's history\n";
+        old << std::string((1 << 20) - 200, '.') << "\n";
+    }
+    std::vector<std::string> args = {WW_EXECUTABLE, "--headless", "--seed", "11", "--data-dir", dir.string()};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (readFile(log).find("run: seed 11") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+
+    RunResult second = runGame("--headless --seed 12 --autoplay 1 --data-dir " + dir.string());
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    const std::string current = readFile(log), older = readFile(dir / "wrenchworks.1.log"),
+                      other = readFile(dir / "wrenchworks.second.log");
+
+    EXPECT_EQ(second.status, 0) << second.output;
+    EXPECT_NE(current.substr(0, current.find('\n')).find("] info Wrenchworks "), std::string::npos) << current;
+    EXPECT_NE(current.substr(0, current.find('\n')).find("run: seed 11 (replay with --seed 11)"), std::string::npos) << current;
+    EXPECT_NE(older.find("an old run's history"), std::string::npos);
+    EXPECT_EQ(current.find("seed 12"), std::string::npos);
+    EXPECT_NE(other.find("run: seed 12 (replay with --seed 12)"), std::string::npos) << other;
+    EXPECT_NE(other.find("Autoplay: level 1: completed"), std::string::npos) << other;
+    EXPECT_NE(other.find("Another copy of the game is using"), std::string::npos) << other;
+}
+
 TEST_F(SavedGameTest, AFolderThatCannotBeWrittenStillShowsTheSavedGame) {
     if (runShell(asReader() + "test -x " + std::string(WW_EXECUTABLE)).status != 0)
         GTEST_SKIP() << "the game cannot be run as another user from here";
