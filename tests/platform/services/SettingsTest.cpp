@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -199,6 +201,20 @@ TEST(Settings, ReportsEveryFaultInFileOrder) {
     EXPECT_NE(fill, std::string::npos) << result.error;
     EXPECT_NE(extra, std::string::npos) << result.error;
     EXPECT_LT(fill, extra);
+}
+
+// A file of thousands of unknown keys gets a report a terminal can show.
+TEST(Settings, NamesTheFirstTwentyFaultsAndCountsTheRest) {
+    std::string text = "[ads]\n";
+    for (int i = 0; i < 5000; ++i) text += "junk" + std::to_string(i) + " = 1\n";
+
+    const SettingsResult result = Settings::parse(text, "s.toml");
+
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(std::count(result.error.begin(), result.error.end(), '\n'), 20);
+    EXPECT_NE(result.error.find("s.toml:21:1: unknown key [ads] junk19"), std::string::npos);
+    EXPECT_EQ(result.error.find("junk20 "), std::string::npos);
+    EXPECT_EQ(result.error.substr(result.error.rfind('\n') + 1), "s.toml: and 4980 more");
 }
 
 TEST_F(SettingsFileTest, RefusesAMissingFileOrADirectory) {
