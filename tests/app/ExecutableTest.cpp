@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -151,6 +152,8 @@ TEST_F(ExecutableTest, ReportAndScreenshotNeverReplaceWhatTheyAreSentTo) {
     const std::string bot = " --headless --seed 5 --autoplay 1 ";
 
     RunResult toStdout = runShell(std::string(WW_EXECUTABLE) + bot + "--report - 2>/dev/null");
+    RunResult framesToStdout =
+        runShell(std::string(WW_EXECUTABLE) + " --headless --frames 3 --frame-log - " + dataDir() + " 2>/dev/null");
     RunResult toLink = runGame(bot + "--report " + link.string());
     // The reader takes everything, so the game's writes never meet a closed pipe.
     RunResult toFifo = runShell("cat " + fifo.string() + " > " + (dir / "read.png").string() + " & " +
@@ -163,12 +166,48 @@ TEST_F(ExecutableTest, ReportAndScreenshotNeverReplaceWhatTheyAreSentTo) {
     EXPECT_EQ(toStdout.status, 0) << toStdout.output;
     EXPECT_NE(toStdout.output.find("{\"levels\":[{\"level\":1,\"result\":\"completed\""), std::string::npos)
         << toStdout.output;
+    EXPECT_EQ(framesToStdout.status, 0) << framesToStdout.output;
+    EXPECT_NE(framesToStdout.output.find("# frame\tms\tscene\n0\t"), std::string::npos) << framesToStdout.output;
     EXPECT_EQ(toLink.status, 0) << toLink.output;
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(real)));
     EXPECT_EQ(toFifo.status, 0) << toFifo.output;
     EXPECT_TRUE(fs::is_fifo(fifo));
     EXPECT_EQ(signature, "\x89PNG\r\n\x1a\n");
+}
+
+TEST_F(ExecutableTest, FrameLogHasOneLineAFrameWithItsTimeAndScene) {
+    const fs::path file = dir / "frames.tsv";
+    RunResult r = runGame("--headless --frames 30 --frame-log " + file.string() + " " + dataDir());
+    ASSERT_EQ(r.status, 0) << r.output;
+
+    std::ifstream in(file);
+    std::string header;
+    std::getline(in, header);
+    EXPECT_EQ(header, "# frame\tms\tscene");
+    int frames = 0;
+    double total = 0;
+    for (std::string line; std::getline(in, line); ++frames) {
+        std::istringstream fields(line);
+        long index = -1;
+        double ms = -1;
+        std::string scene;
+        fields >> index >> ms >> scene;
+        EXPECT_EQ(index, frames) << line;
+        EXPECT_GE(ms, 0.0) << line;
+        EXPECT_FALSE(scene.empty()) << line;
+        total += ms;
+    }
+    EXPECT_EQ(frames, 30);
+    EXPECT_GT(total, 0.0);
+}
+
+TEST_F(ExecutableTest, AFrameLogThatCannotBeWrittenFailsTheRun) {
+    RunResult r = runGame("--headless --frames 2 --frame-log " + (dir / "no-such-folder" / "f.tsv").string() + " " +
+                          dataDir());
+
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("--frame-log: cannot"), std::string::npos) << r.output;
 }
 
 TEST_F(ExecutableTest, BadSettingsFileIsRefusedWithLineAndKey) {
@@ -216,7 +255,7 @@ TEST_F(ExecutableTest, HelpListsTheOptions) {
     EXPECT_EQ(r.status, 0);
     for (const char* opt : {"--headless", "--frames", "--data-dir", "--settings", "--seed", "--levels", "--screenshot",
                             "--autoplay", "--autoplay-direct", "--mechanic", "--outfit", "--customer", "--idle",
-                            "--report"})
+                            "--report", "--frame-log"})
         EXPECT_NE(r.output.find(opt), std::string::npos) << opt;
 }
 
