@@ -270,7 +270,9 @@ void uiHandler::showControls() {
         return;
     }
     const LevelHandler* l = level("control visibility");
-    if (l && l->ISDriveModeOn) {
+    // The car's controls once the car is being driven; on the walk to the
+    // driving marker the mechanic still needs his own.
+    if (l && l->driveUnderWay()) {
         setActive(controls[1], false, "controls[1]");
         setActive(controls[2], false, "controls[2]");
         return;
@@ -352,6 +354,9 @@ void uiHandler::showLevelFailDialogue() {
     setActive(objDialogueToShowLater, false, "objDialogueToShowLater");
     if (islevelComplete) return;
     islevelFailed = true;
+    // The car stops with the level: a drive finished under the dialog would
+    // still unlock the next level.
+    if (LevelHandler* l = level("level failed")) l->levelFailed();
     if (auto* s = sound()) {
         s->playGp(false);
         s->playLevelFail();

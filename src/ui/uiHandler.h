@@ -137,8 +137,8 @@ public:
     void checkPointAlert();  // "Pass through all the checkpoints to reach the destination", 6 s
     void hideBar();
     // Shows every control group, then hides those the situation does not
-    // use: walking and repair while driving; driving otherwise, and repair
-    // unless the mechanic is in repair mode.
+    // use: walking and repair while the car is driven; driving otherwise,
+    // and repair unless the mechanic is in repair mode.
     void showControls();
     void hideControls();
     void showLoading();
@@ -153,7 +153,8 @@ public:
     // Once, and never after the level failed: stops the timer, pays the bill
     // and opens the dialog; a rewarded video is asked for 0.3 s later.
     void showLevelCompleteDialogue();
-    // Once the time is up, unless the level was completed first.
+    // Once the time is up, unless the level was completed first; the car
+    // stops answering the driver and nothing finished later counts.
     void showLevelFailDialogue();
     void showPauseDialogue();
     // Closes the pause dialog and counts back in, one real second per step.

@@ -262,10 +262,12 @@ TEST_F(GamePlayScene, TheKeyboardAloneReachesEveryButtonOfThePauseDialog) {
     EXPECT_EQ(focus->focused()->object().name(), "ResumeButton");
     tap(ww::Key::Down);
     EXPECT_EQ(focus->focused()->object().name(), "RestartButton");
-    const LevelHandler* before = LevelHandler::LH.get();
+    // Not the controller's address: the new one may be given the old one's memory.
+    ww::Log::clearRecent();
     tap(ww::Key::Enter);
     engine.frame(1.0 / 60.0);
-    EXPECT_NE(LevelHandler::LH.get(), before) << "the level started again";
+    EXPECT_TRUE(ww::Log::contains("Scene 'GamePlay' loaded")) << "the level started again";
+    EXPECT_FALSE(LevelHandler::LH->uiHandlerScript->PauseDialogue->activeSelf());
 }
 
 // The sticker and colour the next job will use are framed in their dialogs.

@@ -468,22 +468,28 @@ TEST_F(uiHandlerTest, ALaterMessageIsHiddenWhenTheEarlierHideFallsDue) {
     EXPECT_FALSE(ui->hintBar->activeSelf());
 }
 
+// The driving controls once the car is driven; on the walk to the driving
+// marker (the drive task begun) the mechanic keeps his own.
 TEST_F(uiHandlerTest, ControlsFollowDrivingAndRepairMode) {
     struct Case {
-        bool driving, repairing;
+        bool driveTaskBegun, carDriven, repairing;
         std::vector<bool> shown;
     };
-    const std::vector<Case> cases = {{false, false, {false, true, false, true}},
-                                     {false, true, {false, true, true, true}},
-                                     {true, false, {true, false, false, true}},
-                                     {true, true, {true, false, false, true}}};
+    // The car is driven from AllowTestDrive on, for good: those cases come last.
+    const std::vector<Case> cases = {{false, false, false, {false, true, false, true}},
+                                     {false, false, true, {false, true, true, true}},
+                                     {true, false, false, {false, true, false, true}},
+                                     {true, true, false, {true, false, false, true}},
+                                     {true, true, true, {true, false, false, true}}};
     load();
     for (const Case& c : cases) {
-        level->ISDriveModeOn = c.driving;
+        level->ISDriveModeOn = c.driveTaskBegun;
+        if (c.carDriven && !level->driveUnderWay()) level->AllowTestDrive();
         level->repairingModeOn = c.repairing;
         ui->hideControls();
         ui->showControls();
-        EXPECT_EQ(shownControls(), c.shown) << "driving " << c.driving << ", repairing " << c.repairing;
+        EXPECT_EQ(shownControls(), c.shown) << "drive task " << c.driveTaskBegun << ", car driven " << c.carDriven
+                                            << ", repairing " << c.repairing;
     }
 }
 
