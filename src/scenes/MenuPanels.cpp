@@ -151,7 +151,7 @@ void markOutfit(SceneObject& row, std::function<int()> worn) {
 void placePreview(SceneObject& turntable) {
     ww::Camera* camera = ww::Camera::main();
     if (!camera) {
-        ww::Log::warn("MenuPanels: no camera renders yet, so the mechanic preview stands at the origin");
+        ww::Log::warn("MenuPanels: no camera renders, so the mechanic preview stands at the origin");
         return;
     }
     const ww::Transform& eye = camera->transform();
@@ -167,6 +167,14 @@ void placePreview(SceneObject& turntable) {
     turntable.transform().setPositionAndRotation(feet, facing);
 }
 
+// Stands its object with placePreview when it first shows: cameras count
+// only once enabled, so while the scene is being built there is none to
+// stand in front of.
+class PreviewStand : public ww::Component {
+protected:
+    void beforeFirstFrame() override { placePreview(object()); }
+};
+
 struct Previews {
     SceneObject* male = nullptr;
     SceneObject* female = nullptr;
@@ -175,7 +183,7 @@ struct Previews {
 Previews buildPreviews(Engine& e, SceneObject& panel, const art::MechanicMaterials& his,
                        const art::MechanicMaterials& hers) {
     SceneObject& turntable = e.createObject("Turntable", &panel);
-    placePreview(turntable);
+    turntable.addComponent<PreviewStand>();
     SceneObject& spin = e.createObject("Spin", &turntable);
     auto turn = std::make_shared<ww::PropertyClip>("PreviewTurn", kTurnSeconds, true);
     turn->addKey("", ww::PropertyClip::Property::LocalEuler, 0.0f, vec3(0.0f));
