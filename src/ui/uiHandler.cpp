@@ -223,6 +223,8 @@ void uiHandler::setImages() {
 }
 
 void uiHandler::okButtonClicked() {
+    if (objectiveConfirmed_) return;
+    objectiveConfirmed_ = true;
     if (auto* s = sound()) {
         s->playButtonClickedSound();
         s->dialogueBoxSound();
@@ -457,6 +459,7 @@ void uiHandler::obj2DialogueButtonDown() { setActive(objDialogueToShowLater, tru
 void uiHandler::obj2DialogueButtonUp() { setActive(objDialogueToShowLater, false, "objDialogueToShowLater"); }
 
 void uiHandler::storeButtonUp() {
+    storeClosing_ = false;
     if (auto* s = sound()) {
         s->playButtonClickedSound();
         s->dialogueBoxSound();
@@ -465,6 +468,8 @@ void uiHandler::storeButtonUp() {
 }
 
 void uiHandler::crossClicked2() {
+    if (storeClosing_) return;
+    storeClosing_ = true;
     if (auto* s = sound()) {
         s->playButtonClickedSound();
         s->dialogueBoxSound();

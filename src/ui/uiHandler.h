@@ -146,7 +146,8 @@ public:
     void showObjective();
     // One icon per check-list row from the level's task codes (1..7).
     void setImages();
-    // OK of the objective dialog: music, timer and controls start.
+    // OK of the objective dialog: music, timer and controls start. Once: a
+    // second Enter while the dialog slides away does nothing.
     void okButtonClicked();
 
     // --- Level end, pause and dialogs ---
@@ -165,6 +166,7 @@ public:
     void obj2DialogueButtonDown();
     void obj2DialogueButtonUp();
     void storeButtonUp();
+    // Closes the store with its clip; once until the store opens again.
     void crossClicked2();
     void hideStoreDialogue();
     // The button on controls[14]: interactable or not, its animation played
@@ -201,4 +203,6 @@ private:
 
     bool reportedNoSound_ = false;
     bool countdownOn_ = true;  // false while the player has the timer off
+    bool objectiveConfirmed_ = false;
+    bool storeClosing_ = false;
 };

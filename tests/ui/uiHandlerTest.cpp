@@ -670,6 +670,44 @@ TEST_F(uiHandlerTest, TheStoreClosesWithItsClipAndGoesOneAndAHalfSecondsLater) {
     EXPECT_FALSE(ui->storeDialogue->activeSelf());
 }
 
+// Enter pressed again while a dialog plays its closing clip reaches the same
+// button: the second press does nothing (no cue twice, no music restarted),
+// and a dialog opened again later closes again.
+TEST_F(uiHandlerTest, ADialogsConfirmWorksOnceWhileItCloses) {
+    struct Case {
+        const char* name;
+        std::function<void(uiHandler&)> open, confirm;
+        std::function<bool(uiHandler&)> shown;
+    };
+    const Case cases[] = {
+        {"objective OK", [](uiHandler&) {}, [](uiHandler& u) { u.okButtonClicked(); },
+         [](uiHandler& u) { return u.ObjectiveDialogue->activeSelf(); }},
+        {"store cross", [](uiHandler& u) { u.storeButtonUp(); }, [](uiHandler& u) { u.crossClicked2(); },
+         [](uiHandler& u) { return u.storeDialogue->activeSelf(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(500);
+        ASSERT_TRUE(runUntil([&] { return ui->ObjectiveDialogue->activeSelf(); }, 30.0));
+        c.open(*ui);
+        ASSERT_TRUE(c.shown(*ui));
+        c.confirm(*ui);
+        const std::size_t voices = sounds->voices.size();
+        run(0.25);
+        c.confirm(*ui);
+        EXPECT_EQ(sounds->voices.size(), voices) << "no sound from the second press";
+        run(1.25);
+        EXPECT_FALSE(c.shown(*ui));
+        run(1.0);
+        EXPECT_FALSE(c.shown(*ui)) << "stays closed";
+    }
+    // The store opens and closes as often as the player likes.
+    ui->storeButtonUp();
+    ui->crossClicked2();
+    run(1.5);
+    EXPECT_FALSE(ui->storeDialogue->activeSelf());
+}
+
 TEST_F(uiHandlerTest, TheTimeScaleRoutinePausesUnlessAButtonWasPressed) {
     for (bool pressed : {true, false}) {
         load();
