@@ -15,6 +15,7 @@
 #include "state/PlayerOptions.h"
 #include "state/MyGameConstants.h"
 #include "state/CoinMath.h"
+#include "state/CustomerTime.h"
 #include "state/MyPlayerPrefs.h"
 #include "ui/soundManagerGamePlay.h"
 
@@ -136,12 +137,7 @@ void uiHandler::beforeFirstFrame() {
 // A dearer customer gives less time; any other bill keeps the scene's limit.
 // The relaxed timer stretches whichever limit applies; the bill stays.
 void uiHandler::setTimeLimitFromBill() {
-    switch (ww::Prefs::getInt(MyPlayerPrefs::Customerbill, 0)) {
-        case 500: totaltime = 300.0f; break;
-        case 750: totaltime = 200.0f; break;
-        case 1000: totaltime = 170.0f; break;
-        default: break;
-    }
+    if (const auto limit = timeLimitForBill(ww::Prefs::getInt(MyPlayerPrefs::Customerbill, 0))) totaltime = *limit;
     totaltime *= PlayerOptions::timeLimitFactor();
     timepassed = totaltime;
     countdownOn_ = PlayerOptions::countdownOn();

@@ -18,6 +18,8 @@
 #include "platform/services/Settings.h"
 #include "platform/services/WebPages.h"
 #include "scenes/GameScenes.h"
+#include "state/PlayerOptions.h"
+#include "ui/uiHandler.h"
 
 #include <algorithm>
 
@@ -297,6 +299,41 @@ TEST_F(MainMenuSceneTest, TheSelectionPreviewStandsClearOfTheShowCar) {
                            << ".." << car.max.z;
         const glm::vec3 centre = (him.min + him.max) / 2.0f;
         EXPECT_LT(glm::distance(eye, centre), glm::distance(eye, (car.min + car.max) / 2.0f)) << "in front of it";
+    }
+}
+
+// Each customer card promises the time the level then gives, under the
+// timer option in force: stretched when relaxed, none at all when off.
+TEST_F(MainMenuSceneTest, EachCustomerCardShowsTheTimeItsLevelGives) {
+    using Timer = PlayerOptions::Timer;
+    scenes::registerGameScenes(engine);
+    for (const Timer timer : {Timer::normal, Timer::relaxed, Timer::off}) {
+        PlayerOptions::setTimer(timer);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE("timer " + std::to_string(static_cast<int>(timer)) + ", customer " + std::to_string(i));
+            enterMainMenu();
+            run(1.5);
+            press("MainMenu", "PlayButton");
+            press("characterSelection", "RightArrow");
+            press("FemaleOutfits", "SelectButton");
+            ASSERT_TRUE(object("CustomerDialogue").activeSelf());
+            const std::string card =
+                button("Customer" + std::to_string(i), "Time").getComponentInChildren<ww::Text>()->text();
+            press("CustomerDialogue", "Customer" + std::to_string(i));
+            press("Levels", "Level0");
+            ASSERT_TRUE(runUntil([&] { return engine.activeSceneName() == "GamePlay"; }, 1.2));
+            engine.frame(kFrame);
+            ASSERT_TRUE(LevelHandler::LH);
+            const uiHandler& ui = *LevelHandler::LH->uiHandlerScript;
+            if (timer == Timer::off) {
+                EXPECT_EQ(ui.Time_comp->text(), "No time limit");
+                EXPECT_EQ(card, "No time limit");
+                continue;
+            }
+            const int seconds = static_cast<int>(std::lround(ui.totaltime));
+            const int s = seconds % 60;
+            EXPECT_EQ(card, "Time " + std::to_string(seconds / 60) + (s < 10 ? ":0" : ":") + std::to_string(s));
+        }
     }
 }
 
