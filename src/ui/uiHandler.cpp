@@ -1,6 +1,7 @@
 #include "ui/uiHandler.h"
 
 #include "ads/AdManager.h"
+#include "level/LevelData.h"
 #include "level/LevelHandler.h"
 #include "platform/anim/Animation.h"
 #include "platform/core/Engine.h"
@@ -20,6 +21,7 @@
 #include "ui/soundManagerGamePlay.h"
 
 #include <charconv>
+#include <limits>
 #include <string_view>
 
 namespace {
@@ -69,6 +71,27 @@ void playClip(ww::SceneObject* object, std::string_view clip, const char* what) 
 }
 
 AdManager* adFacade() { return AdManager::find(); }
+
+// Whether `flow` is the built-in level's own job list, which the fixed texts describe.
+bool playsBuiltInJobs(int levelIndex, const std::vector<std::int32_t>& flow) {
+    // Any car number passes: only the jobs are compared.
+    static const LevelDataResult builtIn = LevelData::builtIn(std::numeric_limits<int>::max());
+    if (!builtIn.ok() || levelIndex < 0 || levelIndex >= LevelData::kLevelCount) return true;
+    return builtIn.data->level(levelIndex).tasksFlow == flow;
+}
+
+// One line per job, in the fixed lists' style: a space before each name.
+std::string jobList(const std::vector<std::int32_t>& flow) {
+    static constexpr const char* kJobs[] = {"Wheel Repair", "Painting",     "Denting",   "Stickering",
+                                            "Engine Repair", "Light Repair", "Test Drive"};
+    std::string list;
+    for (const std::int32_t code : flow) {
+        if (code < 1 || code > static_cast<std::int32_t>(std::size(kJobs))) continue;
+        if (!list.empty()) list += "\n";
+        list += std::string(" ") + kJobs[code - 1];
+    }
+    return list;
+}
 
 }  // namespace
 
@@ -182,7 +205,11 @@ void uiHandler::showObjective() {
     objectiveDialogueShown = true;
     hideControls();
     if (auto* s = sound()) s->dialogueBoxSound();
-    if (currentLevel >= 0 && currentLevel < kLevelCount) {
+    const LevelHandler* l = level("job list");
+    if (l && !playsBuiltInJobs(currentLevel, l->taskFlowArr)) {
+        // Level data from a file: the fixed lists would name the built-in level's jobs.
+        if (obj2Text) obj2Text->setText(jobList(l->taskFlowArr));
+    } else if (currentLevel >= 0 && currentLevel < kLevelCount) {
         std::string& tasks = levelTexts[static_cast<std::size_t>(currentLevel)];
         tasks = withLineBreaks(std::move(tasks));
         if (obj2Text) obj2Text->setText(tasks);

@@ -58,9 +58,9 @@ protected:
         ASSERT_NE(shelf, nullptr);
     }
 
-    // Runs frames until `done` holds; false when it never does within 3 s.
-    bool runUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 180; ++i) {
+    // Runs frames until `done` holds; false when it never does within `seconds`.
+    bool runUntil(const std::function<bool()>& done, double seconds = 3.0) {
+        for (int i = 0, n = static_cast<int>(seconds * 60.0); i < n; ++i) {
             if (done()) return true;
             engine.frame(1.0 / 60.0);
         }
@@ -484,6 +484,16 @@ TEST_F(GamePlayScene, InstalledLevelDataReplacesTheBuiltInLevels) {
     EXPECT_EQ(level->taskFlowArr, (std::vector<std::int32_t>{4, 7}));
     EXPECT_EQ(level->carNumber, 2);
     EXPECT_EQ(level->currenTaskNumber, 4);
+    // The objective dialog names the file's jobs, as the check list shows them.
+    ASSERT_TRUE(runUntil([&] { return ui->ObjectiveDialogue->activeSelf(); }, 20.0));
+    EXPECT_EQ(ui->obj2Text->text(), " Stickering\n Test Drive");
+
+    // A file that keeps a level's jobs keeps its list's wording too.
+    LevelDataResult same = LevelData::builtIn(scenes::garageCarCount());
+    LevelData::install(std::move(*same.data));
+    load(1);
+    ASSERT_TRUE(runUntil([&] { return ui->ObjectiveDialogue->activeSelf(); }, 20.0));
+    EXPECT_EQ(ui->obj2Text->text(), " Light Repair \n Paint");
 }
 
 }  // namespace

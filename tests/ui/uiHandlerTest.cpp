@@ -81,7 +81,7 @@ public:
 struct SceneValues {
     float totaltime = 120.0f;
     int resumeSteps = 3;
-    std::vector<std::int32_t> flow = {1, 7};
+    std::vector<std::int32_t> flow = {1};  // the built-in level 3's, so its fixed job list shows
     int level = 3;
 };
 
