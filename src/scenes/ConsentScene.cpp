@@ -7,6 +7,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FocusNavigator.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/UiBuild.h"
 
@@ -37,6 +38,8 @@ void buildConsentScene(ww::Scene& scene) {
     canvas.addComponent<ww::FocusNavigator>();  // arrows or D-pad, then Enter or A
     ui::image(ui::fill(e, canvas, "Background"), kBackground);
     auto& card = ui::element(e, canvas, "Card", {0.5f, 0.5f}, {0.0f, 0.0f}, {820.0f, 520.0f});
+    // Smaller rather than cut off under a large interface size.
+    card.getComponent<ww::RectTransform>()->shrinkToFit = true;
     ui::image(card, sprites.panel, glm::vec4(1.0f), true);
 
     auto& title = ui::element(e, card, "Title", {0.5f, 0.0f}, {0.0f, 26.0f}, {760.0f, 66.0f});
