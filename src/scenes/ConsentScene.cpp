@@ -22,8 +22,9 @@ constexpr const char* kExplanation =
     "Wrenchworks shows advertisements between menus and before levels, and offers short videos "
     "that unlock outfits, stickers and paints. They come from a local stand-in service: nothing "
     "is sent over the network.\n\n"
-    "Your coins, unlocked levels, purchases, volumes and this choice are kept on this computer "
-    "only. Accept to allow personalised advertisements; Decline to be asked again next time.";
+    "Your coins, unlocked levels, purchases and volumes are kept on this computer only. The "
+    "advertisements are the same whichever you choose. Accept and this question is not asked "
+    "again; Decline and it is asked again the next time the game starts.";
 
 }  // namespace
 
