@@ -142,6 +142,7 @@ void savedGameNotices(ww::Engine& e, glm::vec2 anchor, glm::vec2 position) {
 
     // Only its button takes pointers: the controls under the bar stay usable.
     ww::SceneObject& bar = element(e, c, "SavedGameNotice", anchor, position, {900.0f, 84.0f});
+    bar.getComponent<ww::RectTransform>()->shrinkToFit = true;  // inside the window at a large interface size
     image(bar, {0.45f, 0.05f, 0.04f, 0.92f});
     ww::SceneObject& body = element(e, bar, "Body", {0.0f, 0.5f}, {8.0f, 0.0f}, {760.0f, 80.0f});
     notices.barText = &text(e, body, "Text", "", 17.0f, ww::TextAlign::middleLeft);
@@ -155,6 +156,7 @@ void savedGameNotices(ww::Engine& e, glm::vec2 anchor, glm::vec2 position) {
     ww::SceneObject& dialog = fill(e, c, "QuitQuestion");
     image(dialog, {0.0f, 0.0f, 0.0f, 0.6f}, true);
     ww::SceneObject& card = element(e, dialog, "Card", {0.5f, 0.5f}, glm::vec2(0.0f), {820.0f, 290.0f});
+    card.getComponent<ww::RectTransform>()->shrinkToFit = true;
     image(card, art::uiSprites().panel, art::palette::white);
     ww::SceneObject& question = element(e, card, "Body", {0.5f, 0.0f}, {0.0f, 24.0f}, {760.0f, 200.0f});
     notices.dialogText =
