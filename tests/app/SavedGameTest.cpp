@@ -116,7 +116,7 @@ TEST_F(SavedGameTest, AKillAtAnyCommitOfALevelEndLeavesUnlockAndPaymentTogether)
         fs::create_directories(dir);
         seed({{"TotalCoins", kCoins}, {"Customerbill", kBill}});
 
-        RunResult r = runShell("WW_TEST_KILL_AT_COMMIT=" + std::to_string(n) + " " + WW_EXECUTABLE +
+        RunResult r = runShell("WW_TEST_KILL_AT_COMMIT=" + std::to_string(n) + " " + WW_TEST_HOOKS_EXECUTABLE +
                                " --headless --seed 7 --autoplay-direct 1 --data-dir " + dir.string());
         finished = r.signal != SIGKILL;
         if (!finished) ++kills;

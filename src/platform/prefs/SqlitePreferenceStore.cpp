@@ -4,14 +4,10 @@
 
 #include <sqlite3.h>
 
-#include <charconv>
 #include <cmath>
-#include <csignal>
-#include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <system_error>
-#include <unistd.h>
 #include <utility>
 
 namespace ww {
@@ -353,14 +349,7 @@ SqlitePreferenceStore::OpenResult snapshot(const fs::path& file, SqlitePreferenc
     return memoryOnly(Log::concat(why, ", and it cannot be read either (", detail, "); ", kNotKept, "."));
 }
 
-long killAtCommitFromEnvironment() {
-    const char* text = std::getenv("WW_TEST_KILL_AT_COMMIT");
-    if (!text) return 0;
-    long n = 0;
-    const char* end = text + std::char_traits<char>::length(text);
-    const auto [rest, ec] = std::from_chars(text, end, n);
-    return ec == std::errc() && rest == end && n > 0 ? n : 0;
-}
+SqlitePreferenceStore::CommitObserver g_commitObserver = nullptr;
 
 }  // namespace
 
@@ -427,8 +416,7 @@ SqlitePreferenceStore::SqlitePreferenceStore(sqlite3* db, sqlite3_stmt* upsert, 
       upsert_(upsert),
       file_(std::move(file)),
       cache_(std::move(values)),
-      lock_(std::move(lock)),
-      killAtCommit_(killAtCommitFromEnvironment()) {}
+      lock_(std::move(lock)) {}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
     commitPending();
@@ -532,10 +520,11 @@ void SqlitePreferenceStore::reportFailure(int code) {
                "retried with the next write");
 }
 
+void SqlitePreferenceStore::setCommitObserver(CommitObserver observer) { g_commitObserver = observer; }
+
 void SqlitePreferenceStore::countCommit() {
-    if (++commits_ != killAtCommit_) return;
-    Log::flush();
-    ::kill(::getpid(), SIGKILL);
+    ++commits_;
+    if (g_commitObserver) g_commitObserver(commits_);
 }
 
 }  // namespace ww
