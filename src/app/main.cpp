@@ -175,6 +175,11 @@ int main(int argc, char** argv) {
     auto* reportOpt = cli.add_option("--report", report, "Write the autoplay run as JSON to FILE")
                           ->type_name("FILE")
                           ->group(kBotGroup);
+    std::string frameLog;
+    auto* frameLogOpt =
+        cli.add_option("--frame-log", frameLog, "Write every frame's wall time (ms) and scene to FILE at the end")
+            ->type_name("FILE")
+            ->group(kDataGroup);
 
     cli.set_version_flag("--version", "wrenchworks " + app::versionText(), "Print the version and exit")
         ->group(kInfoGroup);
@@ -225,5 +230,6 @@ int main(int argc, char** argv) {
     o.mechanicGiven = mechanicOpt->count() > 0 || outfitOpt->count() > 0;
     o.idleGiven = idleOpt->count() > 0;
     if (reportOpt->count() > 0) o.report = report;
+    if (frameLogOpt->count() > 0) o.frameLog = frameLog;
     return app::run(o);
 }
