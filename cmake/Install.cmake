@@ -150,6 +150,7 @@ set(CPACK_PACKAGE_DESCRIPTION
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGING_INSTALL_PREFIX ${WW_PACKAGE_PREFIX})
 set(CPACK_STRIP_FILES ON)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/PackageStripRun.cmake)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -168,8 +169,15 @@ include(CPack)
 
 add_test(NAME Install.IntoDestdir
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/check-install.sh ${CMAKE_BINARY_DIR} ${WW_APP_ID} ${PROJECT_VERSION})
+add_test(NAME Install.UninstallRemovesWhereInstalled
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/check-uninstall.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+set(WW_INSTALL_TESTS Install.IntoDestdir Install.UninstallRemovesWhereInstalled)
 if(NOT WW_SANITIZE)
   # The package of a sanitizer build is no package anyone would ship.
   add_test(NAME Install.DebianPackage
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/check-package.sh ${CMAKE_BINARY_DIR} ${WW_APP_ID})
+  list(APPEND WW_INSTALL_TESTS Install.DebianPackage)
 endif()
+# Each writes the build's component manifests; one at a time, so none reads
+# another's.
+set_tests_properties(${WW_INSTALL_TESTS} PROPERTIES RESOURCE_LOCK install_manifests)

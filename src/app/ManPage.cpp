@@ -41,10 +41,11 @@ std::string optionNames(const std::string& names) {
     return out;
 }
 
-// "--frames N" (the long name only): an option as the synopsis shows it.
+// "--frames N" (the long name only): an option as the synopsis shows it,
+// its space unbreakable so a line never ends between name and value.
 std::string synopsisItem(const ManOption& o) {
     std::string item = optionNames(o.names.substr(o.names.rfind(',') + 1));
-    if (!o.argument.empty()) item += " \\fI" + escape(o.argument) + "\\fP";
+    if (!o.argument.empty()) item += "\\ \\fI" + escape(o.argument) + "\\fP";
     return item;
 }
 
@@ -68,9 +69,9 @@ void header(std::ostream& out, const std::vector<ManOption>& list, const std::st
             play += (play.empty() ? "[" : " [") + synopsisItem(o) + "]";
         }
     }
-    out << ".B wrenchworks\n" << play << "\n.br\n"
-        << ".B wrenchworks\n{" << botChoice << "}" << bot << " [\\fIoptions above\\fP]\n.br\n"
-        << ".B wrenchworks\n" << info << "\n"
+    out << ".SY wrenchworks\n" << play << "\n.YS\n"
+        << ".SY wrenchworks\n{" << botChoice << "}" << bot << " [\\fIoptions\\ above\\fP]\n.YS\n"
+        << ".SY wrenchworks\n" << info << "\n.YS\n"
         << ".SH DESCRIPTION\n"
         << "Wrenchworks is a single\\-player 3D car\\-mechanic game. Each of the fifteen levels brings a "
            "car\n"

@@ -109,10 +109,9 @@ std::vector<app::ManOption> manOptions(const CLI::App& cli) {
 
 int main(int argc, char** argv) {
     app::AppOptions o;
-    CLI::App cli{"Wrenchworks: repair cars in the garage, then test-drive them through the checkpoints."};
+    CLI::App cli{"Wrenchworks: repair cars in the garage, then test-drive them."};
     cli.name("wrenchworks");
     cli.formatter(std::make_shared<HelpFormatter>());
-    cli.set_help_flag("-h,--help", "Print this help and exit")->group(kInfoGroup);
 
     std::string frames, seed, dataDir, settings, screenshot, levels;
     cli.add_flag("--headless", o.headless, "Run without a window or sound (tests, bots)")->group(kPlayGroup);
@@ -181,6 +180,8 @@ int main(int argc, char** argv) {
             ->type_name("FILE")
             ->group(kDataGroup);
 
+    // Made again here so that its group comes last.
+    cli.set_help_flag("-h,--help", "Print this help and exit")->group(kInfoGroup);
     cli.set_version_flag("--version", "wrenchworks " + app::versionText(), "Print the version and exit")
         ->group(kInfoGroup);
     // Hidden (no group): the build runs `--man-page DATE` to write the manual page.

@@ -134,6 +134,19 @@ TEST_F(SavedGameTest, AKillAtAnyCommitOfALevelEndLeavesUnlockAndPaymentTogether)
     EXPECT_GE(kills, 1);
 }
 
+// The shipped game carries no test hook: the variable that stops the tests'
+// build at a commit changes nothing in it, and the level's end is saved.
+TEST_F(SavedGameTest, TheShippedGameObeysNoTestHook) {
+    seed({{"TotalCoins", 1234}, {"Customerbill", 750}});
+    RunResult r = runShell(std::string("WW_TEST_KILL_AT_COMMIT=1 ") + WW_EXECUTABLE +
+                           " --headless --seed 7 --autoplay-direct 1 --data-dir " + dir.string());
+    EXPECT_EQ(r.signal, 0) << r.output;
+    EXPECT_EQ(r.status, 0) << r.output;
+    auto opened = SqlitePreferenceStore::open(file());
+    EXPECT_EQ(opened.store->getInt("LevelsUnlocked", 0), 1);
+    EXPECT_EQ(opened.store->getInt("TotalCoins", 500), 1234 + 750);
+}
+
 // A hard crash must not take the lines before it along: the seed of the run
 // is in the log file while the game still runs.
 TEST_F(SavedGameTest, TheLogNamesTheSeedBeforeTheGameEnds) {

@@ -140,7 +140,9 @@ TEST_F(XdgPlacesTest, TheSettingsFileInTheConfigFolderIsReadUnlessOneIsNamed) {
         SCOPED_TRACE(c.env + " " + c.args);
         RunResult r = run(c.env, "--headless --frames 5 " + c.args + dataDir);
         EXPECT_EQ(r.status, c.status) << r.output;
-        if (!c.says.empty()) EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+        if (!c.says.empty()) {
+            EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+        }
     }
     write(root / "home/.config/wrenchworks/settings.toml", broken);
     EXPECT_EQ(run("", "--headless --frames 5" + dataDir).status, 2) << "~/.config is the default";

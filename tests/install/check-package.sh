@@ -46,7 +46,7 @@ version=$(dpkg-deb -f "$deb" Version)
 
 # lintian, as a distribution runs it: no error, warning, info or pedantic tag
 # that the package's overrides do not explain, and no hardening tag at all.
-lintian --pedantic --show-overrides --no-tag-display-limit "$deb" >"$scratch/lintian.log" 2>&1 || true
+lintian --pedantic --display-info --show-overrides --tag-display-limit 0 "$deb" >"$scratch/lintian.log" 2>&1 || true
 if grep -q '^[EWIP]: ' "$scratch/lintian.log" || grep -q 'hardening-' "$scratch/lintian.log"; then
   cat "$scratch/lintian.log" >&2
   fail "lintian found the above"
