@@ -94,3 +94,8 @@ test-release: deps
 	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DWW_WERROR=ON -DWW_BENCH=OFF
 	cmake --build $(RELEASE_BUILD) -j$(JOBS)
 	$(XVFB) ctest --test-dir $(RELEASE_BUILD) $(CTEST_FLAGS)
+
+# Debian's clang as a second compiler, its warnings errors too.
+build-clang: deps
+	cmake -S . -B $(CLANG_BUILD) -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Debug -DWW_WERROR=ON
+	cmake --build $(CLANG_BUILD) -j$(JOBS)

@@ -30,6 +30,10 @@ done
 
 desktop-file-validate "$root/usr/share/applications/$id.desktop"
 appstreamcli validate --no-net --strict "$root/usr/share/metainfo/$id.metainfo.xml"
+grep -q '<project_license>MIT</project_license>' "$root/usr/share/metainfo/$id.metainfo.xml" ||
+  fail "the metainfo names no project licence"
+grep -q '^Files: embedded/DejaVuSans.ttf' "$root/usr/share/doc/wrenchworks/copyright" ||
+  fail "the copyright file does not name the embedded DejaVu fonts"
 
 exe=$root/usr/bin/wrenchworks
 "$exe" --version | grep -qx "wrenchworks ${version//./\\.}\( (git [0-9a-f]*\(-dirty\)\?)\)\?" ||
