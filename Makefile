@@ -89,9 +89,10 @@ clean:
 RELEASE_BUILD ?= build-release
 CLANG_BUILD ?= build-clang
 
-# The Release type as a packager configures it, tests run on it once.
+# The Release type (-O3) as a packager builds it, with the distribution's
+# flags, its tests run once.
 test-release: deps
-	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DWW_WERROR=ON -DWW_BENCH=OFF
+	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DWW_WERROR=ON -DWW_BENCH=OFF $(DISTRO_FLAGS)
 	cmake --build $(RELEASE_BUILD) -j$(JOBS)
 	$(XVFB) ctest --test-dir $(RELEASE_BUILD) $(CTEST_FLAGS)
 

@@ -45,6 +45,20 @@ void tell(const std::string& line) {
     ww::Log::info("Told the player: ", line);
 }
 
+// Earlier versions took a relative XDG_DATA_HOME as given; the XDG rules say
+// to ignore it. A saved game left there is not used now, so the player hears
+// where it is rather than finding the game started afresh without a word.
+void noteIgnoredSavedGame() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (!xdg || !*xdg || std::filesystem::path(xdg).is_absolute()) return;
+    const std::filesystem::path old = std::filesystem::path(xdg) / "wrenchworks" / "preferences.sqlite3";
+    std::error_code ec;
+    if (!std::filesystem::exists(old, ec)) return;
+    tell("XDG_DATA_HOME=" + std::string(xdg) + " is not an absolute path, so it is ignored: the saved game " +
+         std::filesystem::absolute(old, ec).string() + " is not used (--data-dir " +
+         std::filesystem::absolute(old.parent_path(), ec).string() + " plays it)");
+}
+
 // A folder the player named must be usable, or the run stops before writing
 // anything anywhere; the default folder failing only costs the saving, which
 // the preference store reports. A run kept in memory creates no folder.
@@ -54,6 +68,7 @@ std::optional<std::filesystem::path> prepareDataDir(const AppOptions& o, bool in
         return std::nullopt;
     }
     std::filesystem::path dir = o.dataDir ? std::filesystem::path(*o.dataDir) : std::filesystem::path(defaultDataDir());
+    if (!o.dataDir) noteIgnoredSavedGame();
     if (inMemory) return dir;
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);

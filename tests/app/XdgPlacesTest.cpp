@@ -115,6 +115,22 @@ TEST_F(XdgPlacesTest, TheLogOfEarlierVersionsStaysAndIsNamed) {
     EXPECT_NE(log.find("The log of earlier versions stays at " + old.string()), std::string::npos) << log;
 }
 
+// A saved game that earlier versions kept at a relative XDG_DATA_HOME is not
+// used now, but the player is told where it is, and it stays as it was.
+TEST_F(XdgPlacesTest, ASavedGameAtARelativeXdgPathIsNamedAndLeftAlone) {
+    const fs::path old = root / "cwd/data/wrenchworks/preferences.sqlite3";
+    write(old, "an earlier saved game");
+    RunResult r = run("XDG_DATA_HOME=data", "--headless --frames 5");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("XDG_DATA_HOME=data is not an absolute path, so it is ignored: the saved game " +
+                            old.string() + " is not used"),
+              std::string::npos)
+        << r.output;
+    std::ifstream in(old);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "an earlier saved game");
+    EXPECT_TRUE(fs::exists(root / "home/.local/share/wrenchworks/preferences.sqlite3"));
+}
+
 // settings.toml in the config folder is read when present (a broken one stops
 // the run, naming it); --settings replaces it; a relative XDG_CONFIG_HOME is
 // ignored.
