@@ -19,21 +19,34 @@ export LSAN_OPTIONS = suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=
 export UBSAN_OPTIONS = print_stacktrace=1:halt_on_error=1
 
 .PHONY: all deps build build-asan play test test-fast bench install uninstall package clean
+.PHONY: test-release build-clang
 
 all: build
 
 deps:
 	bash tools/install-deps.sh
 
+# The distribution's build flags, as a Debian package build takes them:
+# _FORTIFY_SOURCE, the stack protector, RELRO and BIND_NOW (GCC 12 builds PIE
+# by default). Read when a recipe runs, after `deps` has installed dpkg-dev.
+# The tests run on the very binary `make package` ships.
+export DEB_BUILD_MAINT_OPTIONS = hardening=+all
+DISTRO_FLAGS = -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+               -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWW_WERROR=ON $(DISTRO_FLAGS)
+
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	$(CONFIGURE)
 	cmake --build $(BUILD) -j$(JOBS)
 
 build-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DWW_SANITIZE=ON -DWW_BENCH=OFF
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DWW_SANITIZE=ON -DWW_BENCH=OFF -DWW_WERROR=ON
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 
-play: build
+# Only what playing needs: the game, not the tests or benchmarks.
+play: deps
+	$(CONFIGURE)
+	cmake --build $(BUILD) -j$(JOBS) --target wrenchworks
 	./$(BUILD)/wrenchworks
 
 # Under the sanitizers a failing test gets one more try: LeakSanitizer's own
@@ -71,3 +84,19 @@ package: build
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
+
+# ---- what a packager builds (CI runs these after `make test`) ----
+RELEASE_BUILD ?= build-release
+CLANG_BUILD ?= build-clang
+
+# The Release type (-O3) as a packager builds it, with the distribution's
+# flags, its tests run once.
+test-release: deps
+	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DWW_WERROR=ON -DWW_BENCH=OFF $(DISTRO_FLAGS)
+	cmake --build $(RELEASE_BUILD) -j$(JOBS)
+	$(XVFB) ctest --test-dir $(RELEASE_BUILD) $(CTEST_FLAGS)
+
+# Debian's clang as a second compiler, its warnings errors too.
+build-clang: deps
+	cmake -S . -B $(CLANG_BUILD) -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Debug -DWW_WERROR=ON
+	cmake --build $(CLANG_BUILD) -j$(JOBS)

@@ -1,9 +1,9 @@
-# Writes OUT (wrenchworks.6.gz) from `EXE --man-page`; fails the build when
+# Writes OUT (wrenchworks.6.gz) from `EXE --man-page DATE`; fails the build when
 # the game cannot produce it.
 get_filename_component(dir "${OUT}" DIRECTORY)
 file(MAKE_DIRECTORY "${dir}")
 string(REGEX REPLACE "\\.gz$" "" page "${OUT}")
-execute_process(COMMAND "${EXE}" --man-page OUTPUT_FILE "${page}" RESULT_VARIABLE failed)
+execute_process(COMMAND "${EXE}" --man-page "${DATE}" OUTPUT_FILE "${page}" RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "${EXE} --man-page failed: ${failed}")
 endif()

@@ -11,7 +11,8 @@ packages=(
   libgtest-dev googletest libbenchmark-dev libcli11-dev libspdlog-dev
   xvfb xauth libgl1-mesa-dri mesa-utils
   # make test checks the installed desktop files and builds the Debian package
-  desktop-file-utils appstream dpkg-dev file
+  desktop-file-utils appstream dpkg-dev file lintian
+  clang-14  # the build is checked with Debian's clang as well as GCC
   xdotool imagemagick  # driving a window under Xvfb and grabbing it, for checks by eye
 )
 

@@ -48,15 +48,31 @@ void tell(const std::string& line) {
     ww::Log::info("Told the player: ", line);
 }
 
+// Earlier versions took a relative XDG_DATA_HOME as given; the XDG rules say
+// to ignore it. A saved game left there is not used now, so the player hears
+// where it is rather than finding the game started afresh without a word.
+void noteIgnoredSavedGame() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (!xdg || !*xdg || std::filesystem::path(xdg).is_absolute()) return;
+    const std::filesystem::path old = std::filesystem::path(xdg) / "wrenchworks" / "preferences.sqlite3";
+    std::error_code ec;
+    if (!std::filesystem::exists(old, ec)) return;
+    tell("XDG_DATA_HOME=" + std::string(xdg) + " is not an absolute path, so it is ignored: the saved game " +
+         std::filesystem::absolute(old, ec).string() + " is not used (--data-dir " +
+         std::filesystem::absolute(old.parent_path(), ec).string() + " plays it)");
+}
+
 // A folder the player named must be usable, or the run stops before writing
 // anything anywhere; the default folder failing only costs the saving, which
-// the preference store reports.
-std::optional<std::filesystem::path> prepareDataDir(const AppOptions& o) {
+// the preference store reports. A run kept in memory creates no folder.
+std::optional<std::filesystem::path> prepareDataDir(const AppOptions& o, bool inMemory) {
     if (o.dataDir && o.dataDir->empty()) {
         std::fprintf(stderr, "wrenchworks: --data-dir: an empty name is not a folder\n");
         return std::nullopt;
     }
     std::filesystem::path dir = o.dataDir ? std::filesystem::path(*o.dataDir) : std::filesystem::path(defaultDataDir());
+    if (!o.dataDir) noteIgnoredSavedGame();
+    if (inMemory) return dir;
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (!ec) return dir;
@@ -69,9 +85,21 @@ std::optional<std::filesystem::path> prepareDataDir(const AppOptions& o) {
     return dir;
 }
 
+// --settings names the file; without it the player's own file is read when
+// there is one. Either way a broken file stops the run.
 bool loadSettings(const AppOptions& o) {
-    if (!o.settingsFile) return true;
-    ww::SettingsResult r = ww::Settings::load(*o.settingsFile);
+    std::string file;
+    if (o.settingsFile) {
+        file = *o.settingsFile;
+    } else if (const std::optional<std::filesystem::path> own = defaultSettingsFile()) {
+        std::error_code ec;
+        if (!std::filesystem::exists(*own, ec)) return true;
+        file = own->string();
+        ww::Log::info("Settings from ", file);
+    } else {
+        return true;
+    }
+    ww::SettingsResult r = ww::Settings::load(file);
     if (!r.ok()) {
         std::fprintf(stderr, "wrenchworks: settings refused:\n%s\n", r.error.c_str());
         return false;
@@ -149,9 +177,29 @@ bool installPreferences(const std::filesystem::path& dir) {
 }
 
 // Only the copy that owns the saved game writes (and rotates) the main log;
-// any other copy (a second one, a bot keeping its preferences in memory)
+// any other copy (a second one on the same saved game)
 // writes its own, so two copies never rotate one file under each other.
 std::string logFileName(bool ownsSavedGame) { return ownsSavedGame ? "wrenchworks.log" : "wrenchworks.second.log"; }
+
+// The log goes with the saved game when --data-dir names a folder, else to
+// the state folder. A log that earlier versions kept beside the saved game is
+// left where it is, and the new log says where, once, when it begins.
+// A run kept in memory writes no log file at all; the lines so far wait for
+// the file, whose name depends on who owns the saved game.
+void openLog(const AppOptions& o, const std::filesystem::path& dataDir, bool inMemory, bool owner) {
+    if (inMemory) return;
+    namespace fs = std::filesystem;
+    const fs::path dir = o.dataDir ? dataDir : fs::path(defaultStateDir());
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    const fs::path file = dir / logFileName(owner);
+    const bool fresh = !fs::exists(file, ec);
+    ww::Log::openFile(file.string());
+    const fs::path old = dataDir / "wrenchworks.log";
+    if (fresh && owner && !o.dataDir && fs::exists(old, ec))
+        ww::Log::info("The log of earlier versions stays at ", old.string(), "; from now on the log is ",
+                      file.string());
+}
 
 // Whether the run goes on: a bot's run ends with its last level.
 bool running(ww::Engine& engine, const AppOptions& o, long frame) {
@@ -298,12 +346,40 @@ int runHeadlessWithScreenshot(ww::Engine& engine, const AppOptions& o, FrameLog*
 
 }  // namespace
 
-std::string defaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return (std::filesystem::path(xdg) / "wrenchworks").string();
+namespace {
+
+// The game's folder under an XDG base directory: $variable when it holds an
+// absolute path (the XDG rules say to ignore a relative one), else
+// $HOME/fallback; nothing without either.
+std::optional<std::filesystem::path> xdgFolder(const char* variable, const char* fallback) {
+    if (const char* xdg = std::getenv(variable); xdg && std::filesystem::path(xdg).is_absolute())
+        return std::filesystem::path(xdg) / "wrenchworks";
     if (const char* home = std::getenv("HOME"); home && *home)
-        return (std::filesystem::path(home) / ".local" / "share" / "wrenchworks").string();
-    return "wrenchworks-data";
+        return std::filesystem::path(home) / fallback / "wrenchworks";
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string defaultDataDir() {
+    const std::optional<std::filesystem::path> dir = xdgFolder("XDG_DATA_HOME", ".local/share");
+    return dir ? dir->string() : "wrenchworks-data";
+}
+
+std::string defaultStateDir() {
+    const std::optional<std::filesystem::path> dir = xdgFolder("XDG_STATE_HOME", ".local/state");
+    return dir ? dir->string() : defaultDataDir();
+}
+
+std::optional<std::filesystem::path> defaultSettingsFile() {
+    const std::optional<std::filesystem::path> dir = xdgFolder("XDG_CONFIG_HOME", ".config");
+    if (!dir) return std::nullopt;
+    return *dir / "settings.toml";
+}
+
+std::string defaultSettingsText() {
+    const std::optional<std::filesystem::path> file = defaultSettingsFile();
+    return file ? file->string() : "none (HOME is not set)";
 }
 
 int run(const AppOptions& o) {
@@ -321,21 +397,20 @@ int run(const AppOptions& o) {
             return 2;
         }
     }
-    const std::optional<std::filesystem::path> dataDir = prepareDataDir(o);
+    const bool inMemory = autoplay && !o.dataDir;  // a bot's coins and unlocks are not the player's
+    const std::optional<std::filesystem::path> dataDir = prepareDataDir(o, inMemory);
     if (!dataDir) return 2;
     const std::filesystem::path& dir = *dataDir;
     if (!loadSettings(o)) return 2;
     if (!loadLevels(o)) return 2;
     const std::uint64_t seed = seedRandom(o);
-    const bool inMemory = autoplay && !o.dataDir;  // a bot's coins and unlocks are not the player's
     logRunStart(seed, dir, inMemory);
     bool owner = false;
     if (inMemory)
         ww::Prefs::install(std::make_unique<ww::MemoryPreferenceStore>());
     else
         owner = installPreferences(dir);
-    // The lines so far wait for the file, which is chosen by who owns the saved game.
-    ww::Log::openFile((dir / logFileName(owner)).string());
+    openLog(o, dir, inMemory, owner);
     if (o.headless) {
         // No browser from a headless run: say what would have opened.
         ww::WebPages::setLauncher([](const std::string& url) {

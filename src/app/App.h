@@ -6,6 +6,7 @@
 #include "bot/AutoplayBot.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -14,7 +15,7 @@ namespace app {
 struct AppOptions {
     bool headless = false;
     std::optional<long> frames;         // stop after this many frames
-    std::optional<std::string> dataDir; // preferences, log file, screenshots
+    std::optional<std::string> dataDir; // preferences and the log file
     std::optional<std::string> settingsFile;
     std::optional<std::string> levelsFile;
     std::optional<std::string> screenshot;  // PNG of the last frame
@@ -33,7 +34,18 @@ struct AppOptions {
 // Runs the game; returns the process exit code.
 int run(const AppOptions& options);
 
-// $XDG_DATA_HOME/wrenchworks, or ~/.local/share/wrenchworks.
+// The saved game's folder: $XDG_DATA_HOME/wrenchworks, or
+// ~/.local/share/wrenchworks. A relative XDG value is ignored, as the XDG
+// rules ask, here and below.
 std::string defaultDataDir();
+
+// The log's folder: $XDG_STATE_HOME/wrenchworks, or ~/.local/state/wrenchworks.
+std::string defaultStateDir();
+
+// $XDG_CONFIG_HOME/wrenchworks/settings.toml, or
+// ~/.config/wrenchworks/settings.toml; nothing without HOME or XDG_CONFIG_HOME.
+std::optional<std::filesystem::path> defaultSettingsFile();
+// The same for --help: the path, or a word when there is none.
+std::string defaultSettingsText();
 
 }  // namespace app

@@ -41,17 +41,37 @@ std::string optionNames(const std::string& names) {
     return out;
 }
 
-// CLI11 appends what the option's checks accept ("INT:POSITIVE"); the
-// page names the kind of value only and leaves the rule to the description.
-std::string argumentName(const std::string& typeName) { return typeName.substr(0, typeName.find(':')); }
+// "--frames N" (the long name only): an option as the synopsis shows it,
+// its space unbreakable so a line never ends between name and value.
+std::string synopsisItem(const ManOption& o) {
+    std::string item = optionNames(o.names.substr(o.names.rfind(',') + 1));
+    if (!o.argument.empty()) item += "\\ \\fI" + escape(o.argument) + "\\fP";
+    return item;
+}
 
-void header(std::ostream& out, const std::string& version) {
-    out << ".TH WRENCHWORKS 6 \"\" \"Wrenchworks " << escape(version) << "\" \"Games\"\n"
+void header(std::ostream& out, const std::vector<ManOption>& list, const std::string& version,
+            const std::string& date) {
+    out << ".TH WRENCHWORKS 6 \"" << escape(date) << "\" \"Wrenchworks " << escape(version) << "\" \"Games\"\n"
         << ".SH NAME\n"
         << "wrenchworks \\- repair cars in a garage, then test\\-drive them\n"
-        << ".SH SYNOPSIS\n"
-        << ".B wrenchworks\n"
-        << "[\\fIoptions\\fP]\n"
+        << ".SH SYNOPSIS\n";
+    // One line for a player's run, one for the bot's (which takes the
+    // player's options too), one for the information options.
+    std::string play, botChoice, bot, info;
+    for (const ManOption& o : list) {
+        if (o.group == "The autoplay bot" && o.names.starts_with("--autoplay")) {
+            botChoice += (botChoice.empty() ? "" : " | ") + synopsisItem(o);
+        } else if (o.group == "The autoplay bot") {
+            bot += " [" + synopsisItem(o) + "]";
+        } else if (o.group == "Information") {
+            info += (info.empty() ? "" : " | ") + synopsisItem(o);
+        } else {
+            play += (play.empty() ? "[" : " [") + synopsisItem(o) + "]";
+        }
+    }
+    out << ".SY wrenchworks\n" << play << "\n.YS\n"
+        << ".SY wrenchworks\n{" << botChoice << "}" << bot << " [\\fIoptions\\ above\\fP]\n.YS\n"
+        << ".SY wrenchworks\n" << info << "\n.YS\n"
         << ".SH DESCRIPTION\n"
         << "Wrenchworks is a single\\-player 3D car\\-mechanic game. Each of the fifteen levels brings a "
            "car\n"
@@ -67,33 +87,126 @@ void header(std::ostream& out, const std::string& version) {
 
 void options(std::ostream& out, const std::vector<ManOption>& list) {
     out << ".SH OPTIONS\n";
+    std::string group;
     for (const ManOption& o : list) {
+        if (o.group != group) {
+            group = o.group;
+            out << ".SS " << escape(group) << "\n";
+        }
         out << ".TP\n" << optionNames(o.names);
-        const std::string arg = argumentName(o.argument);
-        if (!arg.empty()) out << " \\fI" << escape(arg) << "\\fP";
+        if (!o.argument.empty()) out << " \\fI" << escape(o.argument) << "\\fP";
         out << "\n" << escape(o.description) << "\n";
     }
 }
 
 void footer(std::ostream& out) {
-    out << ".SH FILES\n"
+    out << ".SH SETTINGS FILE\n"
+        << "A TOML file; every key has a built\\-in default and a file lists only what it changes.\n"
+        << "A file with an unknown table or key, a wrong value, or a key that two actions would use\n"
+        << "at the same time is refused with its line and key, and the game exits with status 2.\n"
+        << ".PP\n"
+        << ".EX\n"
+        << "[ads]\n"
+        << "app_key = \"0123456789abcdef0123456789abcdef0123456789abcdef\"  # 48 hex digits\n"
+        << "fill = \"always\"          # \"always\", \"never\", or N: every Nth request\n"
+        << "load_delay = 1.5         # seconds from request to loaded\n"
+        << "video_seconds = 5\n"
+        << "interstitial_seconds = 3\n"
+        << "\n"
+        << "[web]\n"
+        << "privacy_policy = \"https://wrenchworks.example/privacy\"\n"
+        << "store_page = \"https://wrenchworks.example/store/wrenchworks\"\n"
+        << "more_games = \"https://wrenchworks.example/games\"\n"
+        << "\n"
+        << "[window]\n"
+        << "width = 1280\n"
+        << "height = 720\n"
+        << "fullscreen = false\n"
+        << "\n"
+        << "[graphics]\n"
+        << "quality = \"auto\"         # \"auto\", \"low\" or \"high\"\n"
+        << "\n"
+        << "[controls]               # action = SDL key names or gamepad buttons, 1 to 4\n"
+        << "walk_forward = [\"W\", \"Up\"]\n"
+        << "use_tool = [\"E\", \"Gamepad B\"]\n"
+        << "\n"
+        << "[accessibility]\n"
+        << "timer = \"normal\"         # \"normal\", \"relaxed\" or \"off\"\n"
+        << "ui_scale = 100           # 100, 125 or 150 (per cent)\n"
+        << "captions = false\n"
+        << ".EE\n"
+        << ".PP\n"
+        << "The actions of \\fB[controls]\\fP: walk_forward, walk_back, walk_left, walk_right, jump,\n"
+        << "fly, run, sprint, tool_1 to tool_7, use_tool, confirm, pause, drive_accelerate,\n"
+        << "drive_brake, drive_left, drive_right, back_on_track, menu_up, menu_down, menu_left,\n"
+        << "menu_right, close_advert, fullscreen. Keys are named as SDL names them (\"W\", \"Return\",\n"
+        << "\"Left Shift\", \"F11\"); gamepad buttons as \"Gamepad A\" to \"Gamepad Y\", \"Gamepad Back\",\n"
+        << "\"Gamepad Start\", \"Gamepad Left Shoulder\", \"Gamepad DPad Up\" and so on. Choices made in\n"
+        << "the game's Settings are kept in the saved game and win over the file until \"Reset to\n"
+        << "defaults\".\n"
+        << ".SH LEVEL FILE\n"
+        << "\\fB\\-\\-levels\\fP \\fIFILE\\fP plays the levels of \\fIFILE\\fP instead of the built\\-in ones: one\n"
+        << "\\fB[[level]]\\fP table per level with the keys index, tasksFlow, carNumber, isDamaged,\n"
+        << "requiresPaint, isTestDrive, time and objText.\n"
+        << ".BR wrenchworks\\-levels (5)\n"
+        << "describes each key and its rules.\n"
+        << ".SH FILES\n"
+        << "With \\fB\\-\\-data\\-dir\\fP \\fIDIR\\fP the saved game and the log are both in \\fIDIR\\fP.\n"
+        << "A bot's run (\\fB\\-\\-autoplay\\fP, \\fB\\-\\-autoplay\\-direct\\fP) without \\fB\\-\\-data\\-dir\\fP\n"
+        << "keeps everything in memory and writes no file but those its options name.\n"
+        << ".TP\n"
+        << ".I $XDG_CONFIG_HOME/wrenchworks/settings.toml\n"
+        << "The settings file, read when present and \\fB\\-\\-settings\\fP names none (see SETTINGS\n"
+        << "FILE). The game never writes it.\n"
         << ".TP\n"
         << ".I $XDG_DATA_HOME/wrenchworks/preferences.sqlite3\n"
         << "The saved game: coins, open levels, unlocks, choices and volumes (SQLite). A file that\n"
         << "cannot be read is renamed aside, never deleted, and the game starts afresh.\n"
         << ".TP\n"
+        << ".I $XDG_DATA_HOME/wrenchworks/preferences.sqlite3\\-wal\n"
+        << ".TQ\n"
+        << ".I $XDG_DATA_HOME/wrenchworks/preferences.sqlite3\\-shm\n"
+        << "SQLite's journal of the saved game while the game runs.\n"
+        << ".TP\n"
+        << ".I $XDG_DATA_HOME/wrenchworks/preferences.sqlite3.lock\n"
+        << "Held, with a lock on the saved game itself, while a copy of the game owns the saved game;\n"
+        << "a second copy plays without saving.\n"
+        << ".TP\n"
+        << ".I $XDG_DATA_HOME/wrenchworks/preferences.sqlite3.corrupt\\-DATE\\-TIME\n"
+        << "A saved game that could not be read, kept as it was.\n"
+        << ".TP\n"
+        << ".I $XDG_STATE_HOME/wrenchworks/wrenchworks.log\n"
+        << "The diagnostic log, with the random seed of every run; attach it to a bug report. Past\n"
+        << "1 MiB it becomes \\fIwrenchworks.1.log\\fP beside it, replacing the one before.\n"
+        << ".TP\n"
+        << ".I $XDG_STATE_HOME/wrenchworks/wrenchworks.second.log\n"
+        << "The log of a second copy running on the same saved game (it rotates to\n"
+        << "\\fIwrenchworks.second.1.log\\fP); a second copy never writes the first one's log.\n"
+        << ".TP\n"
         << ".I $XDG_DATA_HOME/wrenchworks/wrenchworks.log\n"
-        << "The diagnostic log, with the random seed of every run; attach it to a bug report.\n"
+        << "Where earlier versions kept the log. The game leaves it there, no longer written, and\n"
+        << "the new log names it once.\n"
         << ".TP\n"
         << ".I share/wrenchworks/levels.toml\n"
         << "Under the installation prefix (\\fI/usr\\fP for the package, \\fI/usr/local\\fP by default\n"
         << "from source): the built\\-in levels, a starting point for \\fB\\-\\-levels\\fP. The game itself\n"
         << "reads nothing from there; its levels, fonts, art and sound are built into the executable.\n"
+        << ".PP\n"
+        << "\\fB\\-\\-screenshot\\fP, \\fB\\-\\-report\\fP and \\fB\\-\\-frame\\-log\\fP write the file named and\n"
+        << "nothing beside it.\n"
         << ".SH ENVIRONMENT\n"
         << ".TP\n"
         << ".B XDG_DATA_HOME\n"
-        << "Parent of the game's data directory when \\fB\\-\\-data\\-dir\\fP is not given;\n"
-        << "\\fI~/.local/share\\fP when unset.\n"
+        << "Parent of the saved game's folder; \\fI~/.local/share\\fP when unset.\n"
+        << ".TP\n"
+        << ".B XDG_STATE_HOME\n"
+        << "Parent of the log's folder; \\fI~/.local/state\\fP when unset.\n"
+        << ".TP\n"
+        << ".B XDG_CONFIG_HOME\n"
+        << "Parent of the settings file's folder; \\fI~/.config\\fP when unset.\n"
+        << ".PP\n"
+        << "A value of these three that is not an absolute path is ignored, as the XDG Base\n"
+        << "Directory rules ask.\n"
         << ".TP\n"
         << ".B SDL_VIDEODRIVER\n"
         << "SDL's video driver, e.g. \\fIx11\\fP or \\fIwayland\\fP.\n"
@@ -101,17 +214,32 @@ void footer(std::ostream& out) {
         << ".B SDL_AUDIODRIVER\n"
         << "SDL's sound driver. When no sound device can be opened the game plays on in silence.\n"
         << ".SH EXIT STATUS\n"
-        << "0 when the run ended normally (and, with \\fB\\-\\-autoplay\\fP, every level was completed);\n"
-        << "1 when the window, a screenshot or an autoplayed level failed; 2 for a refused settings or\n"
-        << "level file or a wrong \\fB\\-\\-autoplay\\fP list; another non\\-zero status for a wrong "
-           "option.\n";
+        << ".TP\n"
+        << ".B 0\n"
+        << "The run ended: the window was closed, \\fB\\-\\-frames\\fP were played, or the game was\n"
+        << "stopped with SIGINT or SIGTERM; with \\fB\\-\\-autoplay\\fP or \\fB\\-\\-autoplay\\-direct\\fP,\n"
+        << "every level ended as asked (completed, or failed with \\fB\\-\\-idle\\fP). \\fB\\-\\-help\\fP\n"
+        << "and \\fB\\-\\-version\\fP also exit 0.\n"
+        << ".TP\n"
+        << ".B 1\n"
+        << "The window or the graphics driver could not be used; the screenshot, the report or the\n"
+        << "frame log could not be written; or the bot stopped before its last level, or a level did\n"
+        << "not end as asked.\n"
+        << ".TP\n"
+        << ".B 2\n"
+        << "Nothing was played: a wrong option or value, options that do not go together, an\n"
+        << "empty or unusable \\fB\\-\\-data\\-dir\\fP, a refused settings or level file, or a wrong\n"
+        << "list of levels for the bot.\n"
+        << ".SH SEE ALSO\n"
+        << ".BR wrenchworks\\-levels (5),\n"
+        << ".BR sqlite3 (1)\n";
 }
 
 }  // namespace
 
-std::string manPage(const std::vector<ManOption>& list, const std::string& version) {
+std::string manPage(const std::vector<ManOption>& list, const std::string& version, const std::string& date) {
     std::ostringstream out;
-    header(out, version);
+    header(out, list, version, date);
     options(out, list);
     footer(out);
     return out.str();

@@ -11,10 +11,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -257,6 +259,44 @@ TEST_F(ExecutableTest, HelpListsTheOptions) {
                             "--autoplay", "--autoplay-direct", "--mechanic", "--outfit", "--customer", "--idle",
                             "--report", "--frame-log"})
         EXPECT_NE(r.output.find(opt), std::string::npos) << opt;
+}
+
+// --help reads in an 80-column terminal: options under their group's heading,
+// each value named for what it is, never CLI11's TEXT or INT.
+TEST_F(ExecutableTest, HelpIsGroupedWithNamedValuesWithinEightyColumns) {
+    RunResult r = runGame("--help");
+    ASSERT_EQ(r.status, 0);
+    std::istringstream lines(r.output);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+    // Each option's line comes under its group's heading.
+    std::map<std::string, std::string> byGroup;
+    std::string heading;
+    std::istringstream again(r.output);
+    for (std::string line; std::getline(again, line);) {
+        if (!line.empty() && line[0] != ' ' && line.back() == ':') {
+            heading = line;
+        } else if (line.starts_with("  -")) {
+            byGroup[heading] += line + " \n";  // a space after the last word, as after every other
+        }
+    }
+    struct Case {
+        const char* heading;
+        std::vector<const char*> options;
+    };
+    const Case groups[] = {
+        {"Playing:", {"--headless", "--frames N", "--seed N"}},
+        {"Files and folders:",
+         {"--data-dir DIR", "--settings FILE", "--levels FILE", "--screenshot FILE", "--frame-log FILE"}},
+        {"The autoplay bot:",
+         {"--autoplay LEVELS", "--autoplay-direct LEVELS", "--mechanic male|female", "--outfit N", "--customer N",
+          "--idle", "--report FILE"}},
+        {"Information:", {"-h,--help", "--version"}},
+    };
+    for (const Case& g : groups)
+        for (const char* opt : g.options)
+            EXPECT_NE(byGroup[g.heading].find(std::string("  ") + opt + " "), std::string::npos)
+                << g.heading << " " << opt << "\n" << r.output;
+    for (const char* cli11 : {"TEXT", "INT", "Excludes"}) EXPECT_EQ(r.output.find(cli11), std::string::npos) << cli11;
 }
 
 }  // namespace

@@ -264,7 +264,7 @@ TEST_F(SavedGameTest, AKillAtAnyCommitOfALevelEndLeavesUnlockAndPaymentTogether)
         fs::create_directories(dir);
         seed({{"TotalCoins", kCoins}, {"Customerbill", kBill}});
 
-        RunResult r = runShell("WW_TEST_KILL_AT_COMMIT=" + std::to_string(n) + " " + WW_EXECUTABLE +
+        RunResult r = runShell("WW_TEST_KILL_AT_COMMIT=" + std::to_string(n) + " " + WW_TEST_HOOKS_EXECUTABLE +
                                " --headless --seed 7 --autoplay-direct 1 --data-dir " + dir.string());
         finished = r.signal != SIGKILL;
         if (!finished) ++kills;
@@ -280,6 +280,19 @@ TEST_F(SavedGameTest, AKillAtAnyCommitOfALevelEndLeavesUnlockAndPaymentTogether)
     }
     EXPECT_TRUE(finished) << "the run never got past its commits";
     EXPECT_GE(kills, 1);
+}
+
+// The shipped game carries no test hook: the variable that stops the tests'
+// build at a commit changes nothing in it, and the level's end is saved.
+TEST_F(SavedGameTest, TheShippedGameObeysNoTestHook) {
+    seed({{"TotalCoins", 1234}, {"Customerbill", 750}});
+    RunResult r = runShell(std::string("WW_TEST_KILL_AT_COMMIT=1 ") + WW_EXECUTABLE +
+                           " --headless --seed 7 --autoplay-direct 1 --data-dir " + dir.string());
+    EXPECT_EQ(r.signal, 0) << r.output;
+    EXPECT_EQ(r.status, 0) << r.output;
+    auto opened = SqlitePreferenceStore::open(file());
+    EXPECT_EQ(opened.store->getInt("LevelsUnlocked", 0), 1);
+    EXPECT_EQ(opened.store->getInt("TotalCoins", 500), 1234 + 750);
 }
 
 // A hard crash must not take the lines before it along: the seed of the run

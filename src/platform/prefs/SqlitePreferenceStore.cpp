@@ -6,14 +6,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <csignal>
-#include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <system_error>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -473,14 +469,7 @@ std::string salvageText(const Salvage& s) {
     return text;
 }
 
-long killAtCommitFromEnvironment() {
-    const char* text = std::getenv("WW_TEST_KILL_AT_COMMIT");
-    if (!text) return 0;
-    long n = 0;
-    const char* end = text + std::char_traits<char>::length(text);
-    const auto [rest, ec] = std::from_chars(text, end, n);
-    return ec == std::errc() && rest == end && n > 0 ? n : 0;
-}
+SqlitePreferenceStore::CommitObserver g_commitObserver = nullptr;
 
 }  // namespace
 
@@ -581,8 +570,7 @@ SqlitePreferenceStore::SqlitePreferenceStore(sqlite3* db, sqlite3_stmt* upsert, 
       upsert_(upsert),
       file_(std::move(file)),
       cache_(std::move(values)),
-      locks_(std::move(locks)),
-      killAtCommit_(killAtCommitFromEnvironment()) {}
+      locks_(std::move(locks)) {}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
     commitPending();
@@ -697,10 +685,11 @@ void SqlitePreferenceStore::reportFailure(int code) {
                "retried with the next write");
 }
 
+void SqlitePreferenceStore::setCommitObserver(CommitObserver observer) { g_commitObserver = observer; }
+
 void SqlitePreferenceStore::countCommit() {
-    if (++commits_ != killAtCommit_) return;
-    Log::flush();
-    ::kill(::getpid(), SIGKILL);
+    ++commits_;
+    if (g_commitObserver) g_commitObserver(commits_);
 }
 
 }  // namespace ww

@@ -20,10 +20,9 @@
 // can never push a value back. The whole table is read once at open; reads
 // never touch the disk.
 //
-// Test hook: with the environment variable WW_TEST_KILL_AT_COMMIT=N (N >= 1)
-// the process kills itself with SIGKILL right after its Nth commit, so a test
-// can stop the game at every commit of an event and look at what reached the
-// disk. Nothing in the game sets it; any other value is ignored.
+// A commit observer, when one is set, hears of every commit right after it
+// reached the disk. The shipped game sets none; the tests' build of the game
+// uses one to kill itself at a chosen commit and look at what was kept.
 //
 // Not thread-safe: use it from the main thread.
 
@@ -87,6 +86,11 @@ public:
     // does a write that fails.
     static OpenResult open(const std::filesystem::path& file);
 
+    // Called with the store's count of commits so far after each commit;
+    // nullptr (the default) for none.
+    using CommitObserver = void (*)(long commits);
+    static void setCommitObserver(CommitObserver observer);
+
     ~SqlitePreferenceStore() override;
     SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
     SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
@@ -128,7 +132,6 @@ private:
     std::map<std::string, Value, std::less<>> pending_;
     int batchDepth_ = 0;
     long commits_ = 0;
-    long killAtCommit_ = 0;           // the test hook; 0 when off
     std::set<int> reportedFailures_;  // primary SQLite result codes already logged
     bool failing_ = false;            // the last commit failed (the player was told)
 };
