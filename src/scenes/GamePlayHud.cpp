@@ -18,6 +18,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TouchOnly.h"
+#include "ui/ControllerLostPause.h"
 
 #include <glm/glm.hpp>
 
@@ -271,6 +272,10 @@ void buildPauseDialog(Engine& e, SceneObject& canvas, Hud& hud) {
     hud.pauseHomeButton = &dialogButton(e, *panel, "HomeButton", "Home", {0.5f, 0.5f}, {0.0f, 110.0f});
     ui::mainActions(*hud.pauseDialogue, {hud.resumeButton});
     hud.pauseDialogue->getComponent<ww::PanelFocus>()->takesKeys = true;
+    // Between the title and Resume.
+    hud.pauseNote = &ui::element(e, *panel, "Note", {0.5f, 0.5f}, {0.0f, -103.0f}, {420.0f, 30.0f});
+    ui::text(e, *hud.pauseNote, "Text", ControllerLostPause::kNote, 22.0f);
+    hud.pauseNote->setActive(false);
 
     // The count back into play: one number at a time, by its Text component.
     hud.resumeTextParent =

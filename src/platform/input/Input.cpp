@@ -117,13 +117,23 @@ void Input::mouseMove(glm::vec2 position) {
     pointerMove(kMousePointer, position);
 }
 
+void Input::releaseGamepad() {
+    padHeld_.reset();
+    axes_.fill(0.0f);
+}
+
+void Input::gamepadUnplugged(bool othersLeft) {
+    releaseGamepad();
+    gamepadConnected_ = othersLeft;
+    ++gamepadLosses_;
+}
+
 void Input::releaseAll() {
     for (std::size_t i = 0; i < kKeys; ++i)
         if (held_[i]) releaseKey(static_cast<Key>(i));
     for (auto& p : pending_)
         if (p.state.down) pointerUp(p.state.id, p.state.position);
-    padHeld_.reset();
-    axes_.fill(0.0f);
+    releaseGamepad();
 }
 
 void Input::beginFrame() {

@@ -63,7 +63,13 @@ public:
     bool gamepadButtonDown(GamepadButton b) const { return padDown_[static_cast<int>(b)]; }  // this frame
     // Dead zone applied; y is up-positive for sticks.
     float gamepadAxis(GamepadAxis a) const;
+    // A game controller is plugged in (the window backend follows SDL's
+    // added / removed events).
     bool gamepadConnected() const { return gamepadConnected_; }
+    // How many times the pad the player was using has been pulled out since
+    // the start: a change means it went away, even during frames the reader
+    // did not run (an advert on screen).
+    long gamepadLosses() const { return gamepadLosses_; }
     const std::vector<Pointer>& pointers() const { return pointers_; }
     const Pointer* pointer(int id) const;
     glm::vec2 mousePosition() const { return mousePosition_; }
@@ -91,6 +97,11 @@ public:
     void setGamepadButton(GamepadButton b, bool held);
     void setGamepadAxis(GamepadAxis a, float value);
     void setGamepadConnected(bool connected) { gamepadConnected_ = connected; }
+    // The pad in use went away: whatever it held lets go, and
+    // gamepadLosses() counts it. `othersLeft`: another pad stays connected.
+    void gamepadUnplugged(bool othersLeft);
+    // Lets go of every gamepad button and axis (another pad takes over).
+    void releaseGamepad();
     void setWindowSize(glm::vec2 size) { windowSize_ = size; }
     // Lets go of everything (window focus lost).
     void releaseAll();
@@ -111,6 +122,7 @@ private:
     std::bitset<kPad> padHeld_, padDown_, padPendingDown_;
     std::array<float, static_cast<std::size_t>(GamepadAxis::Count)> axes_{};
     bool gamepadConnected_ = false;
+    long gamepadLosses_ = 0;
     InputDevice lastDevice_ = InputDevice::none;
 
     struct PendingPointer {
