@@ -44,6 +44,8 @@ void markFocused(Component* control, bool focused) {
 
 void FocusNavigator::onEnable() {
     if (pointerId_ == 0) pointerId_ = nextNavigatorPointer();
+    // A screen reached with the pad is a pad player's from the start.
+    if (engine().input().lastDevice() == InputDevice::gamepad) onKeys_ = true;
     engine().service<UISystem>().addFollower(*this);
 }
 
@@ -168,6 +170,14 @@ void FocusNavigator::moveFocus(glm::vec2 direction) {
     if (best) setFocus(best->control);
 }
 
+bool FocusNavigator::showStart() {
+    const std::vector<Candidate> all = candidates();
+    if (all.empty()) return false;
+    showing_ = true;
+    setFocus(startingPoint(all)->control);
+    return true;
+}
+
 void FocusNavigator::click(Button& button) {
     PointerEvent e;
     e.pointerId = pointerId_;
@@ -246,6 +256,14 @@ void FocusNavigator::followInput(const Input& input) {
     // panel opens is a mouse player's shortcut key, not a wish for a focus.
     followPanels();
     noteInput(input, step, confirm);
+    // A pad player sees the focus on a menu screen or a dialog that takes
+    // the keys at once: on one reached with the pad before any press, else
+    // from the first press, which only shows it (an A that cannot see what
+    // it would work accepts nothing).
+    if (!showing_ && input.lastDevice() == InputDevice::gamepad && (enterKey || panelKeys) && showStart()) {
+        onKeys_ = true;
+        return;
+    }
     if (step != glm::vec2(0.0f)) moveFocus(step);
 
     if (!confirm) return;

@@ -10,7 +10,9 @@
 // interactable, and on top where they stand (a dialog over a panel hides the
 // panel's buttons from it). The focus shows from the first navigation key
 // (or Enter) on and hides again when a pointer goes down, so a mouse player
-// never sees it. When a panel with a PanelFocus opens while the player is
+// never sees it. While the last input was the pad, a menu screen or a
+// dialog that takes the keys shows the focus at once (on its main action),
+// so the first A works. When a panel with a PanelFocus opens while the player is
 // on the keys or the pad, the focus goes to its main action at once; when
 // the focused control goes away, it moves to the open panel's main action.
 // On the canvas's own object; meant for menu scenes, where the arrow keys do
@@ -76,6 +78,8 @@ private:
     void noteInput(const Input& input, glm::vec2 step, bool confirm);
     void setFocus(Component* control);
     void showFocus(bool shown);
+    // Shows the focus where the screen starts it; false with nothing to focus.
+    bool showStart();
     void click(Button& button);
 
     Ref<Component> focus_;
