@@ -441,4 +441,65 @@ TEST_F(GamepadPlay, PullingThePadOutPausesWithANoteAndPluggingItBackWaitsForResu
     EXPECT_GT(glm::length(mechanic->transform().position() - stoodAt), 0.3f) << "and walks again";
 }
 
+TEST_F(GamepadPlay, ThePadUsedLastDrivesAndOnlyLosingThatOneCounts) {
+    auto second = std::make_unique<VirtualPad>();
+    ASSERT_TRUE(second->ok());
+    frames(2);
+    const long losses = input().gamepadLosses();
+    pad_->axis(SDL_CONTROLLER_AXIS_LEFTX, SDL_JOYSTICK_AXIS_MIN);
+    frames(2);
+    ASSERT_FLOAT_EQ(input().gamepadAxis(ww::GamepadAxis::LeftX), -1.0f);
+
+    // A resting stick's drift on the other pad takes nothing over.
+    second->axis(SDL_CONTROLLER_AXIS_LEFTX, 6000);
+    frames(2);
+    EXPECT_FLOAT_EQ(input().gamepadAxis(ww::GamepadAxis::LeftX), -1.0f);
+    // A press does, and what the first one held lets go.
+    second->button(SDL_CONTROLLER_BUTTON_X, true);
+    frames(2);
+    EXPECT_TRUE(input().gamepadButton(ww::GamepadButton::X));
+    EXPECT_FLOAT_EQ(input().gamepadAxis(ww::GamepadAxis::LeftX), 0.0f);
+
+    // The idle one goes: nothing lost, still connected, the other keeps working.
+    pad_->unplug();
+    frames(2);
+    EXPECT_EQ(input().gamepadLosses(), losses);
+    EXPECT_TRUE(input().gamepadConnected());
+    EXPECT_TRUE(input().gamepadButton(ww::GamepadButton::X));
+    second->button(SDL_CONTROLLER_BUTTON_X, false);
+    frames(2);
+    EXPECT_FALSE(input().gamepadButton(ww::GamepadButton::X));
+
+    second->button(SDL_CONTROLLER_BUTTON_Y, true);
+    frames(2);
+    second->unplug();
+    frames(2);
+    EXPECT_EQ(input().gamepadLosses(), losses + 1);
+    EXPECT_FALSE(input().gamepadConnected());
+    EXPECT_FALSE(input().gamepadButton(ww::GamepadButton::Y)) << "the pulled pad's button let go";
+}
+
+// SDL reaches no touch device under Xvfb, so the fingers are pushed into
+// SDL's own queue, as its touch driver would queue them, and come through
+// the window's event loop into the game like a real tap.
+TEST_F(GamepadPlay, AFingerPushedThroughSdlsQueueTapsAccept) {
+    ASSERT_TRUE(until([&] { return engine().activeSceneName() == scenes::kConsentScene; }, 20.0));
+    frames(30);
+    ww::SceneObject* accept = engine().findIncludingInactive("AcceptButton");
+    ASSERT_TRUE(shown(accept));
+    const glm::vec2 at = centre(*accept) / input().windowSize();
+    for (Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = 7;
+        e.tfinger.x = at.x;
+        e.tfinger.y = at.y;
+        e.tfinger.pressure = 1.0f;
+        SDL_PushEvent(&e);
+        frames(2);
+    }
+    EXPECT_EQ(input().lastDevice(), ww::InputDevice::touch);
+    EXPECT_TRUE(until([&] { return engine().activeSceneName() == scenes::kMainMenuScene; }, 20.0));
+}
+
 }  // namespace

@@ -73,9 +73,11 @@ public:
     const std::vector<Pointer>& pointers() const { return pointers_; }
     const Pointer* pointer(int id) const;
     glm::vec2 mousePosition() const { return mousePosition_; }
-    // A mouse pointer is over the window: it moved there, and no touch or
-    // leave has come since. Hover highlights follow it only then.
-    bool mouseHovering() const { return mouseHovering_; }
+    // A mouse pointer is over the window and was the last input: it moved
+    // there, and no touch, leave, key press or gamepad use has come since
+    // (until it moves again). Hover highlights follow it only then, so a
+    // resting system pointer marks nothing for a keyboard, pad or touch player.
+    bool mouseHovering() const { return mouseHovering_ && !hoverHeldBack_; }
     float scrollDelta() const { return scrollThisFrame_; }
     glm::vec2 windowSize() const { return windowSize_; }
     // The device of the latest key press, mouse click or move, touch, gamepad
@@ -135,6 +137,7 @@ private:
     std::vector<Pointer> pointers_;
     glm::vec2 mousePosition_{0.0f};
     bool mouseHovering_ = false;
+    bool hoverHeldBack_ = false;  // another device was used since the mouse last moved
     glm::vec2 windowSize_{1280.0f, 720.0f};
     float scrollPending_ = 0.0f, scrollThisFrame_ = 0.0f;
 };

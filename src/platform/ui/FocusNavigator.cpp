@@ -90,9 +90,10 @@ std::vector<FocusNavigator::Candidate> FocusNavigator::candidates() const {
         if (control.object().getComponentInParent<Canvas>() != canvas) return;
         const auto* rect = control.object().getComponent<RectTransform>();
         if (!rect) return;
-        const glm::vec2 centre = rect->screenRectFor(window).center();
+        const UIRect r = rect->screenRectFor(window);
+        const glm::vec2 centre = r.center();
         // On top where it stands: what a pointer there would reach is this control.
-        if (controlAt(ui->raycast(centre)) == &control) out.push_back({&control, centre});
+        if (controlAt(ui->raycast(centre)) == &control) out.push_back({&control, centre, r.size() * 0.5f});
     };
     for (Button* b : engine().findAll<Button>()) consider(*b, b->interactable);
     for (Slider* s : engine().findAll<Slider>()) consider(*s, s->interactable);
@@ -155,19 +156,34 @@ void FocusNavigator::moveFocus(glm::vec2 direction) {
         slider->setValue(slider->value() + direction.x * 0.1f * (slider->maxValue - slider->minValue));
         return;
     }
-    // The nearest control that way, straying sideways counting double.
+    if (const Candidate* best = nextAlong(all, *from, direction)) setFocus(best->control);
+}
+
+// As a player sees it: a control level with the focus (the two overlap
+// across the move, as buttons of one row do) comes before any diagonally
+// off, however close; among those level, the nearest; among the rest,
+// the nearest with straying sideways counting double.
+const FocusNavigator::Candidate* FocusNavigator::nextAlong(const std::vector<Candidate>& all, const Candidate& from,
+                                                            glm::vec2 direction) {
+    const glm::vec2 acrossAxis{std::abs(direction.y), std::abs(direction.x)};
     const Candidate* best = nullptr;
+    bool bestLevel = false;
     float bestScore = std::numeric_limits<float>::max();
     for (const Candidate& c : all) {
-        if (&c == from) continue;
-        const glm::vec2 d = c.centre - from->centre;
+        if (&c == &from) continue;
+        const glm::vec2 d = c.centre - from.centre;
         const float along = glm::dot(d, direction);
         if (along <= 1.0f) continue;
-        const float across = std::abs(d.x * direction.y - d.y * direction.x);
-        const float score = along + 2.0f * across;
-        if (score < bestScore) bestScore = score, best = &c;
+        const float across = std::abs(glm::dot(d, acrossAxis));
+        const bool level = across < glm::dot(c.halfSize + from.halfSize, acrossAxis);
+        const float score = level ? along : along + 2.0f * across;
+        if ((level && !bestLevel) || (level == bestLevel && score < bestScore)) {
+            best = &c;
+            bestLevel = level;
+            bestScore = score;
+        }
     }
-    if (best) setFocus(best->control);
+    return best;
 }
 
 bool FocusNavigator::showStart() {

@@ -1,7 +1,9 @@
 #pragma once
 // Keyboard and gamepad play of a canvas's buttons, for menus: the menu
 // actions (by default the arrow keys and the D-pad) or the left stick move a
-// focus from button to button (the nearest one that way on screen), and the
+// focus from button to button (the nearest one that way on screen: one
+// level with the focus, its extent overlapping the focus's across the move,
+// before any that stands diagonally off), and the
 // "confirm" action (Return or A) clicks the focused one.
 // Sliders take the focus too; left and right then move their value by a
 // tenth of the range.
@@ -66,9 +68,11 @@ private:
     struct Candidate {
         Component* control;  // a Button or a Slider
         glm::vec2 centre;
+        glm::vec2 halfSize;  // window pixels
     };
     std::vector<Candidate> candidates() const;
     void moveFocus(glm::vec2 direction);
+    static const Candidate* nextAlong(const std::vector<Candidate>& all, const Candidate& from, glm::vec2 direction);
     // The open panel's main action, else `preferred`, else the top-left control.
     const Candidate* startingPoint(const std::vector<Candidate>& all) const;
     const Candidate* panelAction(const std::vector<Candidate>& all, long& order) const;
