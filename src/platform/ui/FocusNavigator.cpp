@@ -161,8 +161,9 @@ void FocusNavigator::moveFocus(glm::vec2 direction) {
 
 // As a player sees it: a control level with the focus (the two overlap
 // across the move, as buttons of one row do) comes before any diagonally
-// off, however close; among those level, the nearest; among the rest,
-// the nearest with straying sideways counting double.
+// off, however close, and the nearest of those wins; of the rest only those
+// more that way than sideways count (a button below and a little to the
+// left is not "left"), the nearest with straying sideways counting double.
 const FocusNavigator::Candidate* FocusNavigator::nextAlong(const std::vector<Candidate>& all, const Candidate& from,
                                                             glm::vec2 direction) {
     const glm::vec2 acrossAxis{std::abs(direction.y), std::abs(direction.x)};
@@ -173,9 +174,9 @@ const FocusNavigator::Candidate* FocusNavigator::nextAlong(const std::vector<Can
         if (&c == &from) continue;
         const glm::vec2 d = c.centre - from.centre;
         const float along = glm::dot(d, direction);
-        if (along <= 1.0f) continue;
         const float across = std::abs(glm::dot(d, acrossAxis));
         const bool level = across < glm::dot(c.halfSize + from.halfSize, acrossAxis);
+        if (along <= 1.0f || (!level && along < across)) continue;
         const float score = level ? along : along + 2.0f * across;
         if ((level && !bestLevel) || (level == bestLevel && score < bestScore)) {
             best = &c;
@@ -184,6 +185,22 @@ const FocusNavigator::Candidate* FocusNavigator::nextAlong(const std::vector<Can
         }
     }
     return best;
+}
+
+std::vector<Component*> FocusNavigator::focusable() const {
+    std::vector<Component*> out;
+    for (const Candidate& c : candidates()) out.push_back(c.control);
+    return out;
+}
+
+Component* FocusNavigator::neighbour(const Component& from, glm::vec2 direction) const {
+    const std::vector<Candidate> all = candidates();
+    for (const Candidate& c : all)
+        if (c.control == &from) {
+            const Candidate* next = nextAlong(all, c, direction);
+            return next ? next->control : nullptr;
+        }
+    return nullptr;
 }
 
 bool FocusNavigator::showStart() {

@@ -60,6 +60,12 @@ public:
     static bool enterTakenAround(const Button& button);
     void followInput(const Input& input) override;
 
+    // The map a player walks with the D-pad, as the screen stands now: the
+    // controls that can take the focus, and where a step from `from` in a
+    // screen direction (y down) lands (null: nowhere that way).
+    std::vector<Component*> focusable() const;
+    Component* neighbour(const Component& from, glm::vec2 direction) const;
+
 protected:
     void onEnable() override;
     void onDisable() override;
