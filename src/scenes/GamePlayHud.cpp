@@ -14,6 +14,7 @@
 #include "platform/ui/FocusNavigator.h"
 #include "platform/ui/PanelFocus.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ControlHint.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -93,7 +94,11 @@ void buildControls(Engine& e, SceneObject& canvas, Hud& hud) {
     // the times that rule is applied.
     hud.repairControls =
         &ui::element(e, canvas, "RepairControls", {0.5f, 1.0f}, {0.0f, -30.0f}, {520.0f, 40.0f});
-    ui::text(e, *hud.repairControls, "Hint", "Hold the tool button to repair", 22.0f);
+    ww::Text& repairHint = ui::text(e, *hud.repairControls, "Hint", "Hold the tool button to repair", 22.0f);
+    auto& named = repairHint.object().addComponent<ww::ControlHint>();
+    named.action = "use_tool";
+    named.pattern = "Hold {} to repair";
+    named.touchText = repairHint.text();
     hud.repairControls->setActive(false);
 
     hud.progressBar = &ui::element(e, canvas, "ProgressBar", {0.5f, 0.0f}, {0.0f, 150.0f}, {520.0f, 30.0f});
