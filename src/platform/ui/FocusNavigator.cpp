@@ -292,8 +292,10 @@ void FocusNavigator::followInput(const Input& input) {
     // A pad player sees the focus on a menu screen or a dialog that takes
     // the keys at once: on one reached with the pad before any press, else
     // from the first press, which only shows it (an A that cannot see what
-    // it would work accepts nothing).
-    if (!showing_ && input.lastDevice() == InputDevice::gamepad && (enterKey || panelKeys) && showStart()) {
+    // it would work accepts nothing, but still works a button's own A
+    // shortcut, as OK's: the focus shows from the next frame).
+    if (!showing_ && !confirm && input.lastDevice() == InputDevice::gamepad && (enterKey || panelKeys) &&
+        showStart()) {
         onKeys_ = true;
         return;
     }
