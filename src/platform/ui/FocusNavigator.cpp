@@ -46,11 +46,16 @@ void FocusNavigator::onEnable() {
     if (pointerId_ == 0) pointerId_ = nextNavigatorPointer();
     // A screen reached with the pad is a pad player's from the start.
     if (engine().input().lastDevice() == InputDevice::gamepad) onKeys_ = true;
+    if (resumeShowing_ && focus_) showFocus(true);
+    resumeShowing_ = false;
     engine().service<UISystem>().addFollower(*this);
 }
 
 void FocusNavigator::onDisable() {
     if (UISystem* ui = engine().findService<UISystem>()) ui->removeFollower(*this);
+    // Switched off for a while (a page waiting for a key to bind): the focus
+    // comes back where it was.
+    resumeShowing_ = showing_;
     showFocus(false);
 }
 

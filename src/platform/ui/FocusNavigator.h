@@ -94,6 +94,7 @@ private:
 
     Ref<Component> focus_;
     bool showing_ = false;
+    bool resumeShowing_ = false;  // it showed when last disabled
     bool onKeys_ = false;       // the player's last input was this navigator's keys or the pad
     long panelsSeen_ = 0;       // openedOrder of the latest panel acted on
     float stickWait_ = 0.0f;
