@@ -342,6 +342,14 @@ TEST_F(GamepadPlay, APadAlonePlaysFromTheSplashThroughARepairAPauseAndTheDrive) 
     press(SDL_CONTROLLER_BUTTON_A);  // OK, focused as the dialog opened
     ASSERT_TRUE(until([&] { return !shown(hud()->ObjectiveDialogue) && hud()->startTimer; }, 10.0));
 
+    // The right stick looks around.
+    const glm::vec3 looked = level()->mainCam->transform().forward();
+    pad_->axis(SDL_CONTROLLER_AXIS_RIGHTX, SDL_JOYSTICK_AXIS_MAX);
+    frames(30);
+    pad_->axis(SDL_CONTROLLER_AXIS_RIGHTX, 0);
+    frames(2);
+    EXPECT_LT(glm::dot(level()->mainCam->transform().forward(), looked), 0.99f) << "the view turned";
+
     // The wheel: to the shelf, the tool, to the car, and B held until it is done.
     ASSERT_EQ(level()->taskFlowArr.front(), 1);
     ww::SceneObject* wheelTool = engine().findIncludingInactive("WheelTool");
