@@ -397,9 +397,17 @@ TEST_F(GamepadPlay, APadAlonePlaysFromTheSplashThroughARepairAPauseAndTheDrive) 
             return false;
         },
         120.0);
-    shot("drive");
     EXPECT_GT(glm::length(car->transform().position() - start), 20.0f) << "the right trigger drives the car";
-    EXPECT_TRUE(hud()->islevelComplete) << "past the checkpoints and parked";
+    ASSERT_TRUE(hud()->islevelComplete) << "past the checkpoints and parked";
+    ASSERT_TRUE(until([&] { return shown(hud()->levelCompleteDialogue); }, 5.0));
+    frames(60);
+    if (advertUp()) {
+        ASSERT_TRUE(closeAdvert()) << "B closes the video once it has played";
+    }
+    frames(10);
+    shot("complete");
+    ASSERT_NE(focused(), nullptr) << "the dialog came up for a pad player";
+    EXPECT_EQ(focused()->object().name(), "NextButton");
 }
 
 TEST_F(GamepadPlay, PullingThePadOutPausesWithANoteAndPluggingItBackWaitsForResume) {
