@@ -385,8 +385,17 @@ TEST_F(GamepadPlay, APadAlonePlaysFromTheSplashThroughARepairAPauseAndTheDrive) 
     auto* car = level()->driveCar.get();
     auto* controller = car->getComponent<ww::VehicleController>();
     ASSERT_NE(controller, nullptr);
-    bot::RoadDriver driver(art::YardLayout::standard(art::GarageLayout{}));
     const glm::vec3 start = car->transform().position();
+    // Off with the right trigger, then Back: back on track, at the start.
+    pad_->axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MAX);
+    frames(120);
+    pad_->axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MIN);
+    ASSERT_GT(glm::length(car->transform().position() - start), 3.0f) << "the right trigger drives the car";
+    press(SDL_CONTROLLER_BUTTON_BACK);
+    frames(120);
+    EXPECT_LT(glm::length(car->transform().position() - start), 2.0f) << "Back put the car back on track";
+
+    bot::RoadDriver driver(art::YardLayout::standard(art::GarageLayout{}));
     until(
         [&] {
             if (hud()->islevelComplete) return true;
@@ -397,7 +406,6 @@ TEST_F(GamepadPlay, APadAlonePlaysFromTheSplashThroughARepairAPauseAndTheDrive) 
             return false;
         },
         120.0);
-    EXPECT_GT(glm::length(car->transform().position() - start), 20.0f) << "the right trigger drives the car";
     ASSERT_TRUE(hud()->islevelComplete) << "past the checkpoints and parked";
     ASSERT_TRUE(until([&] { return shown(hud()->levelCompleteDialogue); }, 5.0));
     frames(60);
