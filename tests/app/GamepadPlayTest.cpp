@@ -27,6 +27,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/FocusNavigator.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
 #include "scenes/ConsentScene.h"
 #include "scenes/GamePlayScene.h"
@@ -359,14 +360,9 @@ TEST_F(GamepadPlay, APadAlonePlaysFromTheSplashThroughARepairAPauseAndTheDrive) 
     ASSERT_TRUE(choose(wheelTool));
     ASSERT_TRUE(until([&] { return MyGameConstants::toolInHand == 1; }, 10.0));
     ASSERT_TRUE(walkTo(level()->newPosition->transform().position(), [&] { return level()->repairingModeOn && level()->rePosition; }, 40.0));
-    pad_->button(SDL_CONTROLLER_BUTTON_B, true);
-    frames(30);
-    shot("repair");
-    EXPECT_TRUE(until([&] { return level()->completedTasks == 1; }, 60.0)) << "holding B repairs the wheel";
-    pad_->button(SDL_CONTROLLER_BUTTON_B, false);
-    frames(10);
-
-    // Start pauses (an interstitial first, closed with B) and Start resumes.
+    // At the car, Start pauses (an interstitial first, closed with B) and
+    // Start resumes; the repair controls come back with the hint in the
+    // pad's words.
     press(SDL_CONTROLLER_BUTTON_START);
     ASSERT_TRUE(until([&] { return advertUp() || shown(hud()->PauseDialogue); }, 5.0));
     if (advertUp()) {
@@ -378,6 +374,16 @@ TEST_F(GamepadPlay, APadAlonePlaysFromTheSplashThroughARepairAPauseAndTheDrive) 
     press(SDL_CONTROLLER_BUTTON_START);
     EXPECT_FALSE(shown(hud()->PauseDialogue)) << "Start resumes";
     ASSERT_TRUE(until([&] { return engine().timeScale() == 1.0f; }, 240.0)) << "the count back in ends";
+
+    ww::SceneObject* hint = engine().findIncludingInactive("RepairControls");
+    ASSERT_TRUE(shown(hint));
+    EXPECT_EQ(hint->findInChildren("Hint")->getComponent<ww::Text>()->text(), "Hold B to repair");
+    pad_->button(SDL_CONTROLLER_BUTTON_B, true);
+    frames(30);
+    shot("repair");
+    EXPECT_TRUE(until([&] { return level()->completedTasks == 1; }, 60.0)) << "holding B repairs the wheel";
+    pad_->button(SDL_CONTROLLER_BUTTON_B, false);
+    frames(10);
 
     // The test drive: walk to the marker, then triggers and stick.
     ASSERT_TRUE(walkTo(level()->newPosition->transform().position(),
