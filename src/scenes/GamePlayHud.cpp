@@ -14,10 +14,12 @@
 #include "platform/ui/FocusNavigator.h"
 #include "platform/ui/PanelFocus.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ControlHint.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TouchOnly.h"
+#include "ui/ControllerLostPause.h"
 
 #include <glm/glm.hpp>
 
@@ -92,7 +94,11 @@ void buildControls(Engine& e, SceneObject& canvas, Hud& hud) {
     // the times that rule is applied.
     hud.repairControls =
         &ui::element(e, canvas, "RepairControls", {0.5f, 1.0f}, {0.0f, -30.0f}, {520.0f, 40.0f});
-    ui::text(e, *hud.repairControls, "Hint", "Hold the tool button to repair", 22.0f);
+    ww::Text& repairHint = ui::text(e, *hud.repairControls, "Hint", "Hold the tool button to repair", 22.0f);
+    auto& named = repairHint.object().addComponent<ww::ControlHint>();
+    named.action = "use_tool";
+    named.pattern = "Hold {} to repair";
+    named.touchText = repairHint.text();
     hud.repairControls->setActive(false);
 
     hud.progressBar = &ui::element(e, canvas, "ProgressBar", {0.5f, 0.0f}, {0.0f, 150.0f}, {520.0f, 30.0f});
@@ -275,6 +281,10 @@ void buildPauseDialog(Engine& e, SceneObject& canvas, Hud& hud) {
     hud.pauseHomeButton = &dialogButton(e, *panel, "HomeButton", "Home", {0.5f, 0.5f}, {0.0f, 110.0f});
     ui::mainActions(*hud.pauseDialogue, {hud.resumeButton});
     hud.pauseDialogue->getComponent<ww::PanelFocus>()->takesKeys = true;
+    // Between the title and Resume.
+    hud.pauseNote = &ui::element(e, *panel, "Note", {0.5f, 0.5f}, {0.0f, -103.0f}, {420.0f, 30.0f});
+    ui::text(e, *hud.pauseNote, "Text", ControllerLostPause::kNote, 22.0f);
+    hud.pauseNote->setActive(false);
 
     // The count back into play: one number at a time, by its Text component.
     hud.resumeTextParent =

@@ -69,6 +69,7 @@ struct Hud {
     ww::SceneObject* resumeButton = nullptr;
     ww::SceneObject* pauseRestartButton = nullptr;
     ww::SceneObject* pauseHomeButton = nullptr;
+    ww::SceneObject* pauseNote = nullptr;  // why the game paused by itself; hidden at first
     ww::SceneObject* resumeTextParent = nullptr;
     std::vector<ww::SceneObject*> resumeTexts;  // "3", "2", "1", their Text components off
     ww::SceneObject* levelFail = nullptr;

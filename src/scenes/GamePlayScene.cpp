@@ -41,6 +41,7 @@
 #include "player/PlayerControl.h"
 #include "player/heldToolMirror.h"
 #include "state/MyGameConstants.h"
+#include "ui/ControllerLostPause.h"
 #include "ui/soundManagerGamePlay.h"
 #include "ui/uiHandler.h"
 
@@ -607,6 +608,10 @@ void buildGamePlayScene(ww::Scene& scene) {
     b.male = buildMechanic(e, art::Gender::Male);
     b.female = buildMechanic(e, art::Gender::Female);
     b.ui = &buildUi(e, b.hud, sound);
+    auto& lost = e.createObject("ControllerLostPause").addComponent<ControllerLostPause>();
+    lost.pauseButton = b.hud.pauseButton ? b.hud.pauseButton->getComponent<ww::Button>() : nullptr;
+    lost.pauseDialogue = b.hud.pauseDialogue;
+    lost.note = b.hud.pauseNote;
     if (!data) {
         ww::Log::error("GamePlay: no valid level data, so no level is started");
         return;

@@ -4,6 +4,7 @@
 #include "menus/OptionsPage.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Text.h"
 #include "state/PlayerOptions.h"
 
@@ -65,6 +66,36 @@ TEST_F(SettingsPagesTest, RebindingShowsTheKeyStoresItRefusesAConflictAndResets)
     press("ControlsPage", "ResetButton");
     EXPECT_EQ(keysOf(0), "W, Up");
     EXPECT_TRUE(engine.input().actions().isDefault("walk_forward"));
+}
+
+// A player rebinding with the keys or the pad keeps the focus on the row
+// they changed, to check it or change the next one.
+TEST_F(SettingsPagesTest, AfterARebindTheFocusStaysOnThatRow) {
+    openPage("ControlsButton");
+    auto pad = [&](ww::GamepadButton b) {
+        engine.input().setGamepadButton(b, true);
+        engine.frame(kFrame);
+        engine.input().setGamepadButton(b, false);
+        engine.frame(kFrame);
+    };
+    auto* navigator = object("MenuCanvas").getComponent<ww::FocusNavigator>();
+    pad(ww::GamepadButton::DpadDown);
+    pad(ww::GamepadButton::DpadDown);
+    ASSERT_NE(navigator->focused(), nullptr);
+    const std::string row = navigator->focused()->object().name();
+    ASSERT_EQ(row, "Change1");
+
+    pad(ww::GamepadButton::A);  // Change
+    pad(ww::GamepadButton::LeftBumper);  // the new button
+    EXPECT_EQ(keysOf(1), "Gamepad Left Shoulder, S, Down");
+    ASSERT_NE(navigator->focused(), nullptr) << "the focus is still shown";
+    EXPECT_EQ(navigator->focused()->object().name(), row);
+
+    tap(Key::Enter);  // Change again, by the keyboard this time
+    tap(Key::K);
+    EXPECT_EQ(keysOf(1), "K, Gamepad Left Shoulder");
+    ASSERT_NE(navigator->focused(), nullptr);
+    EXPECT_EQ(navigator->focused()->object().name(), row);
 }
 
 TEST_F(SettingsPagesTest, TheToolTakesReturnWhichStillConfirmsInMenus) {

@@ -44,7 +44,7 @@ std::vector<ActionInfo> buildTable() {
         {"menu_down", "Menu down", menus, {k(Key::Down), p(G::DpadDown)}},
         {"menu_left", "Menu left", menus, {k(Key::Left), p(G::DpadLeft)}},
         {"menu_right", "Menu right", menus, {k(Key::Right), p(G::DpadRight)}},
-        {"close_advert", "Close an advert", advert, {k(Key::Escape)}},
+        {"close_advert", "Close an advert", advert, {k(Key::Escape), p(G::B)}},
         {"fullscreen", "Fullscreen", everywhere, {k(Key::F11)}},
     };
     t.insert(t.end(), rest.begin(), rest.end());

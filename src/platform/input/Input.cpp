@@ -52,6 +52,7 @@ const Pointer* Input::pointer(int id) const {
 void Input::pressKey(Key k) {
     if (k == Key::Unknown || k == Key::Count) return;
     lastDevice_ = InputDevice::keyboardMouse;
+    hoverHeldBack_ = true;
     if (!held_[index(k)]) pendingDown_.set(index(k));
     held_.set(index(k));
 }
@@ -65,14 +66,20 @@ void Input::releaseKey(Key k) {
 void Input::setGamepadButton(GamepadButton b, bool isHeld) {
     const auto i = static_cast<std::size_t>(b);
     if (isHeld && !padHeld_[i]) padPendingDown_.set(i);
-    if (isHeld) lastDevice_ = InputDevice::gamepad;
+    if (isHeld) {
+        lastDevice_ = InputDevice::gamepad;
+        hoverHeldBack_ = true;
+    }
     padHeld_[i] = isHeld;
 }
 
 void Input::setGamepadAxis(GamepadAxis a, float value) {
     axes_[static_cast<std::size_t>(a)] = std::clamp(value, -1.0f, 1.0f);
     // Half way, so that a resting stick's drift never takes the touch controls away.
-    if (std::abs(value) > 0.5f) lastDevice_ = InputDevice::gamepad;
+    if (std::abs(value) > 0.5f) {
+        lastDevice_ = InputDevice::gamepad;
+        hoverHeldBack_ = true;
+    }
 }
 
 void Input::pointerDown(int id, glm::vec2 position, InputDevice device) {
@@ -90,8 +97,12 @@ void Input::pointerDown(int id, glm::vec2 position, InputDevice device) {
     it->state.position = position;
     if (!it->state.down) it->pendingDown = true;
     it->state.down = true;
-    if (id == kMousePointer) mousePosition_ = position;
-    else mouseHovering_ = false;  // a finger: nothing hovers on a touch screen
+    if (id == kMousePointer) {
+        mousePosition_ = position;
+        hoverHeldBack_ = false;
+    } else {
+        mouseHovering_ = false;  // a finger: nothing hovers on a touch screen
+    }
 }
 
 void Input::pointerMove(int id, glm::vec2 position) {
@@ -111,10 +122,24 @@ void Input::pointerUp(int id, glm::vec2 position) {
 }
 
 void Input::mouseMove(glm::vec2 position) {
-    if (position != mousePosition_) lastDevice_ = InputDevice::keyboardMouse;
+    if (position != mousePosition_) {
+        lastDevice_ = InputDevice::keyboardMouse;
+        hoverHeldBack_ = false;
+    }
     mousePosition_ = position;
     mouseHovering_ = true;
     pointerMove(kMousePointer, position);
+}
+
+void Input::releaseGamepad() {
+    padHeld_.reset();
+    axes_.fill(0.0f);
+}
+
+void Input::gamepadUnplugged(bool othersLeft) {
+    releaseGamepad();
+    gamepadConnected_ = othersLeft;
+    ++gamepadLosses_;
 }
 
 void Input::releaseAll() {
@@ -122,8 +147,7 @@ void Input::releaseAll() {
         if (held_[i]) releaseKey(static_cast<Key>(i));
     for (auto& p : pending_)
         if (p.state.down) pointerUp(p.state.id, p.state.position);
-    padHeld_.reset();
-    axes_.fill(0.0f);
+    releaseGamepad();
 }
 
 void Input::beginFrame() {

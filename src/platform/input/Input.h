@@ -63,13 +63,21 @@ public:
     bool gamepadButtonDown(GamepadButton b) const { return padDown_[static_cast<int>(b)]; }  // this frame
     // Dead zone applied; y is up-positive for sticks.
     float gamepadAxis(GamepadAxis a) const;
+    // A game controller is plugged in (the window backend follows SDL's
+    // added / removed events).
     bool gamepadConnected() const { return gamepadConnected_; }
+    // How many times the pad the player was using has been pulled out since
+    // the start: a change means it went away, even during frames the reader
+    // did not run (an advert on screen).
+    long gamepadLosses() const { return gamepadLosses_; }
     const std::vector<Pointer>& pointers() const { return pointers_; }
     const Pointer* pointer(int id) const;
     glm::vec2 mousePosition() const { return mousePosition_; }
-    // A mouse pointer is over the window: it moved there, and no touch or
-    // leave has come since. Hover highlights follow it only then.
-    bool mouseHovering() const { return mouseHovering_; }
+    // A mouse pointer is over the window and was the last input: it moved
+    // there, and no touch, leave, key press or gamepad use has come since
+    // (until it moves again). Hover highlights follow it only then, so a
+    // resting system pointer marks nothing for a keyboard, pad or touch player.
+    bool mouseHovering() const { return mouseHovering_ && !hoverHeldBack_; }
     float scrollDelta() const { return scrollThisFrame_; }
     glm::vec2 windowSize() const { return windowSize_; }
     // The device of the latest key press, mouse click or move, touch, gamepad
@@ -91,6 +99,11 @@ public:
     void setGamepadButton(GamepadButton b, bool held);
     void setGamepadAxis(GamepadAxis a, float value);
     void setGamepadConnected(bool connected) { gamepadConnected_ = connected; }
+    // The pad in use went away: whatever it held lets go, and
+    // gamepadLosses() counts it. `othersLeft`: another pad stays connected.
+    void gamepadUnplugged(bool othersLeft);
+    // Lets go of every gamepad button and axis (another pad takes over).
+    void releaseGamepad();
     void setWindowSize(glm::vec2 size) { windowSize_ = size; }
     // Lets go of everything (window focus lost).
     void releaseAll();
@@ -111,6 +124,7 @@ private:
     std::bitset<kPad> padHeld_, padDown_, padPendingDown_;
     std::array<float, static_cast<std::size_t>(GamepadAxis::Count)> axes_{};
     bool gamepadConnected_ = false;
+    long gamepadLosses_ = 0;
     InputDevice lastDevice_ = InputDevice::none;
 
     struct PendingPointer {
@@ -123,6 +137,7 @@ private:
     std::vector<Pointer> pointers_;
     glm::vec2 mousePosition_{0.0f};
     bool mouseHovering_ = false;
+    bool hoverHeldBack_ = false;  // another device was used since the mouse last moved
     glm::vec2 windowSize_{1280.0f, 720.0f};
     float scrollPending_ = 0.0f, scrollThisFrame_ = 0.0f;
 };

@@ -19,6 +19,15 @@ int nextShortcutPointer() {
     return next--;
 }
 
+// The pad buttons a FocusNavigator works while its focus shows.
+bool focusWorks(const Input& input, GamepadButton b) {
+    const InputControl c = InputControl::ofPad(b);
+    const ActionMap& actions = input.actions();
+    for (std::string_view a : {"confirm", "menu_up", "menu_down", "menu_left", "menu_right"})
+        if (actions.uses(a, c)) return true;
+    return false;
+}
+
 }  // namespace
 
 void ButtonShortcut::onEnable() {
@@ -46,6 +55,16 @@ bool ButtonShortcut::wentDown(const Input& input, bool pads) const {
                                 [&](GamepadButton b) { return input.gamepadButtonDown(b); }));
 }
 
+bool ButtonShortcut::padBesideFocus(const Input& input, bool down) const {
+    auto counts = [&](GamepadButton b) {
+        return (down ? input.gamepadButtonDown(b) : input.gamepadButton(b)) && !focusWorks(input, b);
+    };
+    if (!action.empty())
+        for (const InputControl& c : input.actions().controls(action))
+            if (!c.isKey() && counts(c.pad)) return true;
+    return std::any_of(gamepadButtons.begin(), gamepadButtons.end(), counts);
+}
+
 void ButtonShortcut::followInput(const Input& input) {
     auto* button = object().getComponent<Button>();
     if (!button) {
@@ -56,16 +75,17 @@ void ButtonShortcut::followInput(const Input& input) {
     // A tap between two frames is up again already, but went down all the same.
     const bool keyFresh = (held(input, false) && !wasHeld_) || wentDown(input, false);
     const bool padFresh = !keyFresh && ((now && !wasHeld_) || wentDown(input, true));
+    const bool padFreshBeside = padFresh && ((padBesideFocus(input, false) && !wasHeld_) || padBesideFocus(input, true));
     wasHeld_ = now;
-    // While a gamepad player steers a focus on this canvas, the gamepad's
-    // buttons are the focus's; the keys stay this shortcut's, but for Enter
-    // while the focus works it (a dialog that takes the keys). Asked only for
-    // a fresh press, which is rare next to the frames.
+    // While a gamepad player steers a focus on this canvas, A and the D-pad
+    // are the focus's, but Start still pauses and resumes; the keys stay this
+    // shortcut's, but for Enter while the focus works it (a dialog that takes
+    // the keys). Asked only for a fresh press, which is rare next to the frames.
     const ActionMap& actions = input.actions();
     const bool byEnter =
         actions.held("confirm", input, true, false) || actions.wentDown("confirm", input, true, false);
     const bool fresh = (keyFresh && !(byEnter && FocusNavigator::enterTakenAround(*button))) ||
-                       (padFresh && !FocusNavigator::focusShownAround(*button));
+                       (padFresh && (padFreshBeside || !FocusNavigator::focusShownAround(*button)));
     if (fresh && !pressing_) {
         if (!button->interactable) return;
         pressing_ = true;

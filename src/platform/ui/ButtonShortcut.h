@@ -45,6 +45,9 @@ protected:
 private:
     bool held(const Input& input, bool pads) const;
     bool wentDown(const Input& input, bool pads) const;
+    // A gamepad button of this shortcut that a menu focus does not work
+    // (Start, not A or the D-pad) is held / went down.
+    bool padBesideFocus(const Input& input, bool wentDown) const;
     void letGo(bool overButton);
 
     bool wasHeld_ = true;  // until seen up, a press is not fresh

@@ -44,11 +44,18 @@ void markFocused(Component* control, bool focused) {
 
 void FocusNavigator::onEnable() {
     if (pointerId_ == 0) pointerId_ = nextNavigatorPointer();
+    // A screen reached with the pad is a pad player's from the start.
+    if (engine().input().lastDevice() == InputDevice::gamepad) onKeys_ = true;
+    if (resumeShowing_ && focus_) showFocus(true);
+    resumeShowing_ = false;
     engine().service<UISystem>().addFollower(*this);
 }
 
 void FocusNavigator::onDisable() {
     if (UISystem* ui = engine().findService<UISystem>()) ui->removeFollower(*this);
+    // Switched off for a while (a page waiting for a key to bind): the focus
+    // comes back where it was.
+    resumeShowing_ = showing_;
     showFocus(false);
 }
 
@@ -88,9 +95,10 @@ std::vector<FocusNavigator::Candidate> FocusNavigator::candidates() const {
         if (control.object().getComponentInParent<Canvas>() != canvas) return;
         const auto* rect = control.object().getComponent<RectTransform>();
         if (!rect) return;
-        const glm::vec2 centre = rect->screenRectFor(window).center();
+        const UIRect r = rect->screenRectFor(window);
+        const glm::vec2 centre = r.center();
         // On top where it stands: what a pointer there would reach is this control.
-        if (controlAt(ui->raycast(centre)) == &control) out.push_back({&control, centre});
+        if (controlAt(ui->raycast(centre)) == &control) out.push_back({&control, centre, r.size() * 0.5f});
     };
     for (Button* b : engine().findAll<Button>()) consider(*b, b->interactable);
     for (Slider* s : engine().findAll<Slider>()) consider(*s, s->interactable);
@@ -153,19 +161,59 @@ void FocusNavigator::moveFocus(glm::vec2 direction) {
         slider->setValue(slider->value() + direction.x * 0.1f * (slider->maxValue - slider->minValue));
         return;
     }
-    // The nearest control that way, straying sideways counting double.
+    if (const Candidate* best = nextAlong(all, *from, direction)) setFocus(best->control);
+}
+
+// As a player sees it: a control level with the focus (the two overlap
+// across the move, as buttons of one row do) comes before any diagonally
+// off, however close, and the nearest of those wins; of the rest only those
+// more that way than sideways count (a button below and a little to the
+// left is not "left"), the nearest with straying sideways counting double.
+const FocusNavigator::Candidate* FocusNavigator::nextAlong(const std::vector<Candidate>& all, const Candidate& from,
+                                                            glm::vec2 direction) {
+    const glm::vec2 acrossAxis{std::abs(direction.y), std::abs(direction.x)};
     const Candidate* best = nullptr;
+    bool bestLevel = false;
     float bestScore = std::numeric_limits<float>::max();
     for (const Candidate& c : all) {
-        if (&c == from) continue;
-        const glm::vec2 d = c.centre - from->centre;
+        if (&c == &from) continue;
+        const glm::vec2 d = c.centre - from.centre;
         const float along = glm::dot(d, direction);
-        if (along <= 1.0f) continue;
-        const float across = std::abs(d.x * direction.y - d.y * direction.x);
-        const float score = along + 2.0f * across;
-        if (score < bestScore) bestScore = score, best = &c;
+        const float across = std::abs(glm::dot(d, acrossAxis));
+        const bool level = across < glm::dot(c.halfSize + from.halfSize, acrossAxis);
+        if (along <= 1.0f || (!level && along < across)) continue;
+        const float score = level ? along : along + 2.0f * across;
+        if ((level && !bestLevel) || (level == bestLevel && score < bestScore)) {
+            best = &c;
+            bestLevel = level;
+            bestScore = score;
+        }
     }
-    if (best) setFocus(best->control);
+    return best;
+}
+
+std::vector<Component*> FocusNavigator::focusable() const {
+    std::vector<Component*> out;
+    for (const Candidate& c : candidates()) out.push_back(c.control);
+    return out;
+}
+
+Component* FocusNavigator::neighbour(const Component& from, glm::vec2 direction) const {
+    const std::vector<Candidate> all = candidates();
+    for (const Candidate& c : all)
+        if (c.control == &from) {
+            const Candidate* next = nextAlong(all, c, direction);
+            return next ? next->control : nullptr;
+        }
+    return nullptr;
+}
+
+bool FocusNavigator::showStart() {
+    const std::vector<Candidate> all = candidates();
+    if (all.empty()) return false;
+    showing_ = true;
+    setFocus(startingPoint(all)->control);
+    return true;
 }
 
 void FocusNavigator::click(Button& button) {
@@ -246,6 +294,16 @@ void FocusNavigator::followInput(const Input& input) {
     // panel opens is a mouse player's shortcut key, not a wish for a focus.
     followPanels();
     noteInput(input, step, confirm);
+    // A pad player sees the focus on a menu screen or a dialog that takes
+    // the keys at once: on one reached with the pad before any press, else
+    // from the first press, which only shows it (an A that cannot see what
+    // it would work accepts nothing, but still works a button's own A
+    // shortcut, as OK's: the focus shows from the next frame).
+    if (!showing_ && !confirm && input.lastDevice() == InputDevice::gamepad && (enterKey || panelKeys) &&
+        showStart()) {
+        onKeys_ = true;
+        return;
+    }
     if (step != glm::vec2(0.0f)) moveFocus(step);
 
     if (!confirm) return;

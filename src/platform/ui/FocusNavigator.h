@@ -1,7 +1,9 @@
 #pragma once
 // Keyboard and gamepad play of a canvas's buttons, for menus: the menu
 // actions (by default the arrow keys and the D-pad) or the left stick move a
-// focus from button to button (the nearest one that way on screen), and the
+// focus from button to button (the nearest one that way on screen: one
+// level with the focus, its extent overlapping the focus's across the move,
+// before any that stands diagonally off), and the
 // "confirm" action (Return or A) clicks the focused one.
 // Sliders take the focus too; left and right then move their value by a
 // tenth of the range.
@@ -10,7 +12,9 @@
 // interactable, and on top where they stand (a dialog over a panel hides the
 // panel's buttons from it). The focus shows from the first navigation key
 // (or Enter) on and hides again when a pointer goes down, so a mouse player
-// never sees it. When a panel with a PanelFocus opens while the player is
+// never sees it. While the last input was the pad, a menu screen or a
+// dialog that takes the keys shows the focus at once (on its main action),
+// so the first A works. When a panel with a PanelFocus opens while the player is
 // on the keys or the pad, the focus goes to its main action at once; when
 // the focused control goes away, it moves to the open panel's main action.
 // On the canvas's own object; meant for menu scenes, where the arrow keys do
@@ -56,6 +60,12 @@ public:
     static bool enterTakenAround(const Button& button);
     void followInput(const Input& input) override;
 
+    // The map a player walks with the D-pad, as the screen stands now: the
+    // controls that can take the focus, and where a step from `from` in a
+    // screen direction (y down) lands (null: nowhere that way).
+    std::vector<Component*> focusable() const;
+    Component* neighbour(const Component& from, glm::vec2 direction) const;
+
 protected:
     void onEnable() override;
     void onDisable() override;
@@ -64,9 +74,11 @@ private:
     struct Candidate {
         Component* control;  // a Button or a Slider
         glm::vec2 centre;
+        glm::vec2 halfSize;  // window pixels
     };
     std::vector<Candidate> candidates() const;
     void moveFocus(glm::vec2 direction);
+    static const Candidate* nextAlong(const std::vector<Candidate>& all, const Candidate& from, glm::vec2 direction);
     // The open panel's main action, else `preferred`, else the top-left control.
     const Candidate* startingPoint(const std::vector<Candidate>& all) const;
     const Candidate* panelAction(const std::vector<Candidate>& all, long& order) const;
@@ -76,10 +88,13 @@ private:
     void noteInput(const Input& input, glm::vec2 step, bool confirm);
     void setFocus(Component* control);
     void showFocus(bool shown);
+    // Shows the focus where the screen starts it; false with nothing to focus.
+    bool showStart();
     void click(Button& button);
 
     Ref<Component> focus_;
     bool showing_ = false;
+    bool resumeShowing_ = false;  // it showed when last disabled
     bool onKeys_ = false;       // the player's last input was this navigator's keys or the pad
     long panelsSeen_ = 0;       // openedOrder of the latest panel acted on
     float stickWait_ = 0.0f;

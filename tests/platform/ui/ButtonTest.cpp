@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace ww::test {
 namespace {
 
@@ -155,6 +157,38 @@ TEST_F(ButtonTest, HoverFollowsOnlyAMouseThatIsOverTheWindow) {
     engine.input().mouseLeave();
     frame();
     EXPECT_FALSE(b->hovered);
+}
+
+TEST_F(ButtonTest, HoverWaitsForTheMouseAfterAKeyOrThePad) {
+    struct Case {
+        const char* name;
+        std::function<void(Input&)> use;
+    };
+    const Case cases[] = {
+        {"a key", [](Input& in) { in.pressKey(Key::P); }},
+        {"a pad button", [](Input& in) { in.setGamepadButton(GamepadButton::B, true); }},
+        {"a stick past half way", [](Input& in) { in.setGamepadAxis(GamepadAxis::RightX, 0.8f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.input().mouseMove(onA);
+        frame();
+        ASSERT_TRUE(a->hovered);
+
+        c.use(engine.input());
+        frame();
+        EXPECT_FALSE(a->hovered) << "the resting pointer marks nothing";
+        engine.input().mouseMove(onA);  // no motion: still not the mouse's turn
+        frame();
+        EXPECT_FALSE(a->hovered);
+
+        engine.input().mouseMove(onA + glm::vec2(1.0f, 0.0f));
+        frame();
+        EXPECT_TRUE(a->hovered) << "back with the first motion";
+        engine.input().releaseAll();
+        engine.input().mouseMove(nowhere);
+        frame();
+    }
 }
 
 }  // namespace

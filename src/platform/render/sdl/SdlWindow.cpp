@@ -8,6 +8,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace ww {
@@ -270,16 +271,24 @@ bool SdlWindow::handleEvent(const SDL_Event& event, Input& input) {
             break;
         }
 
-        case SDL_CONTROLLERDEVICEADDED: openController(event.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEADDED:
+            openController(event.cdevice.which);
+            input.setGamepadConnected(!controllers_.empty());
+            break;
         case SDL_CONTROLLERDEVICEREMOVED: closeController(event.cdevice.which, input); break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
+            const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
             GamepadButton b;
-            if (padButtonFor(event.cbutton.button, b))
-                input.setGamepadButton(b, event.type == SDL_CONTROLLERBUTTONDOWN);
+            if (padButtonFor(event.cbutton.button, b) && padDrives(event.cbutton.which, down, input))
+                input.setGamepadButton(b, down);
             break;
         }
-        case SDL_CONTROLLERAXISMOTION: applyAxis(input, event.caxis.axis, event.caxis.value); break;
+        case SDL_CONTROLLERAXISMOTION:
+            // Past half way, as Input counts a stick as the player's device.
+            if (padDrives(event.caxis.which, std::abs(event.caxis.value) > 16384, input))
+                applyAxis(input, event.caxis.axis, event.caxis.value);
+            break;
 
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
@@ -340,12 +349,24 @@ void SdlWindow::closeController(int instanceId, Input& input) {
     if (it == controllers_.end()) return;
     SDL_GameControllerClose(*it);
     controllers_.erase(it);
-    Log::info("Window: game controller disconnected");
-    // Whatever the pulled controller held must not stay held.
-    for (int b = 0; b < static_cast<int>(GamepadButton::Count); ++b)
-        input.setGamepadButton(static_cast<GamepadButton>(b), false);
-    for (int a = 0; a < static_cast<int>(GamepadAxis::Count); ++a)
-        input.setGamepadAxis(static_cast<GamepadAxis>(a), 0.0f);
+    Log::info("Window: game controller disconnected (", controllers_.size(), " left)");
+    if (instanceId != drivingPad_) {
+        input.setGamepadConnected(!controllers_.empty());
+        return;
+    }
+    // Whatever the pulled controller held must not stay held; the game
+    // hears that the player's pad went.
+    drivingPad_ = -1;
+    input.gamepadUnplugged(!controllers_.empty());
+}
+
+bool SdlWindow::padDrives(int instanceId, bool use, Input& input) {
+    if (instanceId == drivingPad_) return true;
+    if (!use) return false;
+    // What the previous pad held is not this one's.
+    if (drivingPad_ >= 0) input.releaseGamepad();
+    drivingPad_ = instanceId;
+    return true;
 }
 
 void SdlWindow::swap() { SDL_GL_SwapWindow(window_); }

@@ -20,8 +20,12 @@
 //   touch         pointer kFirstTouchPointer + finger slot (0 for the first
 //                 finger down, the lowest free slot for the next); SDL's
 //                 mouse events synthesised from touches are dropped
-//   gamepad       every connected controller feeds the one gamepad state;
-//                 stick y is up-positive, triggers 0..1
+//   gamepad       game controllers as SDL adds and removes them; the one
+//                 used last (a button, or a stick or trigger past half
+//                 way) feeds the one gamepad state and the others wait;
+//                 pulling that one out lets go of its input and counts
+//                 as a loss (Input::gamepadLosses); stick y is
+//                 up-positive, triggers 0..1
 //   resize        Input::setWindowSize in window pixels
 //   focus lost    Input::releaseAll, so no key stays stuck down
 
@@ -101,11 +105,15 @@ private:
     void releaseTouchSlot(std::int64_t fingerId);
     void openController(int deviceIndex);
     void closeController(int instanceId, Input& input);
+    // Whether an event of controller `instanceId` reaches the game: the one
+    // in use does; another takes over when it is really used (`use`).
+    bool padDrives(int instanceId, bool use, Input& input);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;  // SDL_GLContext
     bool controllersInitialised_ = false;
     std::vector<_SDL_GameController*> controllers_;
+    int drivingPad_ = -1;  // instance id of the controller used last; -1 before any
     std::vector<std::int64_t> fingerSlots_;  // finger id per slot; -1 = free
     bool rightHeld_ = false;
     glm::vec2 rightDrag_{0.0f};
