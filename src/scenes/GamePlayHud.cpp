@@ -76,6 +76,8 @@ void buildControls(Engine& e, SceneObject& canvas, Hud& hud) {
     SceneObject& handle = ui::element(e, stick, "Handle", {0.5f, 0.5f}, vec2(0.0f), {80.0f, 80.0f});
     ui::image(handle, sprites.joystickKnob, vec4(1.0f), true);
     hud.joystick = &stick.addComponent<ww::Joystick>();
+    // A tap of a walking key moves him about a third of a metre: enough to step onto a marker.
+    hud.joystick->minKeyHold = 0.22f;
     // Keys and the gamepad walk as well; the stick and the pad are drawn for touch alone.
     stick.addComponent<ww::TouchOnly>();
     // A hint area only: it must not take drags from the orbit camera.

@@ -306,6 +306,11 @@ Mechanic buildMechanic(Engine& e, art::Gender gender) {
     m.root->addComponent<pickingUp>();
     m.control = &m.root->addComponent<PlayerControl>();
     m.control->anim = &animator;
+    // Tuned for keys: he turns to a new direction in about a fifth of a
+    // second and is up to walking pace at once, so he goes where the key
+    // says instead of curving round to it.
+    m.control->turnSmoothing = 14.0f;
+    m.control->speedDampTime = 0.03f;
     (female ? m.control->charfemalemat : m.control->mechanicMat) = materials.outfit;
     (female ? m.control->charfemaletextures : m.control->characterTexture)
         .assign(materials.outfits.begin(), materials.outfits.end());
