@@ -41,6 +41,7 @@
 #include "player/PlayerControl.h"
 #include "player/heldToolMirror.h"
 #include "state/MyGameConstants.h"
+#include "ui/JobGuide.h"
 #include "ui/soundManagerGamePlay.h"
 #include "ui/uiHandler.h"
 
@@ -626,6 +627,19 @@ void buildGamePlayScene(ww::Scene& scene) {
     b.shelf->levelHandlerScript = &level;
     b.shelf->hintBar = b.hud.hintBar;
     b.shelf->alertText = b.hud.alertText;
+
+    auto& guide = level.object().addComponent<JobGuide>();
+    guide.level = &level;
+    guide.jobsPanel = b.hud.objectivePanel;
+    guide.jobsProgress = b.hud.jobsProgressText;
+    guide.hintBar = b.hud.hintBar;
+    guide.alertText = b.hud.alertText;
+    guide.toolHint = b.hud.toolHint;
+    guide.toolHintText = b.hud.toolHintText;
+    guide.pointer = b.pointShelf;
+    guide.pointerAtShelf = layout().shelfPointerPosition();
+    guide.checkpointBadge = b.hud.checkpointBadge;
+    guide.checkpointText = b.hud.checkpointText;
 
     // The tool models the shelf hands out are those of the right hand, which
     // holds the tool once the pick-up is over.
