@@ -326,6 +326,9 @@ void buildCameras(Engine& e, Built& b) {
     auto& orbit = b.mainCam->addComponent<ww::OrbitCamera>();
     orbit.distance = 4.5f;
     orbit.pitch = 20.0f;
+    // The view stays where the player turns it (and what the walking keys
+    // mean with it): against a wall or the shelf it rises or comes closer.
+    orbit.turnForRoom = false;
     // Inside the garage the camera stays inside: the yard is not to be seen through a wall.
     const art::GarageLayout& g = layout();
     orbit.confineMin = {-g.sideWallX(), 0.0f, g.backWallZ()};
