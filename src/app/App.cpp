@@ -134,7 +134,7 @@ void installPreferences(const std::filesystem::path& dir) {
 
 // Whether the run goes on: a bot's run ends with its last level.
 bool running(ww::Engine& engine, const AppOptions& o, long frame) {
-    if (g_stop || (o.frames && frame >= *o.frames)) return false;
+    if (g_stop || engine.quitRequested() || (o.frames && frame >= *o.frames)) return false;
     const auto* bot = engine.findService<bot::AutoplayBot>();
     return !bot || !bot->finished();
 }

@@ -275,6 +275,11 @@ void holdTools(Engine& e, SceneObject& anchor) {
 Mechanic buildMechanic(Engine& e, art::Gender gender) {
     const bool female = gender == art::Gender::Female;
     const art::MechanicMaterials materials = art::makeMechanicMaterials(gender);
+    // His cap is the colour the outfit's preview gave it. The level only
+    // changes the outfit texture (SetTexture), so without this the cap
+    // stayed outfit 0's green whatever was chosen.
+    if (!female && MyGameConstants::textureNo >= 0 && MyGameConstants::textureNo < art::kOutfitCount)
+        materials.cap->setColor(art::capColor(MyGameConstants::textureNo));
     Mechanic m;
     m.root = &art::buildMechanic(e, nullptr, gender, materials);
     m.root->transform().setLocalPosition(kMechanicStart);
