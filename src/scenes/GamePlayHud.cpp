@@ -182,6 +182,9 @@ void buildDialogs(Engine& e, SceneObject& canvas, SceneObject& top, Hud& hud) {
     // Sized to the longest job list, with a heading and the list inset
     // from the rim.
     hud.objectivePanel = &ui::element(e, canvas, "ObjectivePanel", {0.5f, 0.5f}, vec2(0.0f), {600.0f, 560.0f});
+    // Its height follows the level's job count (GamePlayScene); a long list
+    // under a large interface size shrinks to the screen rather than off it.
+    hud.objectivePanel->getComponent<ww::RectTransform>()->shrinkToFit = true;
     ui::image(*hud.objectivePanel, sprites.panel);
     SceneObject& panelHeading =
         ui::element(e, *hud.objectivePanel, "Heading", {0.5f, 0.0f}, {0.0f, 18.0f}, {540.0f, 50.0f});
@@ -190,8 +193,8 @@ void buildDialogs(Engine& e, SceneObject& canvas, SceneObject& top, Hud& hud) {
     hud.objectiveText = &ui::text(e, list, "Tasks", "", 25.0f, ww::TextAlign::upperCenter);
     // Under the level's own line, the same jobs marked as they get done (JobGuide).
     SceneObject& progress =
-        ui::element(e, *hud.objectivePanel, "Progress", {0.5f, 0.0f}, {0.0f, 150.0f}, {500.0f, 390.0f});
-    hud.jobsProgressText = &ui::text(e, progress, "Text", "", 21.0f, ww::TextAlign::upperLeft);
+        ui::element(e, *hud.objectivePanel, "Progress", {0.5f, 0.0f}, {0.0f, 226.0f}, {500.0f, 300.0f});
+    hud.jobsProgressText = &ui::text(e, progress, "Text", "", 19.0f, ww::TextAlign::upperLeft);
     hud.objectivePanel->setActive(false);
 }
 

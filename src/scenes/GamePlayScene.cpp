@@ -37,6 +37,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ButtonShortcut.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "player/PlayerControl.h"
 #include "player/heldToolMirror.h"
@@ -665,8 +666,14 @@ void buildGamePlayScene(ww::Scene& scene) {
                           .sound = &sound,
                           .car = &b.car});
 
-    if (MyGameConstants::currentLevel >= 0 && MyGameConstants::currentLevel < LevelData::kLevelCount)
-        b.hud.objectiveText->setText(data->level(MyGameConstants::currentLevel).objText);
+    if (MyGameConstants::currentLevel >= 0 && MyGameConstants::currentLevel < LevelData::kLevelCount) {
+        const auto& model = data->level(MyGameConstants::currentLevel);
+        b.hud.objectiveText->setText(model.objText);
+        // The held panel as tall as its marked list needs (under the level's
+        // own line, a heading line and one per job).
+        if (auto* rect = b.hud.objectivePanel->getComponent<ww::RectTransform>())
+            rect->sizeDelta.y = 260.0f + 22.0f * static_cast<float>(model.tasksFlow.size() + 1);
+    }
 }
 
 }  // namespace scenes

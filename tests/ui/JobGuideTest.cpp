@@ -13,6 +13,7 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
 #include "player/PlayerControl.h"
@@ -215,6 +216,26 @@ TEST_F(JobGuideInGamePlay, TheStoreButtonsPopupSaysWhereTheStoreIs) {
     const std::string& text = body->findInChildren("Text")->getComponent<ww::Text>()->text();
     EXPECT_NE(text.find("The store is in the main menu"), std::string::npos) << text;
     EXPECT_NE(text.find("Home, then Store"), std::string::npos) << text;
+}
+
+TEST_F(JobGuideInGamePlay, TheLongestJobsPanelStaysOnScreenAtTheLargestInterfaceSize) {
+    ww::Canvas::setInterfaceScale(1.5f);
+    load(14);  // ten jobs
+    const ww::SceneObject& button = *engine.find("ObjectivesButton");
+    const glm::vec2 at = onScreen(button);
+    engine.input().pointerDown(1, at);
+    run(0.1);
+    const glm::vec2 window = engine.input().windowSize();
+    const ww::UIRect panel = guide->jobsPanel->getComponent<ww::RectTransform>()->screenRect();
+    const ww::UIRect list = guide->jobsProgress->object().getComponent<ww::RectTransform>()->screenRect();
+    engine.input().pointerUp(1, at);
+    ww::Canvas::setInterfaceScale(1.0f);
+
+    EXPECT_GE(panel.min.y, 0.0f);
+    EXPECT_LE(panel.max.y, window.y);
+    // Its last line (13 of them at most, ten jobs here) ends inside the panel.
+    const float lines = 11.0f, lineHeight = guide->jobsProgress->fontSize * 1.17f * (list.size().x / 500.0f);
+    EXPECT_LE(list.min.y + lines * lineHeight, panel.max.y);
 }
 
 }  // namespace
