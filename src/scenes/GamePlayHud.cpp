@@ -162,6 +162,7 @@ void buildDialogs(Engine& e, SceneObject& canvas, SceneObject& top, Hud& hud) {
 
     hud.levelComplete =
         &ui::element(e, canvas, "LevelCompleteDialogue", {0.5f, 0.5f}, vec2(0.0f), {640.0f, 380.0f});
+    hud.levelComplete->getComponent<ww::RectTransform>()->shrinkToFit = true;
     ui::image(*hud.levelComplete, sprites.panel, vec4(1.0f), true);
     // A heading band clear of the panel's rim, as the other dialogs have.
     SceneObject& heading =
@@ -179,8 +180,7 @@ void buildDialogs(Engine& e, SceneObject& canvas, SceneObject& top, Hud& hud) {
     ui::text(e, coins, "Caption", "Your coins", 26.0f, ww::TextAlign::middleLeft);
     hud.levelComplete->setActive(false);
 
-    // Sized to the longest job list, with a heading and the list inset
-    // from the rim.
+    // A heading, the level's own line and the marked list, inset from the rim.
     hud.objectivePanel = &ui::element(e, canvas, "ObjectivePanel", {0.5f, 0.5f}, vec2(0.0f), {600.0f, 560.0f});
     // Its height follows the level's job count (GamePlayScene); a long list
     // under a large interface size shrinks to the screen rather than off it.
@@ -213,6 +213,8 @@ SceneObject& modalDialog(Engine& e, SceneObject& canvas, const char* name, const
     SceneObject& dialog = ui::fill(e, canvas, name);
     ui::image(ui::fill(e, dialog, "Shade"), kShade, true);
     panel = &ui::element(e, dialog, "Panel", {0.5f, 0.5f}, vec2(0.0f), size);
+    // As the menu's dialogs: smaller rather than cut off under a large interface size.
+    panel->getComponent<ww::RectTransform>()->shrinkToFit = true;
     ui::image(*panel, art::uiSprites().panel, vec4(1.0f), true);
     SceneObject& heading = ui::element(e, *panel, "Title", {0.5f, 0.0f}, {0.0f, 18.0f}, {size.x - 40.0f, 56.0f});
     ui::text(e, heading, "Text", title, 36.0f).bold = true;
@@ -327,6 +329,7 @@ void buildLevelEndButtons(Engine& e, SceneObject& canvas, Hud& hud) {
 void buildStoreDialog(Engine& e, SceneObject& canvas, Hud& hud) {
     const art::UiSprites& sprites = art::uiSprites();
     hud.storeDialogue = &ui::element(e, canvas, "StoreDialogue", {0.5f, 0.5f}, vec2(0.0f), {540.0f, 340.0f});
+    hud.storeDialogue->getComponent<ww::RectTransform>()->shrinkToFit = true;
     ui::image(*hud.storeDialogue, sprites.panel, vec4(1.0f), true);
     SceneObject& heading =
         ui::element(e, *hud.storeDialogue, "Title", {0.5f, 0.0f}, {0.0f, 18.0f}, {460.0f, 56.0f});

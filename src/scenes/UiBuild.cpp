@@ -105,6 +105,7 @@ void releasesPointersWhenClosing(ww::SceneObject& dialog, const char* closingCli
 
 ww::SceneObject& webPageNotice(ww::Engine& e, ww::SceneObject& canvas) {
     ww::SceneObject& note = element(e, canvas, "WebPageNotice", {0.5f, 0.0f}, {0.0f, 190.0f}, {860.0f, 130.0f});
+    note.getComponent<ww::RectTransform>()->shrinkToFit = true;  // a long address at a large interface size
     image(note, art::uiSprites().alertBar);
     ww::SceneObject& body = element(e, note, "Body", {0.5f, 0.5f}, glm::vec2(0.0f), {780.0f, 104.0f});
     auto& notice = canvas.addComponent<ww::WebPageNotice>();
