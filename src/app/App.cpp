@@ -203,7 +203,8 @@ void openLog(const AppOptions& o, const std::filesystem::path& dataDir, bool inM
 
 // Whether the run goes on: a bot's run ends with its last level.
 bool running(ww::Engine& engine, const AppOptions& o, long frame) {
-    if (g_stop || ww::Notices::quitRequested() || (o.frames && frame >= *o.frames)) return false;
+    if (g_stop || engine.quitRequested() || ww::Notices::quitRequested() || (o.frames && frame >= *o.frames))
+        return false;
     const auto* bot = engine.findService<bot::AutoplayBot>();
     return !bot || !bot->finished();
 }

@@ -150,6 +150,8 @@ void buildShelf(ww::Engine& engine, ww::SceneObject& root, const GarageLayout& g
                translation({0.0f, y, 0.0f}));
     meshObject(engine, &shelf, "Boards", share(std::move(boards), "Garage/ShelfBoards"), m.props.wood);
     solidBox(shelf, {0.0f, 0.5f * s.y, 0.0f}, s);
+    // Its posts and boards may stand between the camera and the mechanic's legs.
+    shelf.addComponent<ww::CameraOccluder>().alpha = 0.35f;
     // The six tools, lying or standing on the two middle boards.
     ww::SceneObject& tools = group(engine, &shelf, "Tools");
     for (int t = 0; t < 6; ++t) {
@@ -211,6 +213,8 @@ void buildSigns(ww::Engine& engine, ww::SceneObject& root, const GarageLayout& g
 }
 
 void place(ww::SceneObject& o, glm::vec3 p, float yaw = 0.0f) {
+    // Solid, so the camera stops short of it, but never hides the mechanic behind it.
+    o.addComponent<ww::CameraOccluder>().alpha = 0.35f;
     o.transform().setLocalPosition(p);
     if (yaw != 0.0f) o.transform().setLocalRotation(glm::quat_cast(rotationDegrees({0.0f, yaw, 0.0f})));
 }
@@ -234,6 +238,7 @@ void buildProps(ww::Engine& engine, ww::SceneObject& root, const GarageLayout& g
                        share(cylinder(0.12f, 1.0f, 10, palette::safetyYellow), "Garage/Bollard"),
                        m.props.painted, {g.doorX + side * (0.5f * g.doorWidth + 0.25f), 0.5f, zf - 0.25f});
         solidBox(bollard, glm::vec3(0.0f), {0.24f, 1.0f, 0.24f});
+        bollard.addComponent<ww::CameraOccluder>().alpha = 0.35f;
     }
 }
 

@@ -516,13 +516,13 @@ ww::AnimatorControllerPtr makeMechanicController(const MechanicClips& clips) {
     c->addTransition({.from = std::string(idle),
                       .to = std::string(walk),
                       .conditions = {Cond::greater("Speed", kWalkThreshold)},
-                      .duration = 0.2f});
+                      .duration = 0.1f});
 
     interruptions(walk, true, true);
     c->addTransition({.from = std::string(walk),
                       .to = std::string(idle),
                       .conditions = {Cond::less("Speed", kWalkThreshold)},
-                      .duration = 0.2f});
+                      .duration = 0.12f});
 
     interruptions(jump, true, false);
     c->addTransition({.from = std::string(jump),

@@ -46,8 +46,7 @@ void manageTask::onTriggerEnter(ww::Collider& other) {
         return;
     }
     if (alertText)
-        alertText->setText(toolInHand != 0 ? "That's a wrong tool. Bring the right one."
-                                           : "Please bring some tool from the shelf.");
+        alertText->setText(toolInHand != 0 ? kWrongToolHint : kNoToolHint);
     if (hintBar) hintBar->setActive(true);
     invokeLater("hideBar", 4.0);
 }

@@ -17,6 +17,10 @@ class Text;
 class LevelHandler;
 class PlayerControl;
 
+// The two hints, as the marker writes them.
+inline constexpr const char* kWrongToolHint = "That's a wrong tool. Bring the right one.";
+inline constexpr const char* kNoToolHint = "Please bring some tool from the shelf.";
+
 class manageTask : public ww::Component {
 public:
     ww::Ref<LevelHandler> levelHandlerScript;

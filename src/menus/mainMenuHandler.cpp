@@ -27,6 +27,7 @@ constexpr std::int32_t kDefaultBill = 500;
 std::span<const ww::Operation> mainMenuHandler::operations() const {
     static constexpr ww::Operation ops[] = {
         ww::op<&mainMenuHandler::playButtonClicked>("playButtonClicked"),
+        ww::op<&mainMenuHandler::quitButtonClicked>("quitButtonClicked"),
         ww::op<&mainMenuHandler::CharacterSelectionButton>("CharacterSelectionButton"),
         ww::op<&mainMenuHandler::showToolsMenu>("showToolsMenu"),
         ww::op<&mainMenuHandler::backToolsMenu>("backToolsMenu"),
@@ -84,6 +85,11 @@ void mainMenuHandler::playButtonClicked() {
     }
     setShown(characterSelection, "characterSelection", true);
     setShown(mainMenu, "mainMenu", false);
+}
+
+void mainMenuHandler::quitButtonClicked() {
+    click();
+    engine().requestQuit();
 }
 
 void mainMenuHandler::CharacterSelectionButton() {

@@ -49,6 +49,8 @@ public:
 
     // Buttons.
     void playButtonClicked();
+    // Ends the game from the main menu: the click, then the engine's quit.
+    void quitButtonClicked();
     void CharacterSelectionButton();
     void showToolsMenu();
     void backToolsMenu();

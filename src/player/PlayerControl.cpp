@@ -278,8 +278,23 @@ void PlayerControl::slerpBodyToward(const glm::quat& target) {
     body->moveRotation(glm::normalize(glm::slerp(body->rotation(), target, t)));
 }
 
+glm::vec3 PlayerControl::walkingForward(float horizontal, float vertical) {
+    // A third-person camera moves while he walks (it follows, turns from
+    // walls, the player drags it). Read every step, the same key would mean
+    // a new direction each time the view turned, and he would curve away
+    // from where the key first pointed.
+    HeldFrame& held = heldFrame_;
+    if (!held.valid || !isMoving || horizontal != held.h || vertical != held.v) {
+        held.forward = cameraTransform ? cameraTransform->forward() : glm::vec3(0.0f, 0.0f, 1.0f);
+        held.h = horizontal;
+        held.v = vertical;
+        held.valid = true;
+    }
+    return held.forward;
+}
+
 glm::vec3 PlayerControl::Rotating(float horizontal, float vertical) {
-    glm::vec3 forward = cameraTransform ? cameraTransform->forward() : glm::vec3(0.0f, 0.0f, 1.0f);
+    glm::vec3 forward = walkingForward(horizontal, vertical);
     if (!fly) forward.y = 0.0f;
     const float length = glm::length(forward);
     forward = length > 1e-6f ? forward / length : glm::vec3(0.0f);

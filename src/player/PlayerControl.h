@@ -140,7 +140,9 @@ public:
     void MovementManagement(float horizontal, float vertical, bool running, bool sprinting);
     void JumpManagement();
     void FlyManagement(float horizontal, float vertical);
-    // Turns the body toward the camera-relative direction (returned).
+    // Turns the body toward the camera-relative direction (returned). The
+    // camera's forward is the one it had when the keys (h, v) last changed,
+    // so a camera that turns while a key is held does not bend the walk.
     glm::vec3 Rotating(float horizontal, float vertical);
     // Standing still: settles upright facing the last direction of travel.
     void Repositioning();
@@ -226,7 +228,16 @@ private:
     void showControls();
     void endRepair();
 
+    // The camera's forward that h, v are read against, taken when they change.
+    glm::vec3 walkingForward(float horizontal, float vertical);
+
     bool rootMotionOnFoot_ = false;  // the animator's root-motion setting while not flying
+    struct HeldFrame {
+        bool valid = false;
+        float h = 0.0f, v = 0.0f;
+        glm::vec3 forward{0.0f, 0.0f, 1.0f};
+    };
+    HeldFrame heldFrame_;
     // "Jump" goes down for one frame, but a frame may run no physics step (or
     // several): a press is kept until one step has taken it, and taken once.
     bool jumpPending_ = false;

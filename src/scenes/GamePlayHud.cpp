@@ -78,6 +78,8 @@ void buildControls(Engine& e, SceneObject& canvas, Hud& hud) {
     SceneObject& handle = ui::element(e, stick, "Handle", {0.5f, 0.5f}, vec2(0.0f), {80.0f, 80.0f});
     ui::image(handle, sprites.joystickKnob, vec4(1.0f), true);
     hud.joystick = &stick.addComponent<ww::Joystick>();
+    // A tap of a walking key moves him about a third of a metre: enough to step onto a marker.
+    hud.joystick->minKeyHold = 0.22f;
     // Keys and the gamepad walk as well; the stick and the pad are drawn for touch alone.
     stick.addComponent<ww::TouchOnly>();
     // A hint area only: it must not take drags from the orbit camera.
@@ -150,7 +152,19 @@ void buildDialogs(Engine& e, SceneObject& canvas, SceneObject& top, Hud& hud) {
     ui::image(*hud.hintBar, sprites.alertBar);
     SceneObject& message = ui::element(e, *hud.hintBar, "Message", {0.5f, 0.5f}, vec2(0.0f), {820.0f, 52.0f});
     hud.alertText = &ui::text(e, message, "alertText", "", 26.0f);
+    // A second line under the marker's tool hints (JobGuide); goes with the bar.
+    hud.toolHint = &ui::element(e, *hud.hintBar, "ToolHint", {0.5f, 1.0f}, {0.0f, 6.0f}, {760.0f, 44.0f});
+    hud.toolHint->getComponent<ww::RectTransform>()->setPivot({0.5f, 0.0f});
+    ui::image(*hud.toolHint, sprites.panel);
+    hud.toolHintText = &ui::text(e, *hud.toolHint, "Text", "", 22.0f);
+    hud.toolHint->setActive(false);
     hud.hintBar->setActive(false);
+    // The drive's progress, under the timer (JobGuide shows it).
+    hud.checkpointBadge = &ui::element(e, top, "CheckpointBadge", {0.5f, 0.0f}, {0.0f, 150.0f}, {380.0f, 48.0f});
+    ui::image(*hud.checkpointBadge, sprites.panel);
+    hud.checkpointText = &ui::text(e, *hud.checkpointBadge, "Text", "", 24.0f);
+    hud.checkpointText->bold = true;
+    hud.checkpointBadge->setActive(false);
 
     hud.levelComplete =
         &ui::element(e, canvas, "LevelCompleteDialogue", {0.5f, 0.5f}, vec2(0.0f), {640.0f, 380.0f});
@@ -172,9 +186,10 @@ void buildDialogs(Engine& e, SceneObject& canvas, SceneObject& top, Hud& hud) {
     ui::text(e, coins, "Caption", "Your coins", 26.0f, ww::TextAlign::middleLeft);
     hud.levelComplete->setActive(false);
 
-    // Sized to the longest job list, with a heading and the list inset
-    // from the rim.
-    hud.objectivePanel = &ui::element(e, canvas, "ObjectivePanel", {0.5f, 0.5f}, vec2(0.0f), {600.0f, 236.0f});
+    // A heading, the level's own line and the marked list, inset from the rim.
+    hud.objectivePanel = &ui::element(e, canvas, "ObjectivePanel", {0.5f, 0.5f}, vec2(0.0f), {600.0f, 560.0f});
+    // Its height follows the level's job count (GamePlayScene); a long list
+    // under a large interface size shrinks to the screen rather than off it.
     hud.objectivePanel->getComponent<ww::RectTransform>()->shrinkToFit = true;
     ui::image(*hud.objectivePanel, sprites.panel);
     SceneObject& panelHeading =
@@ -182,6 +197,10 @@ void buildDialogs(Engine& e, SceneObject& canvas, SceneObject& top, Hud& hud) {
     ui::text(e, panelHeading, "Text", "Today's jobs", 32.0f).bold = true;
     SceneObject& list = ui::element(e, *hud.objectivePanel, "List", {0.5f, 0.0f}, {0.0f, 76.0f}, {540.0f, 140.0f});
     hud.objectiveText = &ui::text(e, list, "Tasks", "", 25.0f, ww::TextAlign::upperCenter);
+    // Under the level's own line, the same jobs marked as they get done (JobGuide).
+    SceneObject& progress =
+        ui::element(e, *hud.objectivePanel, "Progress", {0.5f, 0.0f}, {0.0f, 226.0f}, {500.0f, 300.0f});
+    hud.jobsProgressText = &ui::text(e, progress, "Text", "", 19.0f, ww::TextAlign::upperLeft);
     hud.objectivePanel->setActive(false);
 }
 
@@ -327,7 +346,9 @@ void buildStoreDialog(Engine& e, SceneObject& canvas, Hud& hud) {
     ui::text(e, heading, "Text", "Garage Store", 34.0f).bold = true;
     SceneObject& body = ui::element(e, *hud.storeDialogue, "Body", {0.5f, 0.5f}, {0.0f, 20.0f}, {480.0f, 180.0f});
     ui::text(e, body, "Text",
-             "New tools are sold in the main menu's tool shop.\nStickers and paints unlock at the shelf.", 24.0f);
+             "The store is in the main menu: pause, press Home, then Store at the top right.\n"
+             "New tools are sold in the main menu's tool shop (Tools).\nStickers and paints unlock at the shelf.",
+             22.0f);
     hud.storeCloseButton = &ui::button(e, *hud.storeDialogue, "CloseButton", "", {1.0f, 0.0f}, {-20.0f, 20.0f},
                                        {56.0f, 56.0f}, sprites.roundButton, kButton);
     ui::image(ui::fill(e, *hud.storeCloseButton, "Glyph", 12.0f), sprites.close);

@@ -31,6 +31,11 @@ struct Hud {
     ww::Canvas* canvas = nullptr;
     ww::SceneObject* hintBar = nullptr;
     ww::Text* alertText = nullptr;
+    ww::SceneObject* toolHint = nullptr;  // the second line under the marker's hints
+    ww::Text* toolHintText = nullptr;
+    ww::SceneObject* checkpointBadge = nullptr;  // "Checkpoint n of m" during the drive
+    ww::Text* checkpointText = nullptr;
+    ww::Text* jobsProgressText = nullptr;  // the held jobs panel's marked list
     std::vector<ww::SceneObject*> checklist, ticks;
     std::vector<ww::Transform*> checkListIcons;
     ww::SceneObject* drivingControls = nullptr;  // controls[0], LevelHandler.controls2

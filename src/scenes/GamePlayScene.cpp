@@ -37,11 +37,13 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ButtonShortcut.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "player/PlayerControl.h"
 #include "player/heldToolMirror.h"
 #include "state/MyGameConstants.h"
 #include "ui/ControllerLostPause.h"
+#include "ui/JobGuide.h"
 #include "ui/soundManagerGamePlay.h"
 #include "ui/uiHandler.h"
 
@@ -294,6 +296,11 @@ void holdTools(Engine& e, SceneObject& anchor) {
 Mechanic buildMechanic(Engine& e, art::Gender gender) {
     const bool female = gender == art::Gender::Female;
     const art::MechanicMaterials materials = art::makeMechanicMaterials(gender);
+    // His cap is the colour the outfit's preview gave it. The level only
+    // changes the outfit texture (SetTexture), so without this the cap
+    // stayed outfit 0's green whatever was chosen.
+    if (!female && MyGameConstants::textureNo >= 0 && MyGameConstants::textureNo < art::kOutfitCount)
+        materials.cap->setColor(art::capColor(MyGameConstants::textureNo));
     Mechanic m;
     m.root = &art::buildMechanic(e, nullptr, gender, materials);
     m.root->transform().setLocalPosition(kMechanicStart);
@@ -326,6 +333,11 @@ Mechanic buildMechanic(Engine& e, art::Gender gender) {
     m.root->addComponent<pickingUp>();
     m.control = &m.root->addComponent<PlayerControl>();
     m.control->anim = &animator;
+    // Tuned for keys: he turns to a new direction in about a fifth of a
+    // second and is up to walking pace at once, so he goes where the key
+    // says instead of curving round to it.
+    m.control->turnSmoothing = 14.0f;
+    m.control->speedDampTime = 0.03f;
     (female ? m.control->charfemalemat : m.control->mechanicMat) = materials.outfit;
     (female ? m.control->charfemaletextures : m.control->characterTexture)
         .assign(materials.outfits.begin(), materials.outfits.end());
@@ -340,6 +352,9 @@ void buildCameras(Engine& e, Built& b) {
     auto& orbit = b.mainCam->addComponent<ww::OrbitCamera>();
     orbit.distance = 4.5f;
     orbit.pitch = 20.0f;
+    // The view stays where the player turns it (and what the walking keys
+    // mean with it): against a wall or the shelf it rises or comes closer.
+    orbit.turnForRoom = false;
     // Inside the garage the camera stays inside: the yard is not to be seen through a wall.
     const art::GarageLayout& g = layout();
     orbit.confineMin = {-g.sideWallX(), 0.0f, g.backWallZ()};
@@ -646,6 +661,19 @@ void buildGamePlayScene(ww::Scene& scene) {
     b.shelf->hintBar = b.hud.hintBar;
     b.shelf->alertText = b.hud.alertText;
 
+    auto& guide = level.object().addComponent<JobGuide>();
+    guide.level = &level;
+    guide.jobsPanel = b.hud.objectivePanel;
+    guide.jobsProgress = b.hud.jobsProgressText;
+    guide.hintBar = b.hud.hintBar;
+    guide.alertText = b.hud.alertText;
+    guide.toolHint = b.hud.toolHint;
+    guide.toolHintText = b.hud.toolHintText;
+    guide.pointer = b.pointShelf;
+    guide.pointerAtShelf = layout().shelfPointerPosition();
+    guide.checkpointBadge = b.hud.checkpointBadge;
+    guide.checkpointText = b.hud.checkpointText;
+
     // The tool models the shelf hands out are those of the right hand, which
     // holds the tool once the pick-up is over.
     const auto handTools = [](const Mechanic& m) {
@@ -662,8 +690,14 @@ void buildGamePlayScene(ww::Scene& scene) {
                           .sound = &sound,
                           .car = &b.car});
 
-    if (MyGameConstants::currentLevel >= 0 && MyGameConstants::currentLevel < LevelData::kLevelCount)
-        b.hud.objectiveText->setText(data->level(MyGameConstants::currentLevel).objText);
+    if (MyGameConstants::currentLevel >= 0 && MyGameConstants::currentLevel < LevelData::kLevelCount) {
+        const auto& model = data->level(MyGameConstants::currentLevel);
+        b.hud.objectiveText->setText(model.objText);
+        // The held panel as tall as its marked list needs (under the level's
+        // own line, a heading line and one per job).
+        if (auto* rect = b.hud.objectivePanel->getComponent<ww::RectTransform>())
+            rect->sizeDelta.y = 260.0f + 22.0f * static_cast<float>(model.tasksFlow.size() + 1);
+    }
 }
 
 }  // namespace scenes

@@ -163,6 +163,10 @@ SceneObject& buildMainPanel(Engine& e, Menu& m) {
                kButton);
     ui::button(e, main, "FeedbackButton", "Feedback", {1.0f, 0.0f}, {-54.0f, 170.0f}, kSmallButton,
                sprites.pillButton, kButton);
+    // A desktop game ends from its menu; Escape stays without effect here.
+    SceneObject& quit = ui::button(e, main, "QuitButton", "Quit", {0.0f, 0.0f}, {54.0f, 24.0f}, kSmallButton,
+                                   sprites.pillButton, kButton);
+    ui::onClick(quit, *m.handler, "quitButtonClicked");
 
     SceneObject& play = ui::button(e, main, "PlayButton", "Play", {0.5f, 1.0f}, {0.0f, -130.0f}, {320.0f, 100.0f},
                                    sprites.pillButton, kPlay);

@@ -161,7 +161,7 @@ void savedGameNotices(ww::Engine& e, glm::vec2 anchor, glm::vec2 position) {
     ww::SceneObject& question = element(e, card, "Body", {0.5f, 0.0f}, {0.0f, 24.0f}, {760.0f, 200.0f});
     notices.dialogText =
         &text(e, question, "Text", "", 22.0f, ww::TextAlign::upperCenter);
-    answer(e, card, notices, "QuitButton", "Quit (Q)", -150.0f, art::palette::paintRed, "quitGame", {ww::Key::Q});
+    answer(e, card, notices, "QuitQuestionQuit", "Quit (Q)", -150.0f, art::palette::paintRed, "quitGame", {ww::Key::Q});
     answer(e, card, notices, "PlayOnButton", "Play on (Esc)", 150.0f, art::palette::steelBlue, "playOn",
            {ww::Key::Escape});
     notices.dialog = &dialog;

@@ -4,12 +4,14 @@
 #include "art/MechanicAnimations.h"
 #include "level/LevelData.h"
 #include "level/LevelHandler.h"
+#include "level/manageTask.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/kits/Joystick.h"
+#include "platform/kits/OrbitCamera.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
@@ -410,6 +412,82 @@ TEST_F(PlayerControlInGamePlay, HoldingTheToolButtonOnScreenCompletesTheRepair) 
     EXPECT_FALSE(control->camPosition->activeSelf());
     EXPECT_FALSE(level->rePosition);
     EXPECT_EQ(control->anim->getFloat("WheelRepair"), 1.0f);
+}
+
+TEST_F(PlayerControlInGamePlay, AHeldKeyKeepsTheDirectionItHadWhenPressedWhileTheCameraSwings) {
+    load(3);
+    confirmObjective();
+    run(0.5);
+    auto* orbit = level->mainCam->getComponent<ww::OrbitCamera>();
+    ASSERT_NE(orbit, nullptr);
+    orbit->yaw = 0.0f;  // looking along +z: D means +x
+    run(0.3);
+
+    glm::vec3 start = mechanicAt();
+    engine.input().pressKey(ww::Key::D);
+    for (int i = 0; i < 90; ++i) {  // the view swings half round while D stays down
+        orbit->yaw += 2.0f;
+        engine.frame(1.0 / 60.0);
+    }
+    engine.input().releaseKey(ww::Key::D);
+    glm::vec3 moved = mechanicAt() - start;
+    EXPECT_GT(moved.x, 1.2f);
+    EXPECT_LT(std::abs(moved.z), 0.3f * moved.x) << "curved after the camera";
+    run(0.5);
+
+    // Pressed again, the key means the camera's right as it is now: -x.
+    start = mechanicAt();
+    walkWith({ww::Key::D}, 1.0);
+    moved = mechanicAt() - start;
+    EXPECT_LT(moved.x, -0.8f);
+    EXPECT_LT(std::abs(moved.z), 0.3f * std::abs(moved.x));
+}
+
+TEST_F(PlayerControlInGamePlay, WalkingStartsAndStopsCrisplyAndATapIsAStep) {
+    load(3);
+    confirmObjective();
+    run(0.5);
+    const struct {
+        double held;
+        float atLeast, atMost;
+    } cases[] = {
+        {1.0 / 60.0, 0.2f, 0.6f},  // the shortest tap a keyboard gives
+        {0.1, 0.2f, 0.6f},
+        {0.4, 0.4f, 0.8f},         // a walk at pace from the first tenths of a second
+        {1.0, 1.1f, 1.6f},         // 1.4 m/s, stopping within a short stride
+    };
+    for (const auto& c : cases) {
+        const glm::vec3 start = mechanicAt();
+        engine.input().pressKey(ww::Key::W);
+        run(c.held);
+        engine.input().releaseKey(ww::Key::W);
+        run(1.0);
+        const glm::vec3 d = mechanicAt() - start;
+        const float walked = glm::length(glm::vec2(d.x, d.z));
+        EXPECT_GE(walked, c.atLeast) << "held " << c.held << " s";
+        EXPECT_LE(walked, c.atMost) << "held " << c.held << " s";
+        walkWith({ww::Key::S}, c.held);  // back again, clear of the car
+        run(1.0);
+    }
+}
+
+TEST_F(PlayerControlInGamePlay, TheMarkerTakesTheMechanicAnywhereOnItsRing) {
+    load(3);  // a single wheel repair
+    confirmObjective();
+    ww::SceneObject& marker = *level->newPosition;
+    auto* task = marker.getComponent<manageTask>();
+    ASSERT_NE(task, nullptr);
+    const glm::vec3 centre = marker.transform().position();
+    // Feet on the ring as drawn (radius 0.6 m), round it.
+    for (int degrees = 0; degrees < 360; degrees += 45) {
+        const float a = glm::radians(static_cast<float>(degrees));
+        level->myPlayer->transform().setPosition(centre + glm::vec3(std::sin(a), 0.0f, std::cos(a)) * 3.0f);
+        run(0.2);
+        task->hintBar->setActive(false);
+        level->myPlayer->transform().setPosition(centre + glm::vec3(std::sin(a), 0.0f, std::cos(a)) * 0.62f);
+        run(0.1);
+        EXPECT_TRUE(task->hintBar->activeSelf()) << degrees << " degrees round the ring";
+    }
 }
 
 }  // namespace

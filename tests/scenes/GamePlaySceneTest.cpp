@@ -2,6 +2,7 @@
 
 #include "art/CarArt.h"
 #include "level/LevelData.h"
+#include "menus/CharacterSelectionScript.h"
 #include "level/LevelHandler.h"
 #include "level/manageTask.h"
 #include "level/shelfHandler.h"
@@ -14,6 +15,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/services/AdService.h"
 #include "platform/ui/Button.h"
@@ -560,3 +562,37 @@ TEST_F(GamePlayScene, NoWorkingPositionStandsInsideAnotherJobsMarker) {
                 }
     }
 }
+
+namespace {
+
+const ww::Material* capMaterial(const ww::SceneObject& root) {
+    for (const ww::MeshRenderer* r : root.getComponents<ww::MeshRenderer>())
+        if (r->material && r->material->name() == "CapMat") return r->material.get();
+    for (const ww::Transform* child : root.transform().children())
+        if (const ww::Material* m = capMaterial(child->object())) return m;
+    return nullptr;
+}
+
+TEST(GamePlaySceneOutfit, HisCapInTheLevelHasTheColourThePreviewGaveTheOutfit) {
+    ww::Engine engine;
+    engine.registerScene(scenes::kGamePlayScene, scenes::buildGamePlayScene);
+    for (int outfit = 0; outfit < 4; ++outfit) {
+        LevelData::uninstall();
+        ww::Prefs::install(std::make_unique<ww::MemoryPreferenceStore>());
+        MyGameConstants::resetForNewRun();
+        MyGameConstants::currentLevel = 3;
+        MyGameConstants::textureNo = outfit;
+        engine.loadSceneNow(scenes::kGamePlayScene);
+        engine.frame(1.0 / 60.0);
+        const LevelHandler* level = LevelHandler::LH.get();
+        ASSERT_NE(level, nullptr);
+        ASSERT_TRUE(level->myPlayer->activeInHierarchy());
+        const ww::Material* cap = capMaterial(*level->myPlayer);
+        ASSERT_NE(cap, nullptr);
+        const glm::vec4 preview = CharacterSelectionScript::capColour(outfit);
+        EXPECT_TRUE(glm::all(glm::epsilonEqual(cap->color(), preview, 1e-6f))) << "outfit " << outfit;
+    }
+    LevelData::uninstall();
+}
+
+}  // namespace

@@ -89,13 +89,13 @@ TEST_F(MainMenuSceneTest, EveryButtonRunsAnOperationItsTargetOffers) {
                 << b->object().name() << " -> " << binding.operation;
         }
     }
-    // Main row, Play, Store and Feedback; levels and Back; two outfit rows of four with
+    // Main row, Play, Store, Feedback and Quit; levels and Back; two outfit rows of four with
     // Select, Watch video and Back each, and the two arrows; three customers
     // and Skip; four tool tiles, four Buy, OK and Back; settings' close;
     // about's Back; five stars, Submit, Not now and OK; the store's eight;
     // settings' Controls and Options; the Controls page's six Change buttons,
     // Previous, Next, Reset and Back; the Options page's three, Reset and Back.
-    EXPECT_EQ(count, 9u + 16u + 16u + 4u + 10u + 1u + 1u + 8u + 8u + 2u + 10u + 5u);
+    EXPECT_EQ(count, 10u + 16u + 16u + 4u + 10u + 1u + 1u + 8u + 8u + 2u + 10u + 5u);
 }
 
 // A first launch played through by pointer presses on the buttons' rects:
@@ -166,6 +166,21 @@ TEST_F(MainMenuSceneTest, TheKeyboardAloneGetsFromTheConsentToTheMechanicPanel) 
         for (const ww::SceneObject* o = focused; o; o = o->parentObject()) inPanel |= o->name() == "characterSelection";
         EXPECT_TRUE(inPanel) << focusedName() << " is not on the open panel";
     }
+}
+
+// Escape stays without effect in the main menu; its Quit button ends the game.
+TEST_F(MainMenuSceneTest, QuitEndsTheGameWhereEscapeDoesNothing) {
+    enterMainMenu();
+    run(1.5);  // the intro
+    engine.input().pressKey(ww::Key::Escape);
+    run(0.5);
+    engine.input().releaseKey(ww::Key::Escape);
+    run(0.1);
+    EXPECT_FALSE(engine.quitRequested());
+    EXPECT_TRUE(object("MainMenu").activeSelf());
+
+    press("MainMenu", "QuitButton");
+    EXPECT_TRUE(engine.quitRequested());
 }
 
 // A closing dialog lets go of the pointer as its closing clip starts: a

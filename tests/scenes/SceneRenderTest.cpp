@@ -400,7 +400,7 @@ TEST_P(SceneRenderTest, QuitInTheSecondCopyQuestionEndsTheRun) {
     frames(30);
     ww::Notices::post(ww::NoticeKind::secondCopy, "Another copy is using this saved game.");
     frames(2);
-    clickOn(*engine, "QuitButton");
+    clickOn(*engine, "QuitQuestionQuit");
 
     EXPECT_TRUE(ww::Notices::quitRequested());
     EXPECT_FALSE(engine->findIncludingInactive("QuitQuestion")->activeInHierarchy());

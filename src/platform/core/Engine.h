@@ -143,6 +143,10 @@ public:
     void setTimeScale(float scale);
     long frameCount() const { return frameCount_; }
     bool inPhysicsStep() const { return inPhysicsStep_; }
+    // The game asks to end (a Quit button): the application's loop stops
+    // after the frame that asked. Nothing ends by itself here.
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
 
     Scheduler& scheduler() { return *scheduler_; }
 
@@ -208,6 +212,7 @@ private:
     float timeScale_ = 1.0f;
     long frameCount_ = 0;
     bool inPhysicsStep_ = false;
+    bool quitRequested_ = false;
 };
 
 template <class T>

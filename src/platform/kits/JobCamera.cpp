@@ -97,13 +97,20 @@ void JobCamera::choose() {
 
 void JobCamera::fadeOccluders(glm::vec3 camera, const Transform& t, const Collider* own) {
     const glm::vec3 body = t.position() + kUp * bodyHeight;
-    for (glm::vec3 p : {body, t.position() + kUp * 0.3f, body + kUp * 0.45f}) {
-        const glm::vec3 d = p - camera;
-        for (const RaycastHit& hit : Physics::raycastAll(camera, d, glm::length(d), own)) {
-            const auto* o = hit.collider->object().getComponentInParent<CameraOccluder>();
-            if (o && o->isActiveAndEnabled() && o->passThrough) state_.fader.fade(o->object(), o->alpha);
+    // The middle of the body and its flanks as seen from here: a post can
+    // hide half of the character and miss the middle line.
+    glm::vec3 across = glm::cross(kUp, body - camera);
+    across.y = 0.0f;
+    const float length = glm::length(across);
+    across = length > 1e-4f ? across / length * 0.25f : glm::vec3(0.0f);
+    for (glm::vec3 p : {body, t.position() + kUp * 0.3f, body + kUp * 0.45f})
+        for (float side : {0.0f, -1.0f, 1.0f}) {
+            const glm::vec3 d = p + side * across - camera;
+            for (const RaycastHit& hit : Physics::raycastAll(camera, d, glm::length(d), own)) {
+                const auto* o = hit.collider->object().getComponentInParent<CameraOccluder>();
+                if (o && o->isActiveAndEnabled()) state_.fader.fade(o->object(), o->alpha);
+            }
         }
-    }
     state_.fader.endFrame();
 }
 

@@ -105,13 +105,17 @@ void Joystick::followInput(const Input& in) {
     const float kx = static_cast<float>(right - left);
     const float ky = static_cast<float>(forward - back);
     const bool anyKey = right || left || forward || back;
+    const double now = engine().gameTime();
     if (anyKey) {
-        hold({kx, ky}, Source::keys);
-        // Keep the handle on the rim for a diagonal instead of past it.
         const glm::vec2 k{kx, ky};
+        if (source_ != Source::keys || k != keyAxes_) keysSince_ = now;
+        keyAxes_ = k;
+        hold(k, Source::keys);
+        // Keep the handle on the rim for a diagonal instead of past it.
         placeHandle(glm::length(k) > 1.0f ? k / glm::length(k) : k);
         return;
     }
+    if (source_ == Source::keys && now - keysSince_ < static_cast<double>(minKeyHold)) return;
     const glm::vec2 stick{in.gamepadAxis(GamepadAxis::LeftX), in.gamepadAxis(GamepadAxis::LeftY)};
     if (in.gamepadConnected() && stick != glm::vec2(0.0f)) {
         const float length = glm::length(stick);

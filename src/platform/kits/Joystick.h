@@ -10,7 +10,9 @@
 // elsewhere never moves it, and other fingers are left to the rest of the UI.
 //
 // When no finger drags it, it follows WASD / the arrow keys (-1, 0 or +1 per
-// axis) and, failing those, the gamepad's left stick past its dead zone.
+// axis) and, failing those, the gamepad's left stick past its dead zone. A
+// key tapped for less than `minKeyHold` seconds holds the stick that long,
+// so a tap moves a step a player can aim with rather than a twitch.
 //
 // Letting go (finger lifted, keys released, stick centred) returns the handle
 // to the centre and sets joystickUp, but leaves the axes at their last
@@ -40,6 +42,7 @@ public:
     // writes it too (hiding the stick sets it).
     bool joystickUp = true;
     float movementRange = 75.0f;  // reference pixels from the centre to full deflection
+    float minKeyHold = 0.0f;      // game seconds a key tap holds the stick at least
     // The handle; when empty at creation, the RectTransform of child 0.
     Ref<RectTransform> handle;
 
@@ -71,6 +74,10 @@ private:
 
     Source source_ = Source::none;
     int pointerId_ = -1;
+    // The keys' direction and when it was first held (game seconds): a tap
+    // shorter than minKeyHold keeps it until then.
+    glm::vec2 keyAxes_{0.0f};
+    double keysSince_ = 0.0;
 };
 
 }  // namespace ww

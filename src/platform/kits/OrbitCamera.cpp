@@ -36,13 +36,17 @@ constexpr float kRoomSlack = 1e-3f;
 constexpr float kComfortableShare = 0.4f;
 
 // Where the camera goes when the player's angle leaves no room, in order of
-// preference (degrees added to yaw and pitch): a little up, then turning
-// further and further round; looking steeply down comes last, as it shows
-// little more than the mechanic's cap.
-constexpr std::array<OrbitCamera::Angles, 17> kRoomOffsets{{
-    {0.0f, 0.0f},    {0.0f, 15.0f},   {25.0f, 0.0f},    {-25.0f, 0.0f},   {25.0f, 15.0f}, {-25.0f, 15.0f},
-    {50.0f, 0.0f},   {-50.0f, 0.0f},  {50.0f, 15.0f},   {-50.0f, 15.0f},  {80.0f, 10.0f}, {-80.0f, 10.0f},
-    {120.0f, 10.0f}, {-120.0f, 10.0f}, {180.0f, 10.0f}, {0.0f, 30.0f},    {0.0f, 45.0f},
+// preference (degrees added to yaw and pitch). Rising over what is behind it
+// comes first and keeps the direction the player chose: an offset in yaw
+// turns the view against the player's drag (at a shelf or a wall the drag
+// then seems pinned) and changes what the walking keys mean mid-walk, so it
+// is the last resort, taken only when no rise leaves the closest distance.
+constexpr std::size_t kRisingOffsets = 5;
+constexpr std::array<OrbitCamera::Angles, 18> kRoomOffsets{{
+    {0.0f, 0.0f},    {0.0f, 15.0f},   {0.0f, 30.0f},    {0.0f, 45.0f},    {0.0f, 60.0f},
+    {25.0f, 0.0f},   {-25.0f, 0.0f},  {25.0f, 15.0f},   {-25.0f, 15.0f},  {50.0f, 0.0f},
+    {-50.0f, 0.0f},  {50.0f, 15.0f},  {-50.0f, 15.0f},  {80.0f, 10.0f},   {-80.0f, 10.0f},
+    {120.0f, 10.0f}, {-120.0f, 10.0f}, {180.0f, 10.0f},
 }};
 
 glm::vec3 forwardOf(float yawDegrees, float pitchDegrees) {
@@ -122,11 +126,13 @@ OrbitCamera::Angles OrbitCamera::roomyOffset(glm::vec3 from, float wanted, const
         room[i] = allowedDistance(from, viewFor(kRoomOffsets[i]), wanted, own);
         if (i == 0 && room[0] >= comfortable - kRoomSlack) return kRoomOffsets[0];
     }
-    for (float enough : {comfortable, need})
-        for (std::size_t i = 0; i < room.size(); ++i)
-            if (room[i] >= enough - kRoomSlack) return kRoomOffsets[i];
+    const std::size_t offsets = turnForRoom ? room.size() : kRisingOffsets;
+    for (std::size_t searched : {kRisingOffsets, offsets})
+        for (float enough : {comfortable, need})
+            for (std::size_t i = 0; i < searched; ++i)
+                if (room[i] >= enough - kRoomSlack) return kRoomOffsets[i];
     std::size_t best = 0;
-    for (std::size_t i = 1; i < room.size(); ++i)
+    for (std::size_t i = 1; i < offsets; ++i)
         if (room[i] > room[best] + kRoomSlack) best = i;
     return kRoomOffsets[best];
 }
@@ -155,10 +161,16 @@ void OrbitCamera::keepRoom(glm::vec3 from, float wanted, const Collider* own, bo
 void OrbitCamera::fadeWhatHides(const Transform& target, glm::vec3 camera, const Collider* own) {
     std::vector<glm::vec3> points{state_.pivot};
     if (own) {
+        // Down the middle and both flanks as the camera sees them: a post
+        // that hides half of him misses the middle line.
         const Bounds b = own->bounds();
         const float top = b.max().y, bottom = b.min().y;
+        glm::vec3 across = glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), b.center - camera);
+        across.y = 0.0f;
+        const float length = glm::length(across);
+        across = length > 1e-4f ? across / length * (0.8f * std::min(b.extents.x, b.extents.z)) : glm::vec3(0.0f);
         for (float y : {bottom + 0.2f * (top - bottom), b.center.y, top - 0.1f * (top - bottom)})
-            points.push_back({b.center.x, y, b.center.z});
+            for (float side : {0.0f, -1.0f, 1.0f}) points.push_back(glm::vec3(b.center.x, y, b.center.z) + side * across);
     } else {
         points.push_back(target.position());
     }

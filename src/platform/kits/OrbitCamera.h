@@ -17,10 +17,13 @@
 //     front of what it meets, so the near plane never pokes through a wall;
 //     it jumps in at once and eases back out when the way clears;
 //   - it never comes closer than `minDistance`: where the player's angle
-//     leaves less room (or less than 40 % of `distance`), the camera rises a
-//     little or turns (the first of a fixed list of offsets that leaves
-//     room), easing back to the player's angle once it clears; where no
-//     angle leaves room the target fades out rather than filling the screen;
+//     leaves less room (or less than 40 % of `distance`), the camera rises
+//     (up to 60 degrees more), and only when no rise leaves room and
+//     `turnForRoom` is set, turns (the first of a fixed list of offsets that
+//     leaves room), easing back to the player's angle once it clears; where
+//     no angle leaves room the target fades out rather than filling the
+//     screen. Without `turnForRoom` the view always looks the way the
+//     player turned it, and only comes closer against a wall;
 //   - `confineMin` / `confineMax`, when set, hold the camera inside a box
 //     (the garage's inner walls) whenever the pivot is inside it;
 //   - whatever carries a CameraOccluder and stands between the camera and
@@ -80,6 +83,9 @@ public:
     // Closest the camera comes to the pivot while any angle of the offset
     // list leaves that much room; below it the target fades out.
     float minDistance = 1.2f;
+    // Whether it may turn away from the player's angle to keep room; when
+    // false it rises or comes closer instead, so a drag is never undone.
+    bool turnForRoom = true;
     float targetFadeAlpha = 0.15f;  // the target's opacity with the camera at the pivot
     // Box the camera stays in while the pivot is inside it; no box while
     // confineMax is not above confineMin on every axis.

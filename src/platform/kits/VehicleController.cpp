@@ -90,6 +90,8 @@ VehicleController::VehicleController(const VehicleController& other)
       maxReverseForce(other.maxReverseForce),
       maxBrake(other.maxBrake),
       rollingBrakeForce(other.rollingBrakeForce),
+      engineBrakeForce(other.engineBrakeForce),
+      engineBrakePerMps(other.engineBrakePerMps),
       maxSpeedKmh(other.maxSpeedKmh),
       maxReverseKmh(other.maxReverseKmh),
       maxSteer(other.maxSteer),
@@ -206,7 +208,9 @@ void VehicleController::everyPhysicsStep() {
             engineForce = -brake * maxReverseForce;
         }
     } else {
-        brakeForce = rollingBrakeForce;
+        const float drag = std::max(engineBrakeForce, 0.0f) +
+                           std::max(engineBrakePerMps, 0.0f) * std::abs(speed) / 3.6f;
+        brakeForce = rollingBrakeForce + std::min(drag, std::max(maxBrake - rollingBrakeForce, 0.0f));
     }
     if (!std::isfinite(engineForce)) engineForce = 0.0f;
     if (!std::isfinite(brakeForce) || brakeForce < 0.0f) brakeForce = 0.0f;

@@ -13,6 +13,7 @@
 //   accelerate  Up / W, gamepad right trigger, touch "accelerate"
 //   brake       Down / S, gamepad left trigger, touch "brake"; once the car
 //               is (nearly) stopped the same control reverses
+//   neither     the engine brakes the car gently to a stop (engineBrakeForce)
 //   steer       Left / A and Right / D, gamepad left stick x, touch "left" / "right"
 // With `driverInput` false every control is ignored and the car brakes to a
 // stop. Accelerating while rolling backwards brakes first, too.
@@ -44,6 +45,14 @@ public:
     float maxReverseForce = 1200.0f;  // N per rear wheel in reverse
     float maxBrake = 2000.0f;    // N per wheel at full brake
     float rollingBrakeForce = 120.0f; // N per wheel while coasting
+    // Added to it while no pedal is pressed, as an engine drags a car whose
+    // throttle is let go, more the faster it turns: for 1200 kg with the
+    // rolling drag about 3 m/s2 plus 0.2 per m/s of speed, so a car let go
+    // at 25 km/h stops in under two car lengths and at 45 km/h in about four,
+    // where it used to roll on for hundreds of metres. Never more than
+    // maxBrake; 0 and 0 let the car coast.
+    float engineBrakeForce = 780.0f;   // N per wheel
+    float engineBrakePerMps = 60.0f;   // N per wheel for each m/s of speed
     float maxSpeedKmh = 90.0f;        // no drive beyond this, forward
     float maxReverseKmh = 20.0f;      // nor beyond this, backwards
     // Steering of the front wheels.

@@ -16,10 +16,39 @@
 
 namespace ww {
 
-void AdOverlayControls::closeAd() { service_->closeFullScreenAd(); }
-void AdOverlayControls::clickAd() { service_->clickFullScreenAd(); }
-void AdOverlayControls::clickBanner() { service_->clickBanner(); }
-void AdOverlayControls::clickMrec() { service_->clickMrec(); }
+void AdOverlayControls::closeAd() {
+    if (pressCounts(Surface::fullScreen)) service_->closeFullScreenAd();
+}
+void AdOverlayControls::clickAd() {
+    if (pressCounts(Surface::fullScreen)) service_->clickFullScreenAd();
+}
+void AdOverlayControls::clickBanner() {
+    if (pressCounts(Surface::banner)) service_->clickBanner();
+}
+void AdOverlayControls::clickMrec() {
+    if (pressCounts(Surface::mrec)) service_->clickMrec();
+}
+void AdOverlayControls::pressFullScreen() { pressed(Surface::fullScreen); }
+void AdOverlayControls::pressBanner() { pressed(Surface::banner); }
+void AdOverlayControls::pressMrec() { pressed(Surface::mrec); }
+
+void AdOverlayControls::pressed(Surface s) { guard(s).pressedAt = engine().realTime(); }
+
+bool AdOverlayControls::pressCounts(Surface s) {
+    Guard& g = guard(s);
+    const bool counts = g.shownAt >= 0.0 && g.pressedAt >= g.shownAt + kInputGuardSeconds;
+    g.pressedAt = -1.0;
+    return counts;
+}
+
+void AdOverlayControls::showing(Surface s, bool shown) {
+    Guard& g = guard(s);
+    if (!shown) {
+        g = Guard{};
+    } else if (g.shownAt < 0.0) {
+        g.shownAt = engine().realTime();
+    }
+}
 
 std::span<const Operation> AdOverlayControls::operations() const {
     static constexpr Operation ops[] = {
@@ -27,6 +56,9 @@ std::span<const Operation> AdOverlayControls::operations() const {
         op<&AdOverlayControls::clickAd>("clickAd"),
         op<&AdOverlayControls::clickBanner>("clickBanner"),
         op<&AdOverlayControls::clickMrec>("clickMrec"),
+        op<&AdOverlayControls::pressFullScreen>("pressFullScreen"),
+        op<&AdOverlayControls::pressBanner>("pressBanner"),
+        op<&AdOverlayControls::pressMrec>("pressMrec"),
     };
     return ops;
 }
@@ -59,8 +91,9 @@ Text& label(Engine& engine, SceneObject& parent, const char* name, std::string t
     return t;
 }
 
-Button& buttonOn(SceneObject& o, AdOverlayControls& controls, const char* operation) {
+Button& buttonOn(SceneObject& o, AdOverlayControls& controls, const char* operation, const char* press) {
     auto& b = o.addComponent<Button>();
+    b.onPress.push_back(UIBinding::to(controls, press));
     b.onClick.push_back(UIBinding::to(controls, operation));
     return b;
 }
@@ -82,9 +115,9 @@ void AdOverlay::build() {
     auto& canvas = root.addComponent<Canvas>();
     canvas.sortOrder = kSortOrder;
     canvas.matchWidthOrHeight = 0.0f;
-    canvas.referenceResolution = glm::max(e.input().windowSize(), glm::vec2(1.0f));
     canvas_.reset(&canvas);
     auto& controls = root.addComponent<AdOverlayControls>(*service_);
+    controls_.reset(&controls);
 
     const glm::vec4 white{1.0f}, ink{0.12f, 0.12f, 0.14f, 1.0f};
 
@@ -95,33 +128,33 @@ void AdOverlay::build() {
 
     SceneObject& banner = uiChild(e, root, "AdOverlay_Banner");
     imageOn(banner, {0.93f, 0.93f, 0.90f, 1.0f});
-    buttonOn(banner, controls, "clickBanner");
+    buttonOn(banner, controls, "clickBanner", "pressBanner");
     bannerLabel_.reset(&label(e, banner, "AdOverlay_BannerLabel", "Advertisement", ink));
     banner_.reset(&banner);
 
     SceneObject& mrec = uiChild(e, root, "AdOverlay_Mrec");
     imageOn(mrec, {0.93f, 0.93f, 0.90f, 1.0f});
-    buttonOn(mrec, controls, "clickMrec");
+    buttonOn(mrec, controls, "clickMrec", "pressMrec");
     mrecLabel_.reset(&label(e, mrec, "AdOverlay_MrecLabel", "Advertisement", ink));
     mrec_.reset(&mrec);
 
     SceneObject& full = uiChild(e, root, "AdOverlay_FullScreen");
     full.getComponent<RectTransform>()->stretch();
     imageOn(full, {0.10f, 0.11f, 0.16f, 1.0f});
-    buttonOn(full, controls, "clickAd");
+    buttonOn(full, controls, "clickAd", "pressFullScreen");
     title_.reset(&label(e, full, "AdOverlay_Title", "Advertisement", white));
     title_->bold = true;
     countdown_.reset(&label(e, full, "AdOverlay_Countdown", "", white));
 
     SceneObject& close = uiChild(e, full, "AdOverlay_Close");
     imageOn(close, {0.95f, 0.95f, 0.95f, 1.0f});
-    buttonOn(close, controls, "closeAd");
+    buttonOn(close, controls, "closeAd", "pressFullScreen");
     closeLabel_.reset(&label(e, close, "AdOverlay_CloseLabel", "Close", ink));
     close_.reset(&close);
 
     SceneObject& skip = uiChild(e, full, "AdOverlay_Skip");
     imageOn(skip, {0.95f, 0.95f, 0.95f, 0.8f});
-    buttonOn(skip, controls, "closeAd");
+    buttonOn(skip, controls, "closeAd", "pressFullScreen");
     skipLabel_.reset(&label(e, skip, "AdOverlay_SkipLabel", "\u00D7", ink));
     skip_.reset(&skip);
     fullScreen_.reset(&full);
@@ -138,6 +171,7 @@ bool AdOverlay::intact() const {
     if (!canvas()) return false;
     for (const Ref<SceneObject>* o : {&band_, &banner_, &mrec_, &fullScreen_, &close_, &skip_})
         if (!*o || (*o)->destroyRequested()) return false;
+    if (!controls_) return false;
     for (const Ref<Text>* t : {&bannerLabel_, &mrecLabel_, &title_, &countdown_, &closeLabel_, &skipLabel_})
         if (!*t || (*t)->object().destroyRequested()) return false;
     return true;
@@ -155,7 +189,12 @@ void AdOverlay::sync(bool mayBuild) {
     }
 
     const glm::vec2 window = glm::max(service_->engine().input().windowSize(), glm::vec2(1.0f));
-    canvas_->referenceResolution = window;
+    // Every canvas grows by the interface size; this one is laid out in
+    // window pixels, which that would push off the screen.
+    canvas_->referenceResolution = window * Canvas::interfaceScale();
+    controls_->showing(AdOverlayControls::Surface::fullScreen, ad.has_value());
+    controls_->showing(AdOverlayControls::Surface::banner, banner.has_value());
+    controls_->showing(AdOverlayControls::Surface::mrec, mrec.has_value());
 
     banner_->setActive(banner.has_value());
     const bool wantBand = banner && service_->bannerBackground() &&

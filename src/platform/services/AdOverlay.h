@@ -17,8 +17,10 @@
 //   "AdOverlay_Close"       "Close" button, once the countdown has ended
 //   "AdOverlay_Skip"        "×" button of a video, from 1 s until the end
 //
-// The canvas's reference resolution follows the window, so its reference
-// pixels are window pixels and the strips sit exactly at the service's rects.
+// The canvas's reference resolution follows the window (divided back by the
+// interface size every canvas is grown by), so its reference pixels are
+// window pixels at every interface size and everything, the strips at the
+// service's rects, lies inside the window.
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -33,19 +35,41 @@ class SceneObject;
 class Text;
 
 // The overlay's button target: forwards the player's clicks to the service.
+// A press that starts less than kInputGuardSeconds after its advert
+// appeared is not the player's answer to it (a click already on its way
+// when the advert came up): it clicks nothing.
 class AdOverlayControls : public Component {
 public:
+    static constexpr double kInputGuardSeconds = 0.35;  // real seconds
+    enum class Surface { fullScreen, banner, mrec };
+
     explicit AdOverlayControls(AdService& service) : service_(&service) {}
 
     void closeAd();
     void clickAd();
     void clickBanner();
     void clickMrec();
+    // A press went down on a surface's button (its onPress).
+    void pressFullScreen();
+    void pressBanner();
+    void pressMrec();
+    // The overlay says whether each surface is up; the first frame it is,
+    // starts its guard.
+    void showing(Surface surface, bool shown);
 
     std::span<const Operation> operations() const override;
 
 private:
+    struct Guard {
+        double shownAt = -1.0;    // real time it appeared, -1 while hidden
+        double pressedAt = -1.0;  // real time of the press being released
+    };
+    Guard& guard(Surface s) { return guards_[static_cast<int>(s)]; }
+    void pressed(Surface s);
+    bool pressCounts(Surface s);
+
     AdService* service_;
+    Guard guards_[3];
 };
 
 class AdOverlay {
@@ -79,6 +103,7 @@ private:
 
     AdService* service_;
     Ref<Canvas> canvas_;
+    Ref<AdOverlayControls> controls_;
     Ref<SceneObject> band_, banner_, mrec_, fullScreen_, close_, skip_;
     Ref<Text> bannerLabel_, mrecLabel_, title_, countdown_, closeLabel_, skipLabel_;
 };

@@ -200,6 +200,32 @@ TEST_F(OrbitCameraTest, TurnsRatherThanComingCloserThanTheMinimumAndTurnsBackOnc
     EXPECT_NEAR(orbit->currentDistance(), orbit->distance, 0.01f);
 }
 
+TEST_F(OrbitCameraTest, WithoutTurnForRoomItKeepsThePlayersAngleAndRisesOrComesCloser) {
+    mechanic->addComponent<CapsuleCollider>().center = {0.0f, 1.0f, 0.0f};
+    orbit->turnForRoom = false;
+    const struct {
+        glm::vec3 at, size;
+        bool rises;
+    } walls[] = {
+        {{2.0f, 1.0f, 4.0f}, {3.0f, 2.0f, 0.2f}, true},    // low: over it
+        {{2.0f, 3.0f, 4.4f}, {3.0f, 10.0f, 0.2f}, false},  // too tall to rise over: closer
+    };
+    for (const auto& w : walls) {
+        SceneObject& wall = solid(engine, "wall", w.at, w.size);
+        frames(30);
+        EXPECT_NEAR(orbit->viewYaw(), orbit->yaw, 1e-3f) << "never turns from the player's angle";
+        if (w.rises) {
+            EXPECT_GT(orbit->viewPitch(), orbit->pitch + 5.0f);
+            EXPECT_GE(orbit->currentDistance(), orbit->minDistance - 1e-3f);
+        } else {
+            EXPECT_LT(orbit->currentDistance(), orbit->minDistance);
+        }
+        engine.destroy(wall);
+        frames(300);
+        EXPECT_NEAR(orbit->viewPitch(), orbit->pitch, 0.1f);
+    }
+}
+
 TEST_F(OrbitCameraTest, FadesTheTargetWhereNoAngleLeavesRoomAndRestoresItAfter) {
     mechanic->addComponent<CapsuleCollider>().center = {0.0f, 1.0f, 0.0f};
     MeshRenderer& body = drawn(*mechanic);

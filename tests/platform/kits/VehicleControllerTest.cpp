@@ -123,6 +123,26 @@ TEST_F(VehicleControllerTest, WithoutDriverInputKeysDoNothingAndTheCarBrakesToAS
     engine.input().releaseKey(ww::Key::Up);
 }
 
+TEST_F(VehicleControllerTest, LettingGoOfTheThrottleBrakesToAStopWithinAFewCarLengths) {
+    constexpr float kCarLength = 4.2f;  // the chassis box
+    const struct {
+        double throttleSeconds;
+        float atLeastKmh, withinCarLengths;
+    } cases[] = {{1.5, 20.0f, 2.0f}, {3.0, 40.0f, 4.5f}, {4.5, 60.0f, 8.5f}};
+    for (const auto& c : cases) {
+        seconds(0.5);
+        hold(ww::Key::Up, c.throttleSeconds);
+        const float from = where().z;
+        const float speed = controller->speedKmh();
+        ASSERT_GT(speed, c.atLeastKmh) << c.throttleSeconds << " s of throttle";
+        seconds(8.0);  // nothing pressed
+        EXPECT_NEAR(controller->speedKmh(), 0.0f, 0.5f) << "from " << speed << " km/h";
+        EXPECT_LT(where().z - from, c.withinCarLengths * kCarLength) << "from " << speed << " km/h";
+        EXPECT_GT(where().z - from, 0.5f * kCarLength) << "a gentle stop, not a full brake";
+        controller->placeAt({0.0f, 1.0f, 0.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    }
+}
+
 TEST_F(VehicleControllerTest, DownBrakesThenReverses) {
     seconds(0.5);
     hold(ww::Key::Up, 2.0);

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -146,6 +148,7 @@ TEST_F(AdOverlayTest, PointersReachOnlyTheOverlayUntilItCloses) {
     ASSERT_TRUE(ads.show(AdType::rewardedVideo));
     engine.frame(0.0);
     const int framesBefore = game->frames;
+    run(0.4);  // a press this soon would be one already on its way
     click({640.0f, 400.0f});  // on the ad, over the game's button
     EXPECT_EQ(game->hits, 0);
     EXPECT_EQ(ears->heard, std::vector<std::string>{"VideoClicked"});
@@ -189,6 +192,7 @@ TEST_F(AdOverlayTest, BannerStripSitsAtTheServiceRectAndLeavesTheGameRunning) {
     EXPECT_EQ(r.size(), glm::vec2(expected.width, expected.height));
     EXPECT_EQ(visibleTexts(), std::vector<std::string>{"Advertisement"});
 
+    run(0.4);
     click(r.center());
     EXPECT_EQ(ears->heard, std::vector<std::string>{"BannerClicked"});
     click({540.0f, 200.0f});
@@ -251,6 +255,67 @@ TEST(AdOverlayShutdown, ReleasingFromOnDestroyAtTeardownCreatesNoObjects) {
     ww::Settings::setActive(saved);
     EXPECT_GT(before, 0u);
     EXPECT_EQ(after, before);
+}
+
+// A click the player started as the advert came up (or just before it was
+// drawn) is not an answer to it; one started a moment later is.
+TEST_F(AdOverlayTest, APressInTheFirstMomentsOfAnAdvertClicksNothing) {
+    const struct {
+        const char* what;
+        std::function<void()> show;
+        std::function<glm::vec2()> where;
+        const char* heard;
+    } cases[] = {
+        {"video", [&] { ads.show(AdType::rewardedVideo); }, [] { return glm::vec2(640.0f, 400.0f); }, "VideoClicked"},
+        {"banner", [&] { ads.showBannerView(1728, ww::AdXAlign::center); },
+         [&] { return centreOf("AdOverlay_Banner"); }, "BannerClicked"},
+    };
+    for (const auto& c : cases) {
+        ears->heard.clear();
+        c.show();
+        engine.frame(0.02);
+        click(c.where());  // down in the frame it shows, up the next
+        engine.input().pointerDown(0, c.where());
+        run(0.3);  // held from within the guard, released after it
+        engine.input().pointerUp(0, c.where());
+        engine.frame(0.02);
+        EXPECT_TRUE(ears->heard.empty()) << c.what;
+        EXPECT_EQ(game->hits, 0) << c.what << ": nor does it reach the game";
+
+        click(c.where());
+        EXPECT_EQ(ears->heard, std::vector<std::string>{c.heard}) << c.what;
+        ads.hideBannerView();
+        ads.closeFullScreenAd();
+        engine.frame(0.02);
+    }
+}
+
+TEST_F(AdOverlayTest, TheAdvertLiesInsideTheWindowAtEveryInterfaceSize) {
+    for (float scale : {1.0f, 1.25f, 1.5f}) {
+        ww::Canvas::setInterfaceScale(scale);
+        for (glm::vec2 window : {glm::vec2(1280.0f, 720.0f), glm::vec2(800.0f, 600.0f), glm::vec2(1080.0f, 1920.0f)}) {
+            engine.input().setWindowSize(window);
+            ads.cache(AdType::rewardedVideo);
+            run(0.6);  // loaded again after the last one
+            ASSERT_TRUE(ads.show(AdType::rewardedVideo));
+            run(5.2);  // the countdown over: Close is up
+            for (const char* name : {"AdOverlay_FullScreen", "AdOverlay_Close", "AdOverlay_Countdown"}) {
+                const ww::SceneObject* o = engine.findIncludingInactive(name);
+                ASSERT_NE(o, nullptr) << name;
+                const ww::UIRect r = o->getComponent<ww::RectTransform>()->screenRect();
+                EXPECT_GE(r.min.x, -0.5f) << name << " at " << scale << ", " << window.x << "x" << window.y;
+                EXPECT_GE(r.min.y, -0.5f) << name << " at " << scale;
+                EXPECT_LE(r.max.x, window.x + 0.5f) << name << " at " << scale << ", " << window.x << "x" << window.y;
+                EXPECT_LE(r.max.y, window.y + 0.5f) << name << " at " << scale;
+            }
+            const glm::vec2 close = centreOf("AdOverlay_Close");
+            run(0.4);
+            click(close);
+            EXPECT_FALSE(ads.fullScreenAd()) << "Close works where it is drawn, at " << scale;
+            engine.frame(0.02);
+        }
+    }
+    ww::Canvas::setInterfaceScale(1.0f);
 }
 
 }  // namespace
