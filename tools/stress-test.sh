@@ -35,7 +35,7 @@ trap stop_load EXIT
 slowest() {
   awk '/^Test project / { n = split($3, p, "/"); build = p[n] }
        / Test +#[0-9]+: .* sec$/ { sub(/^.*Test +#[0-9]+: /, ""); print $(NF - 1), build, $1 }' "$1" |
-    sort -rn | head -n 8
+    sort -rn | awk 'NR <= 8'  # reads to the end: head would break the pipe under pipefail
 }
 
 for i in $(seq 1 "$runs"); do
