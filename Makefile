@@ -49,12 +49,11 @@ play: deps
 	cmake --build $(BUILD) -j$(JOBS) --target wrenchworks
 	./$(BUILD)/wrenchworks
 
-# Under the sanitizers a failing test gets one more try: LeakSanitizer's own
-# tracer now and then crashes at exit, after the test has passed, when many
-# GL tests end at once ("Tracer caught signal 11"). The normal build gets none.
+# No test gets a second try. LeakSanitizer's tracer faulting at exit, which a
+# retry used to hide, is fixed at its cause (tools/sanitizer-defaults.cpp).
 test: build build-asan
 	$(XVFB) ctest --test-dir $(BUILD) $(CTEST_FLAGS)
-	$(XVFB) ctest --test-dir $(ASAN_BUILD) $(CTEST_FLAGS) --repeat until-pass:2
+	$(XVFB) ctest --test-dir $(ASAN_BUILD) $(CTEST_FLAGS)
 
 # The normal build's tests only, for the edit-compile loop.
 test-fast: build

@@ -5,9 +5,13 @@
 
 #include "app/GameRun.h"
 
+#include "level/LevelData.h"
+#include "scenes/GamePlayScene.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <unistd.h>
 
@@ -43,31 +47,55 @@ protected:
     std::vector<Row> rows;
 };
 
+// The sanitizer build runs the game several times slower, and on a busy
+// machine the whole career took it most of the test timeout; it plays the
+// career up to level 7 instead, the shortest stretch from the first level
+// that holds every kind of job (the first dent comes at 7) and a test drive.
+// The normal build plays all fifteen.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kCareerLevels = 7;
+constexpr const char* kCareerList = "1-7";
+#else
+constexpr int kCareerLevels = LevelData::kLevelCount;
+constexpr const char* kCareerList = "all";
+#endif
+
 // From a fresh saved game every level pays its 500 and opens the next one;
-// finishing level 15 while it is the highest open one stores 15.
-TEST_F(CareerTest, MaleCareerOfAllFifteenLevelsEarnsEveryBillAndOpensEveryLevel) {
-    const gamerun::Run r = play("--autoplay all");
+// finishing the last level played while it is the highest open one stores
+// its number.
+TEST_F(CareerTest, MaleCareerEarnsEveryBillAndOpensEveryLevelInTurn) {
+    const LevelDataResult levels = LevelData::builtIn(scenes::garageCarCount());
+    ASSERT_TRUE(levels.ok()) << levels.error;
+    std::set<int> kinds;
+    for (int i = 0; i < kCareerLevels; ++i)
+        kinds.insert(levels.data->level(i).tasksFlow.begin(), levels.data->level(i).tasksFlow.end());
+    EXPECT_EQ(kinds.size(), static_cast<std::size_t>(LevelData::kTestDriveCode))
+        << "the levels played leave a kind of job out";
+
+    const gamerun::Run r = play(std::string("--autoplay ") + kCareerList);
 
     ASSERT_EQ(r.status, 0) << r.output;
-    ASSERT_EQ(rows.size(), 15u) << report;
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(kCareerLevels)) << report;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE("level " + std::to_string(i + 1));
         EXPECT_EQ(rows[i].level, static_cast<int>(i) + 1);
         EXPECT_EQ(rows[i].result, "completed");
-        EXPECT_GT(rows[i].tasks, 0);
+        EXPECT_EQ(rows[i].tasks, static_cast<int>(levels.data->level(static_cast<int>(i)).tasksFlow.size()));
         EXPECT_EQ(rows[i].bill, 500);
         EXPECT_EQ(rows[i].paid, 500);
         EXPECT_EQ(rows[i].timeLimit, 300.0);
         EXPECT_EQ(rows[i].coinsAfter, 500 + 500 * static_cast<int>(i + 1));
         EXPECT_EQ(rows[i].levelsUnlockedAfter, static_cast<int>(i) + 1);
     }
-    EXPECT_EQ(stored("TotalCoins"), 8000);
-    EXPECT_EQ(stored("LevelsUnlocked"), 15);
+    const int coins = 500 + 500 * kCareerLevels;
+    EXPECT_EQ(stored("TotalCoins"), coins);
+    EXPECT_EQ(stored("LevelsUnlocked"), kCareerLevels);
     EXPECT_EQ(stored("ConsentDialouge"), 1);  // accepted on the way in
     EXPECT_EQ(stored("CharaterSelect"), 0);
     EXPECT_NE(report.find("\"mechanic\":\"male\",\"seed\":7,\"wall_seconds\":"), std::string::npos) << report;
-    EXPECT_NE(r.output.find("summary: 15 completed, 0 failed, 0 locked, of 15 levels; coins 8000, "
-                            "LevelsUnlocked 15\n"),
+    const std::string n = std::to_string(kCareerLevels);
+    EXPECT_NE(r.output.find("summary: " + n + " completed, 0 failed, 0 locked, of " + n + " levels; coins " +
+                            std::to_string(coins) + ", LevelsUnlocked " + n + "\n"),
               std::string::npos)
         << r.output;
 }
