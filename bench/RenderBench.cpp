@@ -38,6 +38,7 @@
 //   xvfb-run -a -s "-screen 0 1280x720x24" ww_bench --benchmark_filter='Gameplay|Menu'
 //   LP_NUM_THREADS=2 xvfb-run -a ... ww_bench --benchmark_filter='Gameplay|Menu'
 
+#include "BenchMain.h"
 #include "level/LevelHandler.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -172,8 +173,15 @@ struct QuadVertex {
 
 class Bench {
 public:
+    // Made on first use, torn down when the run ends (BenchMain.h).
     static Bench* get() {
-        static std::unique_ptr<Bench> bench = create();
+        static std::unique_ptr<Bench> bench;
+        static const bool made = [] {
+            bench = create();
+            ::bench::atEnd([] { bench.reset(); });
+            return true;
+        }();
+        (void)made;
         return bench.get();
     }
 
