@@ -204,6 +204,7 @@ public:
 
     void advance() { engine_->frame(kFrame); }
     void setQuality(ww::RenderQuality q) { renderer_->setQuality(q); }
+    void setResolution(int percent) { renderer_->setSceneResolution(percent); }
     // Swings the view to and fro with the right stick, as a player looking
     // round the garage: the camera turns every frame, about the view the
     // other garage frames show. `on` false lets go.
@@ -548,6 +549,29 @@ void GameplayGarageTurning(benchmark::State& state) { sceneFrame(state, View::ga
 void GameplayDriveFrame(benchmark::State& state) { sceneFrame(state, View::drive, ww::RenderQuality::low); }
 void MenuFrame(benchmark::State& state) { sceneFrame(state, View::menu, ww::RenderQuality::low); }
 
+// The turning garage with the scene at state.range(0) per cent of the
+// window, stretched to it, against the same frame at 100 %: `ratio` is the
+// step's cost in the renderer's own terms (ResolutionGovernor's Step::cost).
+void GameplayResolution(benchmark::State& state) {
+    Bench* b = Bench::get();
+    if (!b) return state.SkipWithError("no OpenGL 3.3 context");
+    if (!b->enter(View::garage)) return state.SkipWithError("the scene did not reach its view");
+    const int percent = static_cast<int>(state.range(0));
+    const auto between = [b] {
+        b->swing(true);
+        b->advance();
+    };
+    const auto at = [b](int p) {
+        return [b, p] {
+            b->setResolution(p);
+            b->rendererFrame();
+        };
+    };
+    pair(state, between, at(percent), at(100));
+    b->swing(false);
+    b->setResolution(100);
+}
+
 void GameplayUiPass(benchmark::State& state) {
     Bench* b = Bench::get();
     if (!b) return state.SkipWithError("no OpenGL 3.3 context");
@@ -564,6 +588,7 @@ void GameplayUiPass(benchmark::State& state) {
 BENCHMARK_CAPTURE(GameplayGarageFrame, low, ww::RenderQuality::low)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK_CAPTURE(GameplayGarageFrame, high, ww::RenderQuality::high)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(GameplayGarageTurning)->Name("GameplayGarageFrame/turning")->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(GameplayResolution)->Arg(50)->Arg(60)->Arg(70)->Arg(85)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(GameplayUiPass)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(GameplayDriveFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(MenuFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
