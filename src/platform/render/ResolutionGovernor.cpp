@@ -13,6 +13,7 @@ constexpr double kUpAfter = 2.0;      // seconds of calm before stepping up
 constexpr double kUpRoom = 0.85;      // the larger picture must be predicted under this share of the budget
 constexpr double kLongestWait = 30.0;
 constexpr std::size_t kKept = 240;    // frames remembered
+constexpr double kSettle = 1.0;       // seconds left out after a scene starts
 
 }  // namespace
 
@@ -45,8 +46,17 @@ void ResolutionGovernor::change(int by) {
     recent_.clear();
 }
 
+void ResolutionGovernor::sceneChanged() {
+    recent_.clear();
+    settle_ = kSettle;
+}
+
 bool ResolutionGovernor::frame(double seconds) {
     if (!(seconds > 0.0) || seconds >= kStall) return false;
+    if (settle_ > 0.0) {
+        settle_ -= seconds;
+        return false;
+    }
     recent_.push_back(seconds);
     if (recent_.size() > kKept) recent_.erase(recent_.begin());
     sinceChange_ += seconds;

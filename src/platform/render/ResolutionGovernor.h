@@ -28,6 +28,9 @@ public:
 
     // One frame's busy time, seconds; true when the step changes with it.
     bool frame(double seconds);
+    // A new scene: its first second (textures made, shaders compiled on
+    // first use) says nothing about how its frames draw, and is left out.
+    void sceneChanged();
     int percent() const { return steps_[step_].percent; }
     // The mean of the frames that led to the last change, seconds.
     double lastReason() const { return reason_; }
@@ -45,6 +48,7 @@ private:
     double upWait_;               // calm needed before stepping up
     bool lastWasUp_ = false;
     double reason_ = 0.0;
+    double settle_ = 0.0;         // seconds of frames still to leave out
 };
 
 }  // namespace ww

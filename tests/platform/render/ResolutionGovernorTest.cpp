@@ -90,12 +90,17 @@ TEST(ResolutionGovernor, ATableThatPromisesTooMuchDoesNotFlicker) {
     EXPECT_LE(lateChanges, 4) << changes.size() << " changes in two minutes";
 }
 
-TEST(ResolutionGovernor, StallsSayNothingAboutDrawing) {
+TEST(ResolutionGovernor, StallsAndANewScenesFirstSecondSayNothingAboutDrawing) {
     ResolutionGovernor g(ww::GlRenderer::resolutionSteps());
-    // A scene loading: half-second frames between ones well in time.
-    const auto changes = play(g, 30.0, [](int, double t) { return static_cast<int>(t * 10) % 7 == 0 ? 0.5 : 0.010; });
-    EXPECT_TRUE(changes.empty());
+    // Half-second frames (a scene loading) between ones well in time.
+    EXPECT_TRUE(play(g, 30.0, [](int, double t) { return static_cast<int>(t * 10) % 7 == 0 ? 0.5 : 0.010; }).empty());
+    // A new scene whose first second runs late, compiling as it goes.
+    g.sceneChanged();
+    EXPECT_TRUE(play(g, 10.0, [](int, double t) { return t < 31.0 ? 0.045 : 0.012; }, 30.0).empty());
     EXPECT_EQ(g.percent(), 100);
+    // Late after that second: that is the scene.
+    g.sceneChanged();
+    EXPECT_FALSE(play(g, 3.0, [](int, double) { return 0.045; }, 40.0).empty());
 }
 
 }  // namespace

@@ -61,6 +61,7 @@ struct GlRenderer::Impl {
     int resolution = 100;
     std::optional<ResolutionGovernor> governor;
     std::chrono::steady_clock::time_point lastSwap{};
+    std::uint64_t sceneSeen = 0;
     std::uint64_t stillKey = 0, lastKey = 0;
     bool stillValid = false;
     GlFrameStats stillStats;
@@ -180,7 +181,11 @@ const GlFrameStats& GlRenderer::lastFrame() const { return impl_->stats; }
 
 void GlRenderer::present(Engine& engine) {
     render(engine);
-    if (impl_->governor) impl_->followFrameTime();
+    if (impl_->governor) {
+        if (engine.sceneGeneration() != impl_->sceneSeen) impl_->governor->sceneChanged();
+        impl_->sceneSeen = engine.sceneGeneration();
+        impl_->followFrameTime();
+    }
     impl_->window.swap();
     impl_->lastSwap = std::chrono::steady_clock::now();
 }
