@@ -8,18 +8,13 @@
 //
 //   ww_bench --benchmark_filter=SceneScans
 
-#include "level/LevelHandler.h"
+#include "PlayLevel.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/SceneObject.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/PreferenceStore.h"
-#include "platform/services/AdService.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/UIBinding.h"
 #include "scenes/GameScenes.h"
 #include "state/MyGameConstants.h"
-#include "ui/uiHandler.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,38 +23,8 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr int kBusiestLevel = 14;  // level 15 as the player counts
 
 enum class Play { walking, driving };
-
-// Level 15 up to its objective dialog, OK pressed as a player does; false
-// when the scene did not get there.
-bool startLevel(ww::Engine& engine, bool drive) {
-    auto play = [&](int frames) {
-        for (int i = 0; i < frames; ++i) engine.frame(kFrame);
-    };
-    MyGameConstants::resetForNewRun();
-    MyGameConstants::currentLevel = kBusiestLevel;
-    engine.loadSceneNow("GamePlay");
-    play(10);
-    uiHandler* ui = LevelHandler::LH ? LevelHandler::LH->uiHandlerScript.get() : nullptr;
-    if (!ui) return false;
-    for (int i = 0; i < 60 * 20 && !(ui->ObjectiveDialogue && ui->ObjectiveDialogue->activeInHierarchy()); ++i)
-        play(1);
-    ww::SceneObject* ok = ui->ObjectiveDialogue ? ui->ObjectiveDialogue->findInChildren("OkButton") : nullptr;
-    ww::Button* button = ok ? ok->getComponent<ww::Button>() : nullptr;
-    if (!button) return false;
-    ww::invokeBindings(button->onClick, *ok);
-    play(120);
-    if (drive) {
-        LevelHandler::LH->AllowTestDrive();
-        // The drive's advert, watched to its end.
-        auto& ads = engine.service<ww::AdService>();
-        for (int i = 0; i < 60 * 10 && ads.fullScreenAd() && !ads.closeFullScreenAd(); ++i) play(1);
-        play(120);
-    }
-    return !engine.suspended();
-}
 
 void SceneScans(benchmark::State& state, Play what) {
     ww::Log::setConsoleLevel(ww::Log::Level::warn);
@@ -68,7 +33,8 @@ void SceneScans(benchmark::State& state, Play what) {
         ww::Engine engine;
         engine.input().setWindowSize({1280.0f, 720.0f});
         scenes::registerGameScenes(engine);
-        if (!startLevel(engine, what == Play::driving)) {
+        MyGameConstants::resetForNewRun();
+        if (!bench::playIntoLevel(engine, bench::kBusiestLevel, what == Play::driving)) {
             state.SkipWithError("the level did not reach play");
         } else {
             engine.input().pressKey(ww::Key::W);  // walks, or drives once at the wheel

@@ -110,16 +110,19 @@ void GlRenderer::Impl::drawScene(Engine& engine, const Camera& camera, glm::ivec
     const SceneLighting* lighting = engine.service<RenderRegistry>().lighting();
     const RenderSettings& settings = lighting ? lighting->settings : defaults;
     const std::uint64_t key = scene.prepare(engine, camera, settings, drawable, cache);
-    if (stillValid && key == stillKey) {
+    if (keepStillObjects && stillValid && key == stillKey) {
         still.copyTo(0);
         stats = stillStats;
         stats.shadowDrawCalls = 0;
         stats.sceneReused = true;
         return;
     }
-    const bool keep = key == lastKey && still.ensure(drawable, 0);
-    lastKey = key;
-    stillValid = false;
+    // Not keeping: drawn whole, and what is kept left for when keeping is on again.
+    const bool keep = keepStillObjects && key == lastKey && still.ensure(drawable, 0);
+    if (keepStillObjects) {
+        lastKey = key;
+        stillValid = false;
+    }
     const bool multisample = quality == RenderQuality::high && msaa.ensure(drawable, kMsaaSamples);
     // Drawn into the window as ever and copied from there: drawing into a
     // buffer of another pixel format would make a software rasteriser
@@ -162,10 +165,7 @@ void GlRenderer::setQuality(RenderQuality quality) {
 
 RenderQuality GlRenderer::quality() const { return impl_->quality; }
 
-void GlRenderer::setKeepStillObjects(bool keep) {
-    impl_->keepStillObjects = keep;
-    impl_->stillValid = false;
-}
+void GlRenderer::setKeepStillObjects(bool keep) { impl_->keepStillObjects = keep; }
 
 bool GlRenderer::softwareRasteriser(const std::string& name) {
     std::string lower = name;
