@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "app/BuildInfo.h"
+#include "app/FrameLog.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -126,6 +127,13 @@ void writeReport(const AppOptions& o, const bot::AutoplayBot& bot, std::uint64_t
     code = 1;
 }
 
+void writeFrameLog(const std::string& path, const FrameLog& log, int& code) {
+    const std::string fault = bot::writeReportFile(path, log.text());
+    if (fault.empty()) return;
+    tell("--frame-log: " + fault);
+    code = 1;
+}
+
 void installPreferences(const std::filesystem::path& dir) {
     auto opened = ww::SqlitePreferenceStore::open(dir / "preferences.sqlite3");
     if (!opened.message.empty()) tell(opened.message);
@@ -149,10 +157,32 @@ int exitCode(ww::Engine& engine) {
     return bot->allAsAsked() ? 0 : 1;
 }
 
-int runHeadless(ww::Engine& engine, const AppOptions& o) {
+using Clock = std::chrono::steady_clock;
+
+// Wall time between the ends of two frames, for --frame-log.
+class FrameClock {
+public:
+    explicit FrameClock(FrameLog* log) : log_(log) {}
+    void frameDone(const ww::Engine& engine) {
+        if (!log_) return;
+        const Clock::time_point now = Clock::now();
+        log_->record(std::chrono::duration<double, std::milli>(now - last_).count(), engine.activeSceneName());
+        last_ = now;
+    }
+
+private:
+    FrameLog* log_;
+    Clock::time_point last_ = Clock::now();
+};
+
+int runHeadless(ww::Engine& engine, const AppOptions& o, FrameLog* frameLog) {
     // Never sleeps: simulated time advances by a fixed step per frame, so a
     // five-minute level plays in about a second.
-    for (long n = 0; running(engine, o, n); ++n) engine.frame(o.headlessFrameTime);
+    FrameClock clock(frameLog);
+    for (long n = 0; running(engine, o, n); ++n) {
+        engine.frame(o.headlessFrameTime);
+        clock.frameDone(engine);
+    }
     return exitCode(engine);
 }
 
@@ -239,18 +269,19 @@ void installSound(ww::Engine& engine) {
     if (opened.backend) engine.service<ww::AudioMixer>().setBackend(std::move(opened.backend));
 }
 
-int runWindowed(ww::Engine& engine, const AppOptions& o) {
+int runWindowed(ww::Engine& engine, const AppOptions& o, FrameLog* frameLog) {
     std::optional<Display> d = openDisplay(engine, false);
     if (!d) return 1;
     installSound(engine);
     engine.setPresenter(d->renderer.get());
-    using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    FrameClock clock(frameLog);
     for (long n = 0; running(engine, o, n); ++n) {
         if (!d->window->pollEvents(engine.input())) break;
         const auto now = Clock::now();
         engine.frame(std::chrono::duration<double>(now - last).count());
         last = now;
+        clock.frameDone(engine);
         if (n == 0) {
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - g_processStart).count();
             ww::Log::info("First frame drawn ", static_cast<long>(ms), " ms after start");
@@ -263,10 +294,10 @@ int runWindowed(ww::Engine& engine, const AppOptions& o) {
     return code;
 }
 
-int runHeadlessWithScreenshot(ww::Engine& engine, const AppOptions& o) {
+int runHeadlessWithScreenshot(ww::Engine& engine, const AppOptions& o, FrameLog* frameLog) {
     std::optional<Display> d = openDisplay(engine, true);
     if (!d) return 1;
-    const int code = runHeadless(engine, o);
+    const int code = runHeadless(engine, o, frameLog);
     return saveScreenshot(engine, *d, *o.screenshot) ? code : 1;
 }
 
@@ -331,14 +362,18 @@ int run(const AppOptions& o) {
         } else {
             engine.loadSceneNow(scenes::kFirstScene);
         }
+        std::optional<FrameLog> frameLog;
+        if (o.frameLog) frameLog.emplace();
+        FrameLog* frames = frameLog ? &*frameLog : nullptr;
         if (!o.headless) {
-            code = runWindowed(engine, o);
+            code = runWindowed(engine, o, frames);
         } else if (o.screenshot) {
-            code = runHeadlessWithScreenshot(engine, o);
+            code = runHeadlessWithScreenshot(engine, o, frames);
         } else {
-            code = runHeadless(engine, o);
+            code = runHeadless(engine, o, frames);
         }
         if (o.report) writeReport(o, engine.service<bot::AutoplayBot>(), seed, code);
+        if (frameLog) writeFrameLog(*o.frameLog, *frameLog, code);
     }
     ww::Prefs::uninstall();
     LevelData::uninstall();

@@ -24,6 +24,7 @@ struct AppOptions {
     bool mechanicGiven = false;             // --mechanic or --outfit was
     bool idleGiven = false;
     std::optional<std::string> report;      // JSON of the autoplay run
+    std::optional<std::string> frameLog;    // every frame's wall time, written at the end
     std::uint64_t seed = 0;
     bool seedGiven = false;
     double headlessFrameTime = 1.0 / 60.0;  // simulated seconds per headless frame

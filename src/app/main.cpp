@@ -91,6 +91,9 @@ int main(int argc, char** argv) {
     auto* idleOpt = cli.add_flag("--idle", o.autoplayOptions.idle,
                                  "The bot does nothing after the objective's OK, so each level fails on time");
     auto* reportOpt = cli.add_option("--report", report, "Write the autoplay run as JSON to FILE");
+    std::string frameLog;
+    auto* frameLogOpt =
+        cli.add_option("--frame-log", frameLog, "Write every frame's wall time (ms) and scene to FILE at the end");
 
     cli.set_version_flag("--version", "wrenchworks " + app::versionText(), "Print the version and exit");
     // Hidden (no group): the build runs it to write the manual page.
@@ -140,5 +143,6 @@ int main(int argc, char** argv) {
     o.mechanicGiven = mechanicOpt->count() > 0 || outfitOpt->count() > 0;
     o.idleGiven = idleOpt->count() > 0;
     if (reportOpt->count() > 0) o.report = report;
+    if (frameLogOpt->count() > 0) o.frameLog = frameLog;
     return app::run(o);
 }

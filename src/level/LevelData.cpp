@@ -133,8 +133,9 @@ private:
             def.index = -1;
         }
         for (auto&& [key, value] : level) {
+            const std::string_view keyName = key.str();  // clang 14 cannot capture a structured binding
             const auto known =
-                std::find_if(keys().begin(), keys().end(), [&](const Key& k) { return k.name == key.str(); });
+                std::find_if(keys().begin(), keys().end(), [&](const Key& k) { return k.name == keyName; });
             if (known == keys().end()) {
                 fault(key.source(), label_ + ": unknown key " + std::string(key.str()) +
                                         " (known keys: " + knownKeys() + ")");

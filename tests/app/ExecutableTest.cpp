@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -140,6 +141,40 @@ TEST_F(ExecutableTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
     EXPECT_EQ(r.output.find("written to /dev/full"), std::string::npos) << r.output;
 }
 
+TEST_F(ExecutableTest, FrameLogHasOneLineAFrameWithItsTimeAndScene) {
+    const fs::path file = dir / "frames.tsv";
+    RunResult r = runGame("--headless --frames 30 --frame-log " + file.string() + " " + dataDir());
+    ASSERT_EQ(r.status, 0) << r.output;
+
+    std::ifstream in(file);
+    std::string header;
+    std::getline(in, header);
+    EXPECT_EQ(header, "# frame\tms\tscene");
+    int frames = 0;
+    double total = 0;
+    for (std::string line; std::getline(in, line); ++frames) {
+        std::istringstream fields(line);
+        long index = -1;
+        double ms = -1;
+        std::string scene;
+        fields >> index >> ms >> scene;
+        EXPECT_EQ(index, frames) << line;
+        EXPECT_GE(ms, 0.0) << line;
+        EXPECT_FALSE(scene.empty()) << line;
+        total += ms;
+    }
+    EXPECT_EQ(frames, 30);
+    EXPECT_GT(total, 0.0);
+}
+
+TEST_F(ExecutableTest, AFrameLogThatCannotBeWrittenFailsTheRun) {
+    RunResult r = runGame("--headless --frames 2 --frame-log " + (dir / "no-such-folder" / "f.tsv").string() + " " +
+                          dataDir());
+
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("--frame-log: cannot"), std::string::npos) << r.output;
+}
+
 TEST_F(ExecutableTest, BadSettingsFileIsRefusedWithLineAndKey) {
     const fs::path file = dir / "settings.toml";
     std::ofstream(file) << "[ads]\napp_key = \"ABC\"\n";
@@ -185,7 +220,7 @@ TEST_F(ExecutableTest, HelpListsTheOptions) {
     EXPECT_EQ(r.status, 0);
     for (const char* opt : {"--headless", "--frames", "--data-dir", "--settings", "--seed", "--levels", "--screenshot",
                             "--autoplay", "--autoplay-direct", "--mechanic", "--outfit", "--customer", "--idle",
-                            "--report"})
+                            "--report", "--frame-log"})
         EXPECT_NE(r.output.find(opt), std::string::npos) << opt;
 }
 

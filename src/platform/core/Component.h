@@ -49,8 +49,8 @@ public:
     static void* operator new(std::size_t size) { return componentPool::allocate(size); }
     static void operator delete(void* p, std::size_t size) noexcept { componentPool::release(p, size); }
     static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
-    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
-        ::operator delete(p, size, align);
+    static void operator delete(void* p, std::size_t, std::align_val_t align) noexcept {
+        ::operator delete(p, align);
     }
 
     SceneObject& object() const { return *object_; }

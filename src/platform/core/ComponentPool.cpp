@@ -41,7 +41,7 @@ struct Pool {
     std::mutex lock;
     std::array<SizeClass, kClasses> classes;
     struct BlockDelete {
-        void operator()(std::byte* p) const noexcept { ::operator delete(p, kBlockBytes, kBlockAlign); }
+        void operator()(std::byte* p) const noexcept { ::operator delete(p, kBlockAlign); }
     };
     std::vector<std::unique_ptr<std::byte, BlockDelete>> blocks;
 
@@ -92,7 +92,8 @@ void* allocate(std::size_t size) {
 void release(void* p, std::size_t size) noexcept {
     if (p == nullptr) return;
     if (!pooled(size)) {
-        ::operator delete(p, size);
+        // Unsized: clang 14 declares the sized global delete only with -fsized-deallocation.
+        ::operator delete(p);
         return;
     }
     pool().give(p, classOf(size));

@@ -12,7 +12,8 @@
 // value: a capturing lambda that is itself a coroutine dangles once the
 // lambda object dies.
 
-#include <coroutine>
+#include "platform/core/Coroutine.h"
+
 #include <exception>
 #include <utility>
 
@@ -26,14 +27,14 @@ public:
         bool waitsFrame = false; // resume in the next frame whatever the time
 
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : handle_(h) {}

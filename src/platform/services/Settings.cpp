@@ -283,8 +283,10 @@ public:
 
     void checkTable(const Table& table, const toml::table& values, Settings& settings) {
         for (auto&& [key, value] : values) {
+            // A named copy: clang 14 cannot capture a structured binding.
+            const std::string_view keyName = key.str();
             const auto known = std::find_if(table.keys.begin(), table.keys.end(),
-                                            [&](const Key& k) { return k.name == key.str(); });
+                                            [&](const Key& k) { return k.name == keyName; });
             if (known == table.keys.end()) {
                 fault(key.source(), "unknown key [" + std::string(table.name) + "] " +
                                         std::string(key.str()) + " (known keys: " + listOf(table.keys) + ")");
@@ -352,9 +354,9 @@ public:
     void checkDocument(const toml::table& document, Settings& settings) {
         for (auto&& [key, value] : document) {
             const auto& tables = schema();
-            const auto known = std::find_if(tables.begin(), tables.end(),
-                                            [&](const Table& t) { return t.name == key.str(); });
             const std::string name(key.str());
+            const auto known = std::find_if(tables.begin(), tables.end(),
+                                            [&](const Table& t) { return t.name == name; });
             if (known == tables.end()) {
                 fault(key.source(), (value.is_table() ? "unknown table [" + name + "]"
                                                       : "unknown key " + name + " outside any table") +
