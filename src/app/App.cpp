@@ -22,6 +22,7 @@
 #include "level/LevelData.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/GameScenes.h"
+#include "scenes/SharedArt.h"
 
 #include <chrono>
 #include <csignal>
@@ -348,6 +349,11 @@ int run(const AppOptions& o) {
     }
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
+
+    // A window shows the splash while the shared art is made; a headless run
+    // has no frames to keep smooth.
+    std::optional<scenes::SharedArtMaker> sharedArt;
+    if (!o.headless) sharedArt.emplace();
 
     int code = 0;
     {
