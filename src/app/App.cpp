@@ -13,6 +13,7 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
+#include "platform/services/Notices.h"
 #include "platform/services/Settings.h"
 #include "platform/services/WebPages.h"
 #include "art/AppIcon.h"
@@ -23,6 +24,7 @@
 #include "scenes/GamePlayScene.h"
 #include "scenes/GameScenes.h"
 #include "scenes/SharedArt.h"
+#include "state/SavedGameRepair.h"
 
 #include <chrono>
 #include <csignal>
@@ -99,8 +101,9 @@ std::uint64_t seedRandom(const AppOptions& o) {
 
 // One line that says which run this log belongs to and how to replay it.
 void logRunStart(std::uint64_t seed, const std::filesystem::path& dir, bool inMemory) {
-    ww::Log::info("Wrenchworks ", versionText(), " run: seed ", seed, " (replay with --seed ", seed,
-                  "), data directory ", dir.string(), inMemory ? " (preferences kept in memory)" : "");
+    ww::Log::runStart(ww::Log::concat("Wrenchworks ", versionText(), " run: seed ", seed, " (replay with --seed ",
+                                      seed, "), data directory ", dir.string(),
+                                      inMemory ? " (preferences kept in memory)" : ""));
 }
 
 // The options that only mean something with a bot, or with its menu path.
@@ -135,15 +138,24 @@ void writeFrameLog(const std::string& path, const FrameLog& log, int& code) {
     code = 1;
 }
 
-void installPreferences(const std::filesystem::path& dir) {
+// True when this copy owns the saved game (holds its lock).
+bool installPreferences(const std::filesystem::path& dir) {
+    using Outcome = ww::SqlitePreferenceStore::Outcome;
     auto opened = ww::SqlitePreferenceStore::open(dir / "preferences.sqlite3");
     if (!opened.message.empty()) tell(opened.message);
     ww::Prefs::install(std::move(opened.store));
+    SavedGameRepair::run();
+    return opened.outcome == Outcome::opened || opened.outcome == Outcome::replacedCorrupt;
 }
+
+// Only the copy that owns the saved game writes (and rotates) the main log;
+// any other copy (a second one, a bot keeping its preferences in memory)
+// writes its own, so two copies never rotate one file under each other.
+std::string logFileName(bool ownsSavedGame) { return ownsSavedGame ? "wrenchworks.log" : "wrenchworks.second.log"; }
 
 // Whether the run goes on: a bot's run ends with its last level.
 bool running(ww::Engine& engine, const AppOptions& o, long frame) {
-    if (g_stop || (o.frames && frame >= *o.frames)) return false;
+    if (g_stop || ww::Notices::quitRequested() || (o.frames && frame >= *o.frames)) return false;
     const auto* bot = engine.findService<bot::AutoplayBot>();
     return !bot || !bot->finished();
 }
@@ -330,16 +342,18 @@ int run(const AppOptions& o) {
     const std::optional<std::filesystem::path> dataDir = prepareDataDir(o);
     if (!dataDir) return 2;
     const std::filesystem::path& dir = *dataDir;
-    ww::Log::openFile((dir / "wrenchworks.log").string());
     if (!loadSettings(o)) return 2;
     if (!loadLevels(o)) return 2;
     const std::uint64_t seed = seedRandom(o);
     const bool inMemory = autoplay && !o.dataDir;  // a bot's coins and unlocks are not the player's
     logRunStart(seed, dir, inMemory);
+    bool owner = false;
     if (inMemory)
         ww::Prefs::install(std::make_unique<ww::MemoryPreferenceStore>());
     else
-        installPreferences(dir);
+        owner = installPreferences(dir);
+    // The lines so far wait for the file, which is chosen by who owns the saved game.
+    ww::Log::openFile((dir / logFileName(owner)).string());
     if (o.headless) {
         // No browser from a headless run: say what would have opened.
         ww::WebPages::setLauncher([](const std::string& url) {
@@ -347,6 +361,9 @@ int run(const AppOptions& o) {
             return true;
         });
     }
+    // An output read through a pipe or FIFO whose reader left fails its
+    // write with a message instead of ending the game unseen.
+    std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 
