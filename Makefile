@@ -18,7 +18,7 @@ export ASAN_OPTIONS = detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS = suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS = print_stacktrace=1:halt_on_error=1
 
-.PHONY: all deps build build-asan play test test-fast bench install uninstall package clean
+.PHONY: all deps build build-asan play test test-fast bench bench-smoke install uninstall package clean
 .PHONY: test-release build-clang
 
 all: build
@@ -54,6 +54,7 @@ play: deps
 test: build build-asan
 	$(XVFB) ctest --test-dir $(BUILD) $(CTEST_FLAGS)
 	$(XVFB) ctest --test-dir $(ASAN_BUILD) $(CTEST_FLAGS)
+	$(MAKE) --no-print-directory bench-smoke
 
 # The normal build's tests only, for the edit-compile loop.
 test-fast: build
@@ -71,6 +72,12 @@ bench: build
 	@echo "== the renderer with LP_NUM_THREADS=2 =="
 	LP_NUM_THREADS=2 $(XVFB) ./$(BUILD)/ww_bench $(BENCH_FLAGS) --benchmark_filter='$(RENDER_BENCH)'
 	bash bench/career.sh $(BUILD)
+
+# Every benchmark once, briefly: catches a benchmark that cannot run (it
+# reports an error) or a run that aborts, on its way out too; not a slowdown.
+bench-smoke: build
+	$(XVFB) ./$(BUILD)/ww_bench --benchmark_repetitions=1 --benchmark_min_time=0.01 > $(BUILD)/bench-smoke.txt
+	@! grep -H "ERROR OCCURRED" $(BUILD)/bench-smoke.txt
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip

@@ -1,25 +1,35 @@
 // Frame cost of the GL renderer on the game's own scenes at 1280x720, each
 // against a bare twin measured in the same run, alternating within every
 // iteration so both see the same machine state. `ratio` = renderer / bare.
+// The bare twin keeps nothing between frames, so the scene pairs also draw
+// the same frame with the renderer keeping nothing (setKeepStillObjects
+// off): `whole_ratio` = that / bare, like for like; `kept_gain` = that /
+// the renderer, what the kept picture of unchanged objects saves. `moving`
+// is the share of frames whose camera moved: in a moving view nothing is
+// kept and the two ratios agree.
 //
-//   GameplayGarageFrame  level 15 (the busiest) in the garage, objective
-//                        dialog closed, HUD up: the whole frame (shadows,
-//                        textures, transparency, UI) against a bare draw of
-//                        the same mesh renderers with the same matrices,
-//                        frustum-culled the same way, in one plain lit
-//                        shader (N·L plus ambient, the material's colour),
-//                        without textures, shadows, fog, sorting,
+//   GameplayGarageFrame/turning  the headline: level 15 (the busiest) in the
+//                        garage, objective dialog closed, HUD up, while the
+//                        player turns the view (right stick held): every
+//                        frame a new picture, as while walking. The whole
+//                        frame (shadows, textures, transparency, UI) against
+//                        a bare draw of the same mesh renderers with the
+//                        same matrices, frustum-culled the same way, in one
+//                        plain lit shader (N·L plus ambient, the material's
+//                        colour), without textures, shadows, fog, sorting,
 //                        transparency or UI.
-//                        The camera stands still, as while the mechanic
-//                        idles, works on a car or a dialog is open: the
-//                        renderer keeps the picture of what did not change.
-//   GameplayGarageFrame/turning  the same while the player turns the view
-//                        (right stick held): every frame is a new picture,
-//                        as while walking.
-//   GameplayGarageFrame/high  the same at high quality (soft shadows, 4x
-//                        multisampling, trilinear textures, sRGB light)
-//                        against the same bare draw: what high costs.
-//   GameplayDriveFrame   the same level on its test drive (chase camera).
+//   GameplayGarageFrame/still  the same with the camera standing still, as
+//                        while the mechanic idles, works on a car or a
+//                        dialog is open: the renderer draws over the kept
+//                        picture of what did not change; its `ratio` is
+//                        mostly that gain, `whole_ratio` the honest pair.
+//   GameplayGarageFrame/high  the still garage at high quality (soft
+//                        shadows, 4x multisampling, trilinear textures, sRGB
+//                        light; nothing kept while multisampling) against
+//                        the same bare draw: what high costs.
+//   GameplayDriveFrame   the same level on its test drive, the car driven
+//                        round in a circle (throttle and steering held), the
+//                        chase camera following it.
 //   GameplayUiPass       the HUD's UI pass alone against a bare
 //                        textured-quad draw of the same quads (one sample per
 //                        quad pixel, white for plain panels, one draw per run
@@ -38,6 +48,8 @@
 //   xvfb-run -a -s "-screen 0 1280x720x24" ww_bench --benchmark_filter='Gameplay|Menu'
 //   LP_NUM_THREADS=2 xvfb-run -a ... ww_bench --benchmark_filter='Gameplay|Menu'
 
+#include "BenchMain.h"
+#include "PlayLevel.h"
 #include "level/LevelHandler.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -82,7 +94,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-constexpr int kBusiestLevel = 14;  // level 15 as the player counts
 constexpr double kFrame = 1.0 / 60.0;
 
 enum class View { none, garage, drive, menu };
@@ -172,8 +183,15 @@ struct QuadVertex {
 
 class Bench {
 public:
+    // Made on first use, torn down when the run ends (BenchMain.h).
     static Bench* get() {
-        static std::unique_ptr<Bench> bench = create();
+        static std::unique_ptr<Bench> bench;
+        static const bool made = [] {
+            bench = create();
+            ::bench::atEnd([] { bench.reset(); });
+            return true;
+        }();
+        (void)made;
         return bench.get();
     }
 
@@ -186,7 +204,7 @@ public:
         if (view == View::menu) {
             engine_->loadSceneNow("MainMenu");
             play(120);
-        } else if (!startLevel(view == View::drive)) {
+        } else if (!bench::playIntoLevel(*engine_, bench::kBusiestLevel, view == View::drive)) {
             return false;
         }
         renderers_ = engine_->findAll<ww::MeshRenderer>();
@@ -195,7 +213,27 @@ public:
     }
 
     void advance() { engine_->frame(kFrame); }
+    // The camera's pose moved since the last call.
+    bool cameraMoved() {
+        const ww::Camera* camera = ww::Camera::main();
+        if (!camera) return false;
+        const glm::mat4 pose = camera->object().transform().localToWorld();
+        const bool moved = pose != lastCameraPose_;
+        lastCameraPose_ = pose;
+        return moved;
+    }
+    // Throttle and right steering held: the car drives round in a circle.
+    void drive(bool on) {
+        for (ww::Key k : {ww::Key::W, ww::Key::D}) {
+            if (on)
+                engine_->input().pressKey(k);
+            else
+                engine_->input().releaseKey(k);
+        }
+    }
+    void setKeepStill(bool keep) { renderer_->setKeepStillObjects(keep); }
     void setQuality(ww::RenderQuality q) { renderer_->setQuality(q); }
+    void setResolution(int percent) { renderer_->setSceneResolution(percent); }
     // Swings the view to and fro with the right stick, as a player looking
     // round the garage: the camera turns every frame, about the view the
     // other garage frames show. `on` false lets go.
@@ -322,28 +360,6 @@ private:
         for (int i = 0; i < frames; ++i) engine_->frame(kFrame);
     }
 
-    // Plays into level 15 up to its objective dialog and presses OK, as a
-    // player does; the drive view then starts the test drive.
-    bool startLevel(bool drive) {
-        MyGameConstants::currentLevel = kBusiestLevel;
-        engine_->loadSceneNow("GamePlay");
-        play(10);
-        uiHandler* ui = LevelHandler::LH ? LevelHandler::LH->uiHandlerScript.get() : nullptr;
-        if (!ui) return false;
-        for (int i = 0; i < 60 * 20 && !(ui->ObjectiveDialogue && ui->ObjectiveDialogue->activeInHierarchy()); ++i)
-            play(1);
-        ww::SceneObject* ok = ui->ObjectiveDialogue ? ui->ObjectiveDialogue->findInChildren("OkButton") : nullptr;
-        ww::Button* button = ok ? ok->getComponent<ww::Button>() : nullptr;
-        if (!button) return false;
-        ww::invokeBindings(button->onClick, *ok);
-        play(120);
-        if (drive) {
-            LevelHandler::LH->AllowTestDrive();
-            play(120);
-        }
-        return true;
-    }
-
     bool buildPrograms() {
         program_ = link(kBareVertex, kBareFragment);
         quadProgram_ = link(kQuadVertex, kQuadFragment);
@@ -461,6 +477,7 @@ private:
     std::unique_ptr<ww::Engine> engine_;
     View view_ = View::none;
     int swingFrame_ = 0;
+    glm::mat4 lastCameraPose_{0.0f};
     std::vector<ww::MeshRenderer*> renderers_;
     std::unordered_map<const ww::Mesh*, BareMesh> bare_;
     GLuint program_ = 0, quadProgram_ = 0, quadVao_ = 0, quadVbo_ = 0, quadEbo_ = 0;
@@ -477,25 +494,31 @@ double lpThreads() {
     return n && *n ? std::atof(n) : 0.0;  // 0: llvmpipe's default, one per core
 }
 
-// Runs `ours` and `bare` in turn every iteration, after `between` (untimed);
-// the iteration time is ours.
+// Runs `bare`, `whole` (when given) and `ours` in turn every iteration,
+// after `between` (untimed); the iteration time is ours.
 void pair(benchmark::State& state, const std::function<void()>& between, const std::function<void()>& ours,
-          const std::function<void()>& bare) {
+          const std::function<void()>& bare, const std::function<void()>& whole = {}) {
     between();
     bare();
+    if (whole) whole();
     ours();
-    double oursTotal = 0.0, bareTotal = 0.0;
+    double oursTotal = 0.0, bareTotal = 0.0, wholeTotal = 0.0;
+    const auto seconds = [](Clock::time_point from, Clock::time_point to) {
+        return std::chrono::duration<double>(to - from).count();
+    };
     for (auto _ : state) {
         between();
         const auto t0 = Clock::now();
         bare();
         const auto t1 = Clock::now();
-        ours();
+        if (whole) whole();
         const auto t2 = Clock::now();
-        const double o = std::chrono::duration<double>(t2 - t1).count();
-        bareTotal += std::chrono::duration<double>(t1 - t0).count();
-        oursTotal += o;
-        state.SetIterationTime(o);
+        ours();
+        const auto t3 = Clock::now();
+        bareTotal += seconds(t0, t1);
+        wholeTotal += seconds(t1, t2);
+        oursTotal += seconds(t2, t3);
+        state.SetIterationTime(seconds(t2, t3));
     }
     const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["ms"] = 1000.0 * oursTotal / n;
@@ -503,6 +526,11 @@ void pair(benchmark::State& state, const std::function<void()>& between, const s
     state.counters["fps"] = oursTotal > 0.0 ? n / oursTotal : 0.0;
     state.counters["ratio"] = bareTotal > 0.0 ? oursTotal / bareTotal : 0.0;
     state.counters["lp_threads"] = lpThreads();
+    if (whole) {
+        state.counters["whole_ms"] = 1000.0 * wholeTotal / n;
+        state.counters["whole_ratio"] = bareTotal > 0.0 ? wholeTotal / bareTotal : 0.0;
+        state.counters["kept_gain"] = oursTotal > 0.0 ? wholeTotal / oursTotal : 0.0;
+    }
 }
 
 void sceneFrame(benchmark::State& state, View view, ww::RenderQuality quality, bool swing = false) {
@@ -510,20 +538,29 @@ void sceneFrame(benchmark::State& state, View view, ww::RenderQuality quality, b
     if (!b) return state.SkipWithError("no OpenGL 3.3 context");
     if (!b->enter(view)) return state.SkipWithError("the scene did not reach its view");
     b->setQuality(quality);
-    const auto between = [b, swing] {
+    double kept = 0.0, frames = 0.0, moving = 0.0;
+    const auto between = [b, swing, view, &moving] {
         if (swing) b->swing(true);
+        if (view == View::drive) b->drive(true);
         b->advance();
+        moving += b->cameraMoved() ? 1.0 : 0.0;
     };
-    double kept = 0.0, frames = 0.0;
     const auto ours = [b, &kept, &frames] {
         b->rendererFrame();
-        kept += b->stats().stillKept ? 1.0 : 0.0;
+        kept += b->stats().stillKept || b->stats().sceneReused ? 1.0 : 0.0;
         frames += 1.0;
     };
-    pair(state, between, ours, [b] { b->bareFrame(); });
+    const auto whole = [b] {
+        b->setKeepStill(false);
+        b->rendererFrame();
+        b->setKeepStill(true);
+    };
+    pair(state, between, ours, [b] { b->bareFrame(); }, whole);
     if (swing) b->swing(false);
-    // The share of frames drawn over the kept picture of what stood still.
+    b->drive(false);
+    // The share of frames drawn over a kept picture (of what stood still, or the whole scene).
     state.counters["kept"] = frames > 0.0 ? kept / frames : 0.0;
+    state.counters["moving"] = frames > 0.0 ? moving / (frames + 1.0) : 0.0;
     state.counters["draws"] = b->stats().drawCalls;
     state.counters["triangles"] = b->stats().triangles;
     state.counters["ui_quads"] = b->stats().uiQuads;
@@ -540,6 +577,29 @@ void GameplayGarageTurning(benchmark::State& state) { sceneFrame(state, View::ga
 void GameplayDriveFrame(benchmark::State& state) { sceneFrame(state, View::drive, ww::RenderQuality::low); }
 void MenuFrame(benchmark::State& state) { sceneFrame(state, View::menu, ww::RenderQuality::low); }
 
+// The turning garage with the scene at state.range(0) per cent of the
+// window, stretched to it, against the same frame at 100 %: `ratio` is the
+// step's cost in the renderer's own terms (ResolutionGovernor's Step::cost).
+void GameplayResolution(benchmark::State& state) {
+    Bench* b = Bench::get();
+    if (!b) return state.SkipWithError("no OpenGL 3.3 context");
+    if (!b->enter(View::garage)) return state.SkipWithError("the scene did not reach its view");
+    const int percent = static_cast<int>(state.range(0));
+    const auto between = [b] {
+        b->swing(true);
+        b->advance();
+    };
+    const auto at = [b](int p) {
+        return [b, p] {
+            b->setResolution(p);
+            b->rendererFrame();
+        };
+    };
+    pair(state, between, at(percent), at(100));
+    b->swing(false);
+    b->setResolution(100);
+}
+
 void GameplayUiPass(benchmark::State& state) {
     Bench* b = Bench::get();
     if (!b) return state.SkipWithError("no OpenGL 3.3 context");
@@ -553,9 +613,11 @@ void GameplayUiPass(benchmark::State& state) {
     state.counters["ui_screens"] = b->uiArea();
 }
 
-BENCHMARK_CAPTURE(GameplayGarageFrame, low, ww::RenderQuality::low)->Unit(benchmark::kMillisecond)->UseManualTime();
+// The still views first: after the turning one the camera takes a while to settle.
+BENCHMARK_CAPTURE(GameplayGarageFrame, still, ww::RenderQuality::low)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK_CAPTURE(GameplayGarageFrame, high, ww::RenderQuality::high)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(GameplayGarageTurning)->Name("GameplayGarageFrame/turning")->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(GameplayResolution)->Arg(50)->Arg(60)->Arg(70)->Arg(85)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(GameplayUiPass)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(GameplayDriveFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(MenuFrame)->Unit(benchmark::kMillisecond)->UseManualTime();

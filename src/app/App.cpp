@@ -267,6 +267,23 @@ void chooseQuality(ww::GlRenderer& renderer, const ww::SdlWindow& window) {
                                                : " (auto: graphics card " + window.glRenderer() + ")");
 }
 
+// "auto" follows the frame time where a frame costs its pixels: at low
+// quality on a software rasteriser. Elsewhere the scene keeps the window's
+// resolution.
+void chooseResolution(ww::GlRenderer& renderer, const ww::SdlWindow& window) {
+    const int wanted = ww::Settings::active().graphics.resolution;
+    if (wanted != ww::Settings::Graphics::kAutoResolution) {
+        renderer.setSceneResolution(wanted);
+        ww::Log::info("Scene resolution: ", wanted, " % (from the settings file)");
+        return;
+    }
+    const bool follow = renderer.quality() == ww::RenderQuality::low &&
+                        ww::GlRenderer::softwareRasteriser(window.glRenderer());
+    renderer.setAutoResolution(follow);
+    ww::Log::info(follow ? "Scene resolution: auto, from 100 % down to 50 % while frames run late"
+                         : "Scene resolution: 100 % (auto)");
+}
+
 // Opens the window and its renderer. A headless run that wants a screenshot
 // renders into SDL's offscreen driver: a real GL context, no window.
 std::optional<Display> openDisplay(ww::Engine& engine, bool offscreen) {
@@ -292,6 +309,7 @@ std::optional<Display> openDisplay(ww::Engine& engine, bool offscreen) {
         return std::nullopt;
     }
     chooseQuality(*d.renderer, *d.window);
+    chooseResolution(*d.renderer, *d.window);
     d.renderer->setUiSource([](ww::Engine& e, ww::UIDrawList& list) {
         list = e.service<ww::UISystem>().buildDrawList(e.input().windowSize());
     });

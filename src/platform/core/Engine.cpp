@@ -125,12 +125,14 @@ bool Engine::keptAcrossLoads(const SceneObject& object) const {
 }
 
 SceneObject* Engine::find(std::string_view name) const {
+    ++sceneScans_;
     for (const auto& o : objects_)
         if (!o->destroyRequested_ && o->name() == name && o->activeInHierarchy()) return o.get();
     return nullptr;
 }
 
 SceneObject* Engine::findIncludingInactive(std::string_view name) const {
+    ++sceneScans_;
     for (const auto& o : objects_)
         if (!o->destroyRequested_ && o->name() == name) return o.get();
     return nullptr;

@@ -116,6 +116,12 @@ public:
     template <class T>
     std::vector<T*> findAll(bool includeInactive = false) const;
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+    // How many times the scene was searched whole (find, findIncludingInactive,
+    // findFirst, findAll) since the engine started. Each search walks every
+    // object, and findFirst/findAll cast every component: per-frame work
+    // keeps its own list instead (Registry.h), so in a steady frame this
+    // does not move.
+    std::uint64_t sceneScans() const { return sceneScans_; }
 
     // Scenes.
     void registerScene(std::string name, SceneBuilder builder);
@@ -213,10 +219,12 @@ private:
     long frameCount_ = 0;
     bool inPhysicsStep_ = false;
     bool quitRequested_ = false;
+    mutable std::uint64_t sceneScans_ = 0;
 };
 
 template <class T>
 T* Engine::findFirst() const {
+    ++sceneScans_;
     for (const auto& o : objects_) {
         if (o->destroyRequested_ || !o->activeInHierarchy()) continue;
         for (const auto& c : o->components_)
@@ -227,6 +235,7 @@ T* Engine::findFirst() const {
 
 template <class T>
 std::vector<T*> Engine::findAll(bool includeInactive) const {
+    ++sceneScans_;
     std::vector<T*> out;
     for (const auto& o : objects_) {
         if (o->destroyRequested_ || (!includeInactive && !o->activeInHierarchy())) continue;

@@ -1,6 +1,7 @@
 #include "platform/kits/JobCamera.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/kits/CameraOccluder.h"
 #include "platform/kits/OrbitCamera.h"
@@ -43,9 +44,12 @@ bool blocked(glm::vec3 from, glm::vec3 to, float slack, const Collider* own) {
 
 Transform* JobCamera::subject() const {
     if (Transform* t = target.get()) return t;
-    for (const OrbitCamera* orbit : engine().findAll<OrbitCamera>(true))
-        if (Transform* t = orbit->target.get()) return t;
-    return nullptr;
+    Transform* found = nullptr;
+    Registry<OrbitCamera>::of(engine()).any([&](const OrbitCamera& orbit) {
+        found = orbit.target.get();
+        return found != nullptr;
+    });
+    return found;
 }
 
 void JobCamera::onEnable() { state_.pending = true; }

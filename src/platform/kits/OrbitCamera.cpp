@@ -1,6 +1,7 @@
 #include "platform/kits/OrbitCamera.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
 #include "platform/kits/CameraOccluder.h"
@@ -198,6 +199,12 @@ void OrbitCamera::applyFieldOfView(bool sprinting, float dt) {
     const float wanted = state_.baseFov + (sprinting ? sprintFovIncrease : 0.0f);
     camera->fieldOfView += (wanted - camera->fieldOfView) * approach(fovSharpness, dt);
 }
+
+// Listed from its first activation to its end, active or not: the job
+// camera asks for it while the walking view is switched off.
+void OrbitCamera::onCreate() { Registry<OrbitCamera>::of(engine()).add(*this); }
+
+void OrbitCamera::onDestroy() { Registry<OrbitCamera>::leave(engine(), *this); }
 
 void OrbitCamera::onEnable() { state_.snapNext = true; }
 

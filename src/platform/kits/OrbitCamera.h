@@ -110,6 +110,8 @@ public:
     void snapToTarget() { state_.snapNext = true; }
 
 protected:
+    void onCreate() override;
+    void onDestroy() override;
     void onEnable() override;
     void onDisable() override;
     void afterFrame() override;

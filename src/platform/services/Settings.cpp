@@ -191,6 +191,20 @@ Problem readQuality(const toml::node& node, Settings::Graphics::Quality& out) {
                       "must be \"auto\", \"low\" or \"high\"", out);
 }
 
+Problem readResolution(const toml::node& node, int& out) {
+    constexpr std::string_view expectation = "must be \"auto\" or a whole number from 50 to 100 (per cent)";
+    if (const auto* text = node.as_string()) {
+        if (text->get() != "auto") return std::string(expectation);
+        out = Settings::Graphics::kAutoResolution;
+        return {};
+    }
+    const auto* value = node.as_integer();
+    if (!value) return wrongType(expectation, node);
+    if (value->get() < 50 || value->get() > 100) return std::string(expectation);
+    out = static_cast<int>(value->get());
+    return {};
+}
+
 Problem readTimer(const toml::node& node, Settings::Accessibility::Timer& out) {
     using Timer = Settings::Accessibility::Timer;
     return readChoice(node, {{"normal", Timer::normal}, {"relaxed", Timer::relaxed}, {"off", Timer::off}},
@@ -239,7 +253,9 @@ const std::vector<Table>& schema() {
          {{"width", [](N n, Settings& s) { return readPixels(n, s.window.width); }},
           {"height", [](N n, Settings& s) { return readPixels(n, s.window.height); }},
           {"fullscreen", [](N n, Settings& s) { return readBool(n, s.window.fullscreen); }}}},
-        {"graphics", {{"quality", [](N n, Settings& s) { return readQuality(n, s.graphics.quality); }}}},
+        {"graphics",
+         {{"quality", [](N n, Settings& s) { return readQuality(n, s.graphics.quality); }},
+          {"resolution", [](N n, Settings& s) { return readResolution(n, s.graphics.resolution); }}}},
         {"accessibility",
          {{"timer", [](N n, Settings& s) { return readTimer(n, s.accessibility.timer); }},
           {"ui_scale", [](N n, Settings& s) { return readUiScale(n, s.accessibility.uiScale); }},

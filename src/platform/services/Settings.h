@@ -15,6 +15,7 @@
 //   [vendor] name (text), bundle (reverse-DNS identifier), policy_url (http/https)
 //   [window] width, height (pixels, 320 to 7680), fullscreen (true/false)
 //   [graphics] quality         "auto", "low" or "high" (see Graphics)
+//            resolution        "auto" or 50 to 100 (per cent; see Graphics)
 //   [controls] ACTION = ["KEY", ...]   an action of ActionMap and 1 to 4 key or
 //            gamepad-button names (InputControl); a key that would work two
 //            actions at the same time is refused
@@ -82,9 +83,17 @@ struct Settings {
     // soft filtered shadows, 4x multisampling, trilinear textures and
     // sRGB-correct light. "auto" picks low on a software rasteriser and high
     // on a graphics card; the log says which.
+    //
+    // The 3D scene's resolution, per cent of the window's width and height:
+    // below 100 it is drawn smaller and stretched to the window, the UI
+    // still sharp on top. "auto" follows the frame time at low quality on a
+    // software rasteriser (down to 50 while frames run late, back up once
+    // there is room; the log says when it changes) and is 100 otherwise.
     struct Graphics {
         enum class Quality { automatic, low, high };
+        static constexpr int kAutoResolution = 0;
         Quality quality = Quality::automatic;
+        int resolution = kAutoResolution;  // or 50..100
         bool operator==(const Graphics&) const = default;
     };
 

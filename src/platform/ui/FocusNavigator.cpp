@@ -1,6 +1,7 @@
 #include "platform/ui/FocusNavigator.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
@@ -49,10 +50,12 @@ void FocusNavigator::onEnable() {
     if (resumeShowing_ && focus_) showFocus(true);
     resumeShowing_ = false;
     engine().service<UISystem>().addFollower(*this);
+    Registry<FocusNavigator>::of(engine()).add(*this);
 }
 
 void FocusNavigator::onDisable() {
     if (UISystem* ui = engine().findService<UISystem>()) ui->removeFollower(*this);
+    Registry<FocusNavigator>::leave(engine(), *this);
     // Switched off for a while (a page waiting for a key to bind): the focus
     // comes back where it was.
     resumeShowing_ = showing_;
@@ -64,24 +67,23 @@ Button* FocusNavigator::focused() const { return dynamic_cast<Button*>(focusedCo
 
 bool FocusNavigator::focusShownAround(const Button& button) {
     const Canvas* canvas = button.object().getComponentInParent<Canvas>();
-    for (const FocusNavigator* n : button.engine().findAll<FocusNavigator>())
-        if (n->focusedControl() && n->object().getComponent<Canvas>() == canvas) return true;
-    return false;
+    return Registry<FocusNavigator>::of(button.engine()).any([&](const FocusNavigator& n) {
+        return n.focusedControl() && n.object().getComponent<Canvas>() == canvas;
+    });
 }
 
 bool FocusNavigator::enterTakenAround(const Button& button) {
     const Canvas* canvas = button.object().getComponentInParent<Canvas>();
-    for (const FocusNavigator* n : button.engine().findAll<FocusNavigator>())
-        if (n->focusedControl() && n->object().getComponent<Canvas>() == canvas && (n->enterKey || n->keysPanelOpen()))
-            return true;
-    return false;
+    return Registry<FocusNavigator>::of(button.engine()).any([&](const FocusNavigator& n) {
+        return n.focusedControl() && n.object().getComponent<Canvas>() == canvas && (n.enterKey || n.keysPanelOpen());
+    });
 }
 
 bool FocusNavigator::keysPanelOpen() const {
     const Canvas* canvas = object().getComponent<Canvas>();
-    for (const PanelFocus* p : engine().findAll<PanelFocus>())
-        if (p->takesKeys && p->isActiveAndEnabled() && p->object().getComponentInParent<Canvas>() == canvas) return true;
-    return false;
+    return Registry<PanelFocus>::of(engine()).any([&](const PanelFocus& p) {
+        return p.takesKeys && p.isActiveAndEnabled() && p.object().getComponentInParent<Canvas>() == canvas;
+    });
 }
 
 std::vector<FocusNavigator::Candidate> FocusNavigator::candidates() const {
@@ -119,10 +121,11 @@ void FocusNavigator::showFocus(bool shown) {
 const FocusNavigator::Candidate* FocusNavigator::panelAction(const std::vector<Candidate>& all, long& order) const {
     const Canvas* canvas = object().getComponent<Canvas>();
     const PanelFocus* latest = nullptr;
-    for (const PanelFocus* p : engine().findAll<PanelFocus>())
-        if (p->isActiveAndEnabled() && p->object().getComponentInParent<Canvas>() == canvas &&
-            (!latest || p->openedOrder() > latest->openedOrder()))
-            latest = p;
+    Registry<PanelFocus>::of(engine()).each([&](const PanelFocus& p) {
+        if (p.isActiveAndEnabled() && p.object().getComponentInParent<Canvas>() == canvas &&
+            (!latest || p.openedOrder() > latest->openedOrder()))
+            latest = &p;
+    });
     order = latest ? latest->openedOrder() : 0;
     if (!latest) return nullptr;
     for (const Ref<Component>& action : latest->mainActions)
@@ -229,8 +232,9 @@ void FocusNavigator::click(Button& button) {
 // or hides until the next key when there is none.
 void FocusNavigator::followPanels() {
     long newest = 0;
-    for (const PanelFocus* p : engine().findAll<PanelFocus>())
-        if (p->isActiveAndEnabled()) newest = std::max(newest, p->openedOrder());
+    Registry<PanelFocus>::of(engine()).each([&](const PanelFocus& p) {
+        if (p.isActiveAndEnabled()) newest = std::max(newest, p.openedOrder());
+    });
     const bool fresh = newest > panelsSeen_;
     if (!fresh && !showing_) return;
     const std::vector<Candidate> all = candidates();

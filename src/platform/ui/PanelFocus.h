@@ -30,6 +30,7 @@ public:
 
 protected:
     void onEnable() override;
+    void onDisable() override;
 
 private:
     long openedOrder_ = 0;

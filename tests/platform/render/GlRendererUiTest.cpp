@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -95,6 +97,58 @@ TEST_F(GlRendererUiTest, DrawsOnTopOfTheFrameWithOrWithoutACamera) {
     render();
     expectNear(pixel(5, 5), {255, 255, 255, 255}, 1);
     expectNear(pixel(160, 120), {255, 0, 0, 255}, 1);
+}
+
+// Below 100 % the scene is drawn smaller and stretched over the whole
+// window: the same picture, softer; the UI on top keeps every pixel's edge.
+TEST_F(GlRendererUiTest, ASceneDrawnSmallerFillsTheWindowUnderAFullResolutionUi) {
+    SceneObject& cam = engine_.createObject("Camera");
+    Camera& camera = cam.addComponent<Camera>();
+    camera.clearColor = {0.2f, 0.4f, 0.8f, 1.0f};
+    auto mesh = std::make_shared<Mesh>();
+    const glm::vec3 n(0, 0, -1);
+    mesh->vertices = {{{-1, -1, 0}, n, {}, glm::vec4(1)}, {{-1, 1, 0}, n, {}, glm::vec4(1)},
+                      {{1, 1, 0}, n, {}, glm::vec4(1)}, {{1, -1, 0}, n, {}, glm::vec4(1)}};
+    mesh->indices = {0, 1, 2, 0, 2, 3};
+    auto red = std::make_shared<Material>("red", glm::vec4(1, 0, 0, 1));
+    red->unlit = true;
+    SceneObject& panel = engine_.createObject("panel");
+    panel.transform().setPosition({0, 0, 4});
+    panel.addComponent<MeshRenderer>(mesh, red);
+    // A UI bar with edges on odd pixels, in green over the sky.
+    list_.quads.push_back(quad({11, 201}, {75, 231}, {0, 1, 0, 1}));
+    const auto redPixels = [&] {
+        int count = 0;
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x) count += pixel(x, y).x > 128 && pixel(x, y).z < 100;
+        return count;
+    };
+
+    render();
+    const int whole = redPixels();
+    ASSERT_GT(whole, 2000);
+    for (int percent : {60, 50}) {
+        renderer_->setSceneResolution(percent);
+        ASSERT_EQ(renderer_->sceneResolution(), percent);
+        // Drawn afresh, then twice more: the still scene's picture is kept and copied.
+        for (int frame = 0; frame < 3; ++frame) {
+            render();
+            if (frame == 1) continue;
+            const std::string when = std::to_string(percent) + " %, frame " + std::to_string(frame);
+            EXPECT_EQ(renderer_->lastFrame().sceneReused, frame == 2) << when;
+            EXPECT_NEAR(redPixels(), whole, whole / 20) << when << ": the panel keeps its size on screen";
+            expectNear(pixel(w_ / 2, h_ / 2), {255, 0, 0, 255}, 2);
+            for (glm::ivec2 corner : {glm::ivec2(2, 2), glm::ivec2(w_ - 3, 2), glm::ivec2(w_ - 3, h_ - 3)})
+                expectNear(pixel(corner.x, corner.y), {51, 102, 204, 255}, 2);
+            // The UI's edges, exact to the pixel.
+            expectNear(pixel(11, 215), {0, 255, 0, 255}, 1);
+            expectNear(pixel(10, 215), {51, 102, 204, 255}, 2);
+            expectNear(pixel(74, 201), {0, 255, 0, 255}, 1);
+            expectNear(pixel(75, 201), {51, 102, 204, 255}, 2);
+            expectNear(pixel(40, 200), {51, 102, 204, 255}, 2);
+        }
+    }
+    EXPECT_FALSE(Log::contains("GL error"));
 }
 
 TEST_F(GlRendererUiTest, BlendsColourAndTextureAlphaOverWhatIsBehind) {

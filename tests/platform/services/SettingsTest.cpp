@@ -49,7 +49,7 @@ std::string asToml(const Settings& s) {
         << "\nmore_games = " << quoted(s.web.moreGames) << "\n[vendor]\nname = " << quoted(s.vendor.name)
         << "\nbundle = " << quoted(s.vendor.bundle) << "\npolicy_url = " << quoted(s.vendor.policyUrl)
         << "\n[window]\nwidth = " << s.window.width << "\nheight = " << s.window.height
-        << "\nfullscreen = " << (s.window.fullscreen ? "true" : "false") << "\n[graphics]\nquality = \"auto\"\n";
+        << "\nfullscreen = " << (s.window.fullscreen ? "true" : "false") << "\n[graphics]\nquality = \"auto\"\nresolution = \"auto\"\n";
     return out.str();
 }
 
@@ -65,6 +65,7 @@ TEST(Settings, DefaultsFillEveryKeyAndPassTheirOwnChecks) {
     EXPECT_EQ(d.window.height, 720);
     EXPECT_FALSE(d.window.fullscreen);
     EXPECT_EQ(d.graphics.quality, Settings::Graphics::Quality::automatic);
+    EXPECT_EQ(d.graphics.resolution, Settings::Graphics::kAutoResolution);
     for (const std::string& url : {d.web.privacyPolicy, d.web.storePage, d.web.moreGames, d.vendor.policyUrl})
         EXPECT_TRUE(WebPages::isWebAddress(url)) << url;
 
@@ -103,6 +104,7 @@ fullscreen = true
 
 [graphics]
 quality = "high"
+resolution = 75
 )");
 
     const SettingsResult result = Settings::load(path);
@@ -124,6 +126,7 @@ quality = "high"
     EXPECT_EQ(s.window.height, 1280);
     EXPECT_TRUE(s.window.fullscreen);
     EXPECT_EQ(s.graphics.quality, Settings::Graphics::Quality::high);
+    EXPECT_EQ(s.graphics.resolution, 75);
 }
 
 TEST(Settings, KeysLeftOutKeepTheirDefaults) {
@@ -171,6 +174,10 @@ TEST(Settings, RefusesBadFilesNamingLineColumnAndKey) {
         {"[window]\nfullscreen = 1", "settings.toml:2:14: [window] fullscreen must be true or false (got an integer)"},
         {"[graphics]\nquality = \"ultra\"", "settings.toml:2:11: [graphics] quality must be \"auto\", \"low\" or \"high\""},
         {"[graphics]\nquality = 2", "settings.toml:2:11: [graphics] quality must be \"auto\", \"low\" or \"high\" (got an integer)"},
+        {"[graphics]\nresolution = 49", "settings.toml:2:14: [graphics] resolution must be \"auto\" or a whole number from 50 to 100 (per cent)"},
+        {"[graphics]\nresolution = 101", "settings.toml:2:14: [graphics] resolution must be \"auto\" or a whole number from 50"},
+        {"[graphics]\nresolution = \"half\"", "settings.toml:2:14: [graphics] resolution must be \"auto\" or a whole"},
+        {"[graphics]\nresolution = 75.0", "settings.toml:2:14: [graphics] resolution must be \"auto\" or a whole number from 50 to 100 (per cent) (got a floating-point number)"},
         {"[ads]\nfil = \"never\"", "settings.toml:2:1: unknown key [ads] fil (known keys: app_key, fill,"},
         {"[adds]\nfill = \"never\"", "settings.toml:1:2: unknown table [adds]"},
         {"app_key = \"x\"", "settings.toml:1:1: unknown key app_key outside any table"},

@@ -27,6 +27,9 @@ public:
     void copyTo(GLuint target) const;
     // Copies framebuffer `source`'s colour (of this target's size) in.
     void copyFrom(GLuint source) const;
+    // Copies the colour into `size` pixels of framebuffer `target`,
+    // stretched with bilinear filtering.
+    void stretchTo(GLuint target, glm::ivec2 size) const;
     // Frees the buffers.
     void release();
 

@@ -13,8 +13,12 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <cmath>
 #include <cstring>
+#include <optional>
 #include <set>
 
 namespace ww {
@@ -52,6 +56,12 @@ struct GlRenderer::Impl {
     gl::OffscreenTarget msaa;
     // The last picture of a scene that stood still (see drawScene).
     gl::OffscreenTarget still;
+    // The scene drawn below the window's resolution, before it is stretched.
+    gl::OffscreenTarget small;
+    int resolution = 100;
+    std::optional<ResolutionGovernor> governor;
+    std::chrono::steady_clock::time_point lastSwap{};
+    std::uint64_t sceneSeen = 0;
     std::uint64_t stillKey = 0, lastKey = 0;
     bool stillValid = false;
     GlFrameStats stillStats;
@@ -65,6 +75,20 @@ struct GlRenderer::Impl {
     std::set<GLenum> reportedErrors;
 
     void drawScene(Engine& engine, const Camera& camera, glm::ivec2 drawable);
+    glm::ivec2 sceneSize(glm::ivec2 drawable) const {
+        if (resolution >= 100) return drawable;
+        const auto scaled = [&](int pixels) { return std::max(1, (pixels * resolution + 50) / 100); };
+        return {scaled(drawable.x), scaled(drawable.y)};
+    }
+    // The scene, drawn at the bottom left of the window's buffer at `scene`
+    // pixels, stretched over all of it: copied out first, as a blit within
+    // one framebuffer must not overlap itself.
+    void stretch(glm::ivec2 scene, glm::ivec2 drawable) {
+        if (!small.ensure(scene, 0)) return;
+        small.copyFrom(0);
+        small.stretchTo(0, drawable);
+    }
+    void followFrameTime();
 
     void checkErrors() {
         for (int i = 0; i < 16; ++i) {  // bounded: a lost context may report forever
@@ -86,16 +110,19 @@ void GlRenderer::Impl::drawScene(Engine& engine, const Camera& camera, glm::ivec
     const SceneLighting* lighting = engine.service<RenderRegistry>().lighting();
     const RenderSettings& settings = lighting ? lighting->settings : defaults;
     const std::uint64_t key = scene.prepare(engine, camera, settings, drawable, cache);
-    if (stillValid && key == stillKey) {
+    if (keepStillObjects && stillValid && key == stillKey) {
         still.copyTo(0);
         stats = stillStats;
         stats.shadowDrawCalls = 0;
         stats.sceneReused = true;
         return;
     }
-    const bool keep = key == lastKey && still.ensure(drawable, 0);
-    lastKey = key;
-    stillValid = false;
+    // Not keeping: drawn whole, and what is kept left for when keeping is on again.
+    const bool keep = keepStillObjects && key == lastKey && still.ensure(drawable, 0);
+    if (keepStillObjects) {
+        lastKey = key;
+        stillValid = false;
+    }
     const bool multisample = quality == RenderQuality::high && msaa.ensure(drawable, kMsaaSamples);
     // Drawn into the window as ever and copied from there: drawing into a
     // buffer of another pixel format would make a software rasteriser
@@ -138,10 +165,7 @@ void GlRenderer::setQuality(RenderQuality quality) {
 
 RenderQuality GlRenderer::quality() const { return impl_->quality; }
 
-void GlRenderer::setKeepStillObjects(bool keep) {
-    impl_->keepStillObjects = keep;
-    impl_->stillValid = false;
-}
+void GlRenderer::setKeepStillObjects(bool keep) { impl_->keepStillObjects = keep; }
 
 bool GlRenderer::softwareRasteriser(const std::string& name) {
     std::string lower = name;
@@ -157,7 +181,51 @@ const GlFrameStats& GlRenderer::lastFrame() const { return impl_->stats; }
 
 void GlRenderer::present(Engine& engine) {
     render(engine);
+    if (impl_->governor) {
+        if (engine.sceneGeneration() != impl_->sceneSeen) impl_->governor->sceneChanged();
+        impl_->sceneSeen = engine.sceneGeneration();
+        impl_->followFrameTime();
+    }
     impl_->window.swap();
+    impl_->lastSwap = std::chrono::steady_clock::now();
+}
+
+// The busy time ends when the frame is drawn: on a software rasteriser the
+// wait here is the drawing itself, which the swap would wait for anyway.
+void GlRenderer::Impl::followFrameTime() {
+    glFinish();
+    const auto now = std::chrono::steady_clock::now();
+    if (lastSwap == std::chrono::steady_clock::time_point{}) return;
+    const double busy = std::chrono::duration<double>(now - lastSwap).count();
+    if (!governor->frame(busy)) return;
+    const int was = resolution;
+    resolution = governor->percent();
+    Log::info("Renderer: the scene now draws at ", resolution, " % of the window (was ", was, " %; frames took ",
+              std::lround(governor->lastReason() * 10000.0) / 10.0, " ms)");
+}
+
+const std::vector<ResolutionGovernor::Step>& GlRenderer::resolutionSteps() {
+    // 85 % measured dearer than the whole picture (the stretch costs more
+    // than the pixels it saves) and 70 % saved little; 60 and 50 pay.
+    static const std::vector<ResolutionGovernor::Step> steps{{100, 1.0}, {60, 0.73}, {50, 0.68}};
+    return steps;
+}
+
+void GlRenderer::setSceneResolution(int percent) {
+    impl_->resolution = std::clamp(percent, 50, 100);
+    impl_->governor.reset();
+    if (impl_->resolution == 100) impl_->small.release();
+}
+
+int GlRenderer::sceneResolution() const { return impl_->resolution; }
+
+void GlRenderer::setAutoResolution(bool on) {
+    if (!on) {
+        impl_->governor.reset();
+        return;
+    }
+    impl_->governor.emplace(resolutionSteps());
+    impl_->resolution = impl_->governor->percent();
 }
 
 void GlRenderer::render(Engine& engine) {
@@ -169,7 +237,9 @@ void GlRenderer::render(Engine& engine) {
     Camera* camera = m.ok ? Camera::main() : nullptr;
     m.stats.cameraFound = camera != nullptr;
     if (camera) {
-        m.drawScene(engine, *camera, drawable);
+        const glm::ivec2 scene = m.sceneSize(drawable);
+        m.drawScene(engine, *camera, scene);
+        if (scene != drawable) m.stretch(scene, drawable);
     } else {
         m.stillValid = false;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);

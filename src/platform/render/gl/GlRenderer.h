@@ -44,6 +44,7 @@
 // build: it costs next to nothing); each distinct one is logged once.
 
 #include "platform/core/Engine.h"
+#include "platform/render/ResolutionGovernor.h"
 #include "platform/render/gl/RenderSettings.h"
 
 #include <cstdint>
@@ -110,6 +111,24 @@ public:
     // softpipe, SwiftShader, Microsoft's GDI renderer): where "auto" quality
     // is low.
     static bool softwareRasteriser(const std::string& glRendererName);
+
+    // The 3D scene's resolution, per cent of the window's width and height
+    // (50..100): below 100 it is drawn small and stretched to the window
+    // once, with the UI drawn on top at full resolution. Fixed here, or
+    // following the frame times (setAutoResolution).
+    void setSceneResolution(int percent);
+    int sceneResolution() const;
+    // On: each present() measures the frame's busy time (from the last swap
+    // to the frame drawn, the wait for the display left out) and the scene's
+    // resolution follows it between the steps that pay on a software
+    // rasteriser (ResolutionGovernor); the log says when it changes. Meant
+    // for low quality on a software rasteriser, where a frame's cost is its
+    // pixels. Off: the resolution stays where it is.
+    void setAutoResolution(bool on);
+    // The steps auto resolution takes, from 100 % down, with what each
+    // costs relative to the whole picture, as measured (GameplayGarageFrame
+    // at each scale, the benchmarks page).
+    static const std::vector<ResolutionGovernor::Step>& resolutionSteps();
 
     // Lighting for scenes without a SceneLighting component.
     RenderSettings& defaultSettings();
