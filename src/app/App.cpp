@@ -23,6 +23,10 @@
 #include "scenes/GamePlayScene.h"
 #include "scenes/GameScenes.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -217,6 +221,14 @@ std::optional<Display> openDisplay(ww::Engine& engine, bool offscreen) {
     config.width = w.width;
     config.height = w.height;
     config.fullscreen = w.fullscreen && !offscreen;
+#ifdef __EMSCRIPTEN__
+    // The page sizes the canvas (it fills the browser's window); a resizable
+    // SDL window follows it. Fullscreen is the page's to ask for, on a tap.
+    config.width = EM_ASM_INT({ return window.innerWidth; });
+    config.height = EM_ASM_INT({ return window.innerHeight; });
+    config.resizable = true;
+    config.fullscreen = false;
+#endif
     Display d;
     d.window = ww::SdlWindow::create(config);
     if (!d.window) {
@@ -283,6 +295,56 @@ int runHeadlessWithScreenshot(ww::Engine& engine, const AppOptions& o, FrameLog*
     return saveScreenshot(engine, *d, *o.screenshot) ? code : 1;
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser owns the loop: it calls one frame per animation frame, and
+// run() returns at once, leaving this alive as long as the page.
+struct BrowserRun {
+    explicit BrowserRun(const AppOptions& options) : o(options) {}
+    AppOptions o;
+    ww::Engine engine;
+    std::optional<Display> display;
+    Clock::time_point last = Clock::now();
+    long frame = 0;
+};
+
+// The page reads the exit code (a test waits for the bot's end this way).
+void endInBrowser(BrowserRun& r) {
+    emscripten_cancel_main_loop();
+    const int code = exitCode(r.engine);
+    ww::Log::info("Run ended with exit code ", code);
+    EM_ASM({ Module.wwExitCode = $0; if (Module.onGameEnd) Module.onGameEnd($0); }, code);
+}
+
+void browserFrame(void* arg) {
+    auto& r = *static_cast<BrowserRun*>(arg);
+    if (!running(r.engine, r.o, r.frame) || !r.display->window->pollEvents(r.engine.input())) {
+        endInBrowser(r);
+        return;
+    }
+    const auto now = Clock::now();
+    // A tab in the background gets no frames: the first one back is one long
+    // step, which the engine clamps as it does any stall.
+    r.engine.frame(std::chrono::duration<double>(now - r.last).count());
+    r.last = now;
+    if (r.frame++ == 0) {
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - g_processStart).count();
+        ww::Log::info("First frame drawn ", static_cast<long>(ms), " ms after start");
+        EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame($0); }, ms);
+    }
+}
+
+int runInBrowser(std::unique_ptr<BrowserRun> owned) {
+    BrowserRun& r = *owned;
+    r.display = openDisplay(r.engine, false);
+    if (!r.display) return 1;
+    installSound(r.engine);
+    r.engine.setPresenter(r.display->renderer.get());
+    // Released on purpose: the page's life is the run's.
+    emscripten_set_main_loop_arg(browserFrame, owned.release(), 0, 0);
+    return 0;
+}
+#endif
+
 }  // namespace
 
 std::string defaultDataDir() {
@@ -311,8 +373,16 @@ int run(const AppOptions& o) {
     const std::optional<std::filesystem::path> dataDir = prepareDataDir(o);
     if (!dataDir) return 2;
     const std::filesystem::path& dir = *dataDir;
+#ifndef __EMSCRIPTEN__
+    // In the browser the console is the log.
     ww::Log::openFile((dir / "wrenchworks.log").string());
+#endif
     if (!loadSettings(o)) return 2;
+    if (o.quality) {
+        ww::Settings settings = ww::Settings::active();
+        settings.graphics.quality = *o.quality;
+        ww::Settings::setActive(settings);
+    }
     if (!loadLevels(o)) return 2;
     const std::uint64_t seed = seedRandom(o);
     const bool inMemory = autoplay && !o.dataDir;  // a bot's coins and unlocks are not the player's
@@ -333,7 +403,12 @@ int run(const AppOptions& o) {
 
     int code = 0;
     {
+#ifdef __EMSCRIPTEN__
+        auto browser = std::make_unique<BrowserRun>(o);
+        ww::Engine& engine = browser->engine;
+#else
         ww::Engine engine;
+#endif
         scenes::registerGameScenes(engine);
         if (autoplay) {
             engine.service<bot::AutoplayBot>().start(autoplay->levels, o.autoplayOptions, [](const std::string& line) {
@@ -344,6 +419,9 @@ int run(const AppOptions& o) {
         } else {
             engine.loadSceneNow(scenes::kFirstScene);
         }
+#ifdef __EMSCRIPTEN__
+        return runInBrowser(std::move(browser));
+#endif
         std::optional<FrameLog> frameLog;
         if (o.frameLog) frameLog.emplace();
         FrameLog* frames = frameLog ? &*frameLog : nullptr;

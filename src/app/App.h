@@ -4,6 +4,7 @@
 // loop. main() only parses the command line into AppOptions.
 
 #include "bot/AutoplayBot.h"
+#include "platform/services/Settings.h"
 
 #include <cstdint>
 #include <optional>
@@ -25,6 +26,7 @@ struct AppOptions {
     bool idleGiven = false;
     std::optional<std::string> report;      // JSON of the autoplay run
     std::optional<std::string> frameLog;    // every frame's wall time, written at the end
+    std::optional<ww::Settings::Graphics::Quality> quality;  // over the settings file's (the page's address)
     std::uint64_t seed = 0;
     bool seedGiven = false;
     double headlessFrameTime = 1.0 / 60.0;  // simulated seconds per headless frame

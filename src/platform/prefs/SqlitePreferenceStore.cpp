@@ -4,6 +4,10 @@
 
 #include <sqlite3.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <charconv>
 #include <cmath>
 #include <csignal>
@@ -353,6 +357,15 @@ SqlitePreferenceStore::OpenResult snapshot(const fs::path& file, SqlitePreferenc
     return memoryOnly(Log::concat(why, ", and it cannot be read either (", detail, "); ", kNotKept, "."));
 }
 
+// In the browser the file lives in memory (Emscripten's IDBFS) until the
+// page copies it to IndexedDB: each commit asks for a copy, so a tab closed
+// after it loses nothing acknowledged. On the desktop COMMIT's fsync did it.
+void copyToDurableStorage() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({ if (Module.wwSyncStorage) Module.wwSyncStorage(); });
+#endif
+}
+
 long killAtCommitFromEnvironment() {
     const char* text = std::getenv("WW_TEST_KILL_AT_COMMIT");
     if (!text) return 0;
@@ -485,6 +498,7 @@ void SqlitePreferenceStore::commitPending() {
     if (writePending() && execute("COMMIT")) {
         pending_.clear();
         countCommit();
+        copyToDurableStorage();
         return;
     }
     // A failed COMMIT may have ended the transaction already.
