@@ -16,10 +16,16 @@ const types = {
   '.png': 'image/png',
 };
 
-export function serve(dir, port = 0, { quiet = false } = {}) {
+// `files` adds or replaces files by name ('/settings.toml': text), for tests.
+export function serve(dir, port = 0, { quiet = false, files = {} } = {}) {
   const root = path.resolve(dir);
   const server = createServer(async (req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    if (Object.hasOwn(files, name)) {
+      res.writeHead(200, { 'Content-Type': types[path.extname(name)] ?? 'text/plain', 'Cache-Control': 'no-store' })
+        .end(files[name]);
+      return;
+    }
     const file = path.resolve(root, '.' + name);
     const type = types[path.extname(file)];
     // Only the page's own files: nothing outside DIR, nothing unlisted.

@@ -9,6 +9,8 @@
 #include "platform/core/Random.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/sdl/SdlWindow.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
@@ -333,8 +335,20 @@ void browserFrame(void* arg) {
     }
 }
 
+BrowserRun* g_browserRun = nullptr;
+
+// "Parent/Child" names up to the scene's root, so a test can tell two OK
+// buttons of two dialogs apart.
+std::string pathOf(const ww::SceneObject& object) {
+    std::string path = object.name();
+    for (const ww::Transform* t = object.transform().parent(); t; t = t->parent())
+        path = t->object().name() + "/" + path;
+    return path;
+}
+
 int runInBrowser(std::unique_ptr<BrowserRun> owned) {
     BrowserRun& r = *owned;
+    g_browserRun = &r;
     r.display = openDisplay(r.engine, false);
     if (!r.display) return 1;
     installSound(r.engine);
@@ -346,6 +360,49 @@ int runInBrowser(std::unique_ptr<BrowserRun> owned) {
 #endif
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// What the page can ask the running game, for tests that play it by touch
+// as a player does: where the buttons a player could press are now (the
+// tests tap there with the browser's own touch events), and what the
+// preference store holds. Neither changes anything.
+extern "C" {
+
+// The buttons that take a press now, as JSON: [{"path","x","y","w","h"}]
+// in CSS pixels of the canvas, y down.
+EMSCRIPTEN_KEEPALIVE const char* ww_buttons() {
+    static std::string json;
+    json = "[";
+    if (g_browserRun) {
+        ww::Engine& engine = g_browserRun->engine;
+        const glm::vec2 window = engine.input().windowSize();
+        for (const ww::Button* b : engine.findAll<ww::Button>()) {
+            if (!b->interactable || !b->isActiveAndEnabled()) continue;
+            const auto* rect = b->object().getComponent<ww::RectTransform>();
+            if (!rect) continue;
+            const ww::UIRect r = rect->screenRectFor(window);
+            if (json.size() > 1) json += ",";
+            json += ww::Log::concat("{\"path\":\"", ww::Log::escaped(pathOf(b->object())), "\",\"x\":", r.min.x,
+                                    ",\"y\":", r.min.y, ",\"w\":", r.max.x - r.min.x, ",\"h\":", r.max.y - r.min.y,
+                                    "}");
+        }
+    }
+    json += "]";
+    return json.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int ww_preference_int(const char* key, int fallback) {
+    return ww::Prefs::getInt(key, fallback);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* ww_scene() {
+    static std::string name;
+    name = g_browserRun ? g_browserRun->engine.activeSceneName() : "";
+    return name.c_str();
+}
+
+}  // extern "C"
+#endif
 
 std::string defaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)

@@ -23,8 +23,9 @@ function chromiumPath() {
 
 export const viewport = { width: 1280, height: 720, hasTouch: true, isMobile: false, deviceScaleFactor: 1 };
 
-export async function startBrowser(buildDir = process.env.WW_WEB_BUILD ?? path.join(here, '../../build-web')) {
-  const server = await serve(buildDir, 0, { quiet: true });
+export async function startBrowser({ buildDir = process.env.WW_WEB_BUILD ?? path.join(here, '../../build-web'),
+                                     files = {} } = {}) {
+  const server = await serve(buildDir, 0, { quiet: true, files });
   const profile = mkdtempSync(path.join(tmpdir(), 'ww-chromium-'));
   const args = [
     '--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',

@@ -223,9 +223,18 @@ GLuint ScenePass::renderShadows(const glm::mat4& lightViewProj, GlFrameStats& st
     const glm::ivec4 now = movingCasterTexels(lightViewProj);
     const glm::ivec4 restore = frameMapCurrent_ ? unite(frameDirty_, now) : glm::ivec4(0, 0, shadowSize_, shadowSize_);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, stillMap_.fbo);
+#ifdef __EMSCRIPTEN__
+    // OpenGL ES copies no depth texels into a texture: blit between the maps.
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameMap_.fbo);
+    if (restore.z > 0 && restore.w > 0) {
+        const GLint x1 = restore.x + restore.z, y1 = restore.y + restore.w;
+        glBlitFramebuffer(restore.x, restore.y, x1, y1, restore.x, restore.y, x1, y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    }
+#else
     glBindTexture(GL_TEXTURE_2D, frameMap_.texture);
     if (restore.z > 0 && restore.w > 0)
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, restore.x, restore.y, restore.x, restore.y, restore.z, restore.w);
+#endif
     glBindFramebuffer(GL_FRAMEBUFFER, frameMap_.fbo);
     if (now.z > 0 && now.w > 0) {
         glEnable(GL_SCISSOR_TEST);
