@@ -9,6 +9,7 @@
 #include "platform/core/Random.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/sdl/SdlWindow.h"
+#include "platform/kits/Joystick.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
@@ -346,6 +347,15 @@ std::string pathOf(const ww::SceneObject& object) {
     return path;
 }
 
+void appendControl(std::string& json, const ww::Component& control, glm::vec2 window) {
+    const auto* rect = control.object().getComponent<ww::RectTransform>();
+    if (!rect) return;
+    const ww::UIRect r = rect->screenRectFor(window);
+    if (json.size() > 1) json += ",";
+    json += ww::Log::concat("{\"path\":\"", ww::Log::escaped(pathOf(control.object())), "\",\"x\":", r.min.x,
+                            ",\"y\":", r.min.y, ",\"w\":", r.max.x - r.min.x, ",\"h\":", r.max.y - r.min.y, "}");
+}
+
 int runInBrowser(std::unique_ptr<BrowserRun> owned) {
     BrowserRun& r = *owned;
     g_browserRun = &r;
@@ -368,24 +378,19 @@ int runInBrowser(std::unique_ptr<BrowserRun> owned) {
 // preference store holds. Neither changes anything.
 extern "C" {
 
-// The buttons that take a press now, as JSON: [{"path","x","y","w","h"}]
-// in CSS pixels of the canvas, y down.
-EMSCRIPTEN_KEEPALIVE const char* ww_buttons() {
+// The buttons that take a press now and the joysticks shown, as JSON:
+// [{"path","x","y","w","h"}] in CSS pixels of the canvas, y down. Nothing
+// while an advert holds the screen.
+EMSCRIPTEN_KEEPALIVE const char* ww_controls() {
     static std::string json;
     json = "[";
-    if (g_browserRun) {
+    if (g_browserRun && !g_browserRun->engine.suspended()) {
         ww::Engine& engine = g_browserRun->engine;
         const glm::vec2 window = engine.input().windowSize();
-        for (const ww::Button* b : engine.findAll<ww::Button>()) {
-            if (!b->interactable || !b->isActiveAndEnabled()) continue;
-            const auto* rect = b->object().getComponent<ww::RectTransform>();
-            if (!rect) continue;
-            const ww::UIRect r = rect->screenRectFor(window);
-            if (json.size() > 1) json += ",";
-            json += ww::Log::concat("{\"path\":\"", ww::Log::escaped(pathOf(b->object())), "\",\"x\":", r.min.x,
-                                    ",\"y\":", r.min.y, ",\"w\":", r.max.x - r.min.x, ",\"h\":", r.max.y - r.min.y,
-                                    "}");
-        }
+        for (const ww::Button* b : engine.findAll<ww::Button>())
+            if (b->interactable && b->isActiveAndEnabled()) appendControl(json, *b, window);
+        for (const ww::Joystick* j : engine.findAll<ww::Joystick>())
+            if (j->isActiveAndEnabled()) appendControl(json, *j, window);
     }
     json += "]";
     return json.c_str();
