@@ -30,6 +30,7 @@
 #include <emscripten.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -37,6 +38,7 @@
 #include <filesystem>
 #include <random>
 #include <system_error>
+#include <vector>
 
 namespace app {
 namespace {
@@ -308,7 +310,28 @@ struct BrowserRun {
     std::optional<Display> display;
     Clock::time_point last = Clock::now();
     long frame = 0;
+    // ?frame-stats=1: frame intervals and the game's share of them, in ms.
+    std::vector<double> intervals, work;
 };
+
+double median(std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// The browser draws on its own time: the interval between two frames is the
+// frame's cost as the player sees it (at most the display's rate), the work
+// the part spent in the game's code, WebGL calls included.
+void recordFrameStats(BrowserRun& r, double intervalMs, double workMs) {
+    constexpr std::size_t kWindow = 300;  // frames per line: five seconds at 60 fps
+    r.intervals.push_back(intervalMs);
+    r.work.push_back(workMs);
+    if (r.intervals.size() < kWindow) return;
+    ww::Log::info("Frame stats over ", kWindow, " frames in ", r.engine.activeSceneName(), ": median interval ",
+                  median(r.intervals), " ms, median work ", median(r.work), " ms");
+    r.intervals.clear();
+    r.work.clear();
+}
 
 // The page reads the exit code (a test waits for the bot's end this way).
 void endInBrowser(BrowserRun& r) {
@@ -328,6 +351,9 @@ void browserFrame(void* arg) {
     // A tab in the background gets no frames: the first one back is one long
     // step, which the engine clamps as it does any stall.
     r.engine.frame(std::chrono::duration<double>(now - r.last).count());
+    if (r.o.frameStats && r.frame > 0)
+        recordFrameStats(r, std::chrono::duration<double, std::milli>(now - r.last).count(),
+                         std::chrono::duration<double, std::milli>(Clock::now() - now).count());
     r.last = now;
     if (r.frame++ == 0) {
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - g_processStart).count();

@@ -3,7 +3,10 @@
 //   ?autoplay=1-3   the bot plays these levels (as --autoplay; its lines and
 //                   the exit code go to the console)
 //   ?seed=N         every random choice reproducible (as --seed)
+//   ?direct=1       with autoplay: each level starts straight in the garage,
+//                   locked or not (as --autoplay-direct)
 //   ?quality=low    low, high or auto, over the settings file's choice
+//   ?frame-stats=1  the console gets frame-time medians every 300 frames
 // The saved game lives in IndexedDB, mounted at /data by the page before
 // main() (web/pre.js); a settings.toml beside the page is copied to
 // /settings.toml when there is one.
@@ -71,6 +74,8 @@ void readSeed(app::AppOptions& o) {
 int main() {
     app::AppOptions o;
     o.autoplay = parameter("autoplay");
+    if (o.autoplay && parameter("direct") == "1") o.autoplayOptions.throughMenus = false;
+    o.frameStats = parameter("frame-stats") == "1";
     // A bot's coins are not the player's: without a data folder the run
     // keeps its preferences in memory, as on the desktop.
     if (!o.autoplay) o.dataDir = "/data";
