@@ -16,8 +16,6 @@ prefix=$(cd "$prefix" && pwd)
 work="$prefix/work"
 mkdir -p "$work" "$prefix/lib" "$prefix/include"
 
-
-
 cmake_build() {
   local name=$1 dir=$2
   shift 2

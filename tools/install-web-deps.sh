@@ -10,7 +10,8 @@ set -euo pipefail
 
 dest=${1:-build-web/src}
 
-packages=(emscripten chromium dpkg-dev xz-utils gzip)
+# tcl: SQLite makes its amalgamation with tclsh.
+packages=(emscripten chromium dpkg-dev xz-utils gzip tcl)
 
 # Source packages: name version sha256-of-the-.dsc. The header-only ones
 # (glm, fmt, spdlog, stb) are only include paths; the others are built by
@@ -62,21 +63,21 @@ for p in "${packages[@]}"; do
   fi
 done
 
+# A package is there when its stamp names the pinned version and hash.
+fetched() {
+  local name version sha
+  read -r name version sha <<<"$1"
+  [ "$(cat "$dest/$name.stamp" 2>/dev/null)" = "$name $version $sha" ]
+}
+
 need_sources=0
-for entry in "${sources[@]}"; do
-  read -r name version _ <<<"$entry"
-  [ -f "$dest/$name.stamp" ] || need_sources=1
-done
-for entry in "${debs[@]}"; do
-  read -r name _ _ <<<"$entry"
-  [ -f "$dest/$name.stamp" ] || need_sources=1
+for entry in "${sources[@]}" "${debs[@]}"; do
+  fetched "$entry" || need_sources=1
 done
 
-updated=0
-if ensure_deb_src; then
-  updated=1
-fi
-if [ ${#missing[@]} -gt 0 ] || { [ $need_sources -eq 1 ] && [ $updated -eq 1 ]; }; then
+ensure_deb_src || true
+# Source indexes are fetched only by an update that sees the deb-src lines.
+if [ ${#missing[@]} -gt 0 ] || [ $need_sources -eq 1 ]; then
   $sudo apt-get update -qq
 fi
 if [ ${#missing[@]} -gt 0 ]; then
@@ -96,8 +97,8 @@ check_sha() {
 mkdir -p "$dest"
 dest=$(cd "$dest" && pwd)
 for entry in "${sources[@]}"; do
+  fetched "$entry" && continue
   read -r name version sha <<<"$entry"
-  [ -f "$dest/$name.stamp" ] && continue
   work="$dest/$name.fetch"
   rm -rf "$work" "$dest/$name"
   mkdir -p "$work"
@@ -110,8 +111,8 @@ for entry in "${sources[@]}"; do
   rm -rf "$work"
 done
 for entry in "${debs[@]}"; do
+  fetched "$entry" && continue
   read -r name version sha <<<"$entry"
-  [ -f "$dest/$name.stamp" ] && continue
   work="$dest/$name.fetch"
   rm -rf "$work" "$dest/$name"
   mkdir -p "$work"

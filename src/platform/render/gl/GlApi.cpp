@@ -6,8 +6,7 @@ namespace ww::gl {
 
 bool hasExtension(const char* name) {
 #ifdef __EMSCRIPTEN__
-    // ES 3.0 has no glGetStringi list in Emscripten's binding of WebGL 2 that
-    // is cheaper than this one string; names carry the "GL_" prefix.
+    // Emscripten lists WebGL's extensions with the desktop's "GL_" prefix.
     const auto* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     if (!all) return false;
     const std::size_t n = std::strlen(name);
