@@ -21,7 +21,7 @@ const intoLevelOne = async (page) => {
   await g.tap(page, 'ObjectiveDialogue/Panel/OkButton');
 };
 
-test('touch through consent and the menus into level 1, with the HUD and touch controls on screen', async () => {
+test('touch through consent and the menus into level 1: HUD and touch controls on screen, two fingers at once', async () => {
   const page = await openPage(session);
   await waitForLine(page, /First frame drawn \d+ ms after start/);
   await intoLevelOne(page);
@@ -43,6 +43,16 @@ test('touch through consent and the menus into level 1, with the HUD and touch c
   assert.ok(m.shares.timer > 0.3, `the timer bar covers ${m.shares.timer} of its place (mean ${m.shares.timerMean})`);
   assert.ok(!page.lines.some((l) => /GL error|does not compile|does not link|pageerror/.test(l)),
             page.lines.filter((l) => /GL error|compile|link|pageerror/.test(l)).join('\n'));
+  // Two fingers at once: one holds the joystick over, the other taps pause.
+  const stick = await g.findControl(page, 'WalkingControls/Joystick');
+  const pause = await g.findControl(page, 'MenuButtons/PauseButton');
+  const walking = await page.touchscreen.touchStart(stick.x + stick.w / 2, stick.y + stick.h / 2);
+  await walking.move(stick.x + stick.w / 2, stick.y + 4);
+  await (await page.touchscreen.touchStart(pause.x + pause.w / 2, pause.y + pause.h / 2)).end();
+  await g.until(page, 'the pause dialog under the second finger',
+                () => g.findControl(page, 'PauseDialogue/Panel/ResumeButton'), 30000);
+  await walking.end();
+
   // Every commit is copied to IndexedDB in the background; the next test
   // reloads the page once the copy is done, as a player closing the tab
   // after the game said "saved".
