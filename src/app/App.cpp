@@ -16,6 +16,7 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
+#include "platform/services/Notices.h"
 #include "platform/services/Settings.h"
 #include "platform/services/WebPages.h"
 #include "art/AppIcon.h"
@@ -25,6 +26,8 @@
 #include "level/LevelData.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/GameScenes.h"
+#include "scenes/SharedArt.h"
+#include "state/SavedGameRepair.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -107,8 +110,9 @@ std::uint64_t seedRandom(const AppOptions& o) {
 
 // One line that says which run this log belongs to and how to replay it.
 void logRunStart(std::uint64_t seed, const std::filesystem::path& dir, bool inMemory) {
-    ww::Log::info("Wrenchworks ", versionText(), " run: seed ", seed, " (replay with --seed ", seed,
-                  "), data directory ", dir.string(), inMemory ? " (preferences kept in memory)" : "");
+    ww::Log::runStart(ww::Log::concat("Wrenchworks ", versionText(), " run: seed ", seed, " (replay with --seed ",
+                                      seed, "), data directory ", dir.string(),
+                                      inMemory ? " (preferences kept in memory)" : ""));
 }
 
 // The options that only mean something with a bot, or with its menu path.
@@ -143,15 +147,25 @@ void writeFrameLog(const std::string& path, const FrameLog& log, int& code) {
     code = 1;
 }
 
-void installPreferences(const std::filesystem::path& dir) {
+// True when this copy owns the saved game (holds its lock).
+bool installPreferences(const std::filesystem::path& dir) {
+    using Outcome = ww::SqlitePreferenceStore::Outcome;
     auto opened = ww::SqlitePreferenceStore::open(dir / "preferences.sqlite3");
     if (!opened.message.empty()) tell(opened.message);
     ww::Prefs::install(std::move(opened.store));
+    SavedGameRepair::run();
+    return opened.outcome == Outcome::opened || opened.outcome == Outcome::replacedCorrupt;
 }
+
+// Only the copy that owns the saved game writes (and rotates) the main log;
+// any other copy (a second one, a bot keeping its preferences in memory)
+// writes its own, so two copies never rotate one file under each other.
+// (Unused in the browser, whose log is the console.)
+[[maybe_unused]] std::string logFileName(bool ownsSavedGame) { return ownsSavedGame ? "wrenchworks.log" : "wrenchworks.second.log"; }
 
 // Whether the run goes on: a bot's run ends with its last level.
 bool running(ww::Engine& engine, const AppOptions& o, long frame) {
-    if (g_stop || (o.frames && frame >= *o.frames)) return false;
+    if (g_stop || ww::Notices::quitRequested() || (o.frames && frame >= *o.frames)) return false;
     const auto* bot = engine.findService<bot::AutoplayBot>();
     return !bot || !bot->finished();
 }
@@ -461,10 +475,6 @@ int run(const AppOptions& o) {
     const std::optional<std::filesystem::path> dataDir = prepareDataDir(o);
     if (!dataDir) return 2;
     const std::filesystem::path& dir = *dataDir;
-#ifndef __EMSCRIPTEN__
-    // In the browser the console is the log.
-    ww::Log::openFile((dir / "wrenchworks.log").string());
-#endif
     if (!loadSettings(o)) return 2;
     if (o.quality) {
         ww::Settings settings = ww::Settings::active();
@@ -475,10 +485,17 @@ int run(const AppOptions& o) {
     const std::uint64_t seed = seedRandom(o);
     const bool inMemory = autoplay && !o.dataDir;  // a bot's coins and unlocks are not the player's
     logRunStart(seed, dir, inMemory);
+    bool owner = false;
     if (inMemory)
         ww::Prefs::install(std::make_unique<ww::MemoryPreferenceStore>());
     else
-        installPreferences(dir);
+        owner = installPreferences(dir);
+    // The lines so far wait for the file, which is chosen by who owns the saved game.
+#ifndef __EMSCRIPTEN__
+    ww::Log::openFile((dir / logFileName(owner)).string());
+#else
+    (void)owner;  // in the browser the console is the log
+#endif
     if (o.headless) {
         // No browser from a headless run: say what would have opened.
         ww::WebPages::setLauncher([](const std::string& url) {
@@ -486,8 +503,16 @@ int run(const AppOptions& o) {
             return true;
         });
     }
+    // An output read through a pipe or FIFO whose reader left fails its
+    // write with a message instead of ending the game unseen.
+    std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
+
+    // A window shows the splash while the shared art is made; a headless run
+    // has no frames to keep smooth.
+    std::optional<scenes::SharedArtMaker> sharedArt;
+    if (!o.headless) sharedArt.emplace();
 
     int code = 0;
     {

@@ -290,6 +290,12 @@ void AutoplayBot::afterFrame() {
         engine_.input().releaseKey(ww::Key::Escape);
         escapeHeld_ = false;
     }
+    // Asked once a run, in whatever scene comes first: the bot plays on, as
+    // a player who wants the run's report would.
+    if (ww::SceneObject* question = engine_.find("QuitQuestion")) {
+        click(question->findInChildren("PlayOnButton"));
+        return;
+    }
     if (step_ == Step::menus) {
         stepMenus();
         return;

@@ -1,11 +1,8 @@
 #include "bot/CareerReport.h"
 
-#include <cerrno>
+#include "platform/core/OutputFile.h"
+
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
 namespace bot {
 namespace {
@@ -38,24 +35,7 @@ std::string careerReportJson(const CareerRun& run) {
 }
 
 std::string writeReportFile(const std::string& path, const std::string& text) {
-    const std::filesystem::path target(path);
-    std::filesystem::path partial = target;
-    partial += ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        if (!out) return "cannot create " + partial.string() + " (" + std::strerror(errno) + ")";
-        out << text;
-        out.flush();
-        if (!out) return "cannot write " + partial.string() + " (" + std::strerror(errno) + ")";
-    }
-    std::error_code ec;
-    std::filesystem::rename(partial, target, ec);
-    if (ec) {
-        const std::string why = ec.message();
-        std::filesystem::remove(partial, ec);
-        return "cannot put the report at " + path + " (" + why + ")";
-    }
-    return {};
+    return ww::writeOutputFile(path, text);
 }
 
 }  // namespace bot

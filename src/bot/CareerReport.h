@@ -30,9 +30,9 @@ struct CareerRun {
 
 std::string careerReportJson(const CareerRun& run);
 
-// Writes `text` to `path` through a file beside it that replaces it only
-// once complete, so a half-written report never stands. Empty on success,
-// else what went wrong.
+// Writes `text` to `path` as ww::OutputFile does ("-" for standard output;
+// devices and FIFOs in place; a regular file replaced only once complete).
+// Empty on success, else what went wrong.
 std::string writeReportFile(const std::string& path, const std::string& text);
 
 }  // namespace bot

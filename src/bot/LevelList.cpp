@@ -41,7 +41,13 @@ LevelListResult parseLevelList(std::string_view text, int levelCount) {
             r.levels.clear();
             return r;
         }
-        if (*first < 1 || *last > levelCount || *first > *last) {
+        if (*first > *last) {
+            r.error = "\"" + std::string(item) + "\" runs backwards: write the lower level first, as " +
+                      std::to_string(*last) + "-" + std::to_string(*first);
+            r.levels.clear();
+            return r;
+        }
+        if (*first < 1 || *last > levelCount) {
             r.error = "\"" + std::string(item) + "\" is outside the levels " + range;
             r.levels.clear();
             return r;

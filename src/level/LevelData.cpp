@@ -221,7 +221,9 @@ private:
     std::string readTestDrive(const toml::node& n, LevelDefinition& d) { return readBool(n, d.isTestDrive); }
 
     std::string readTime(const toml::node& node, LevelDefinition& def) {
-        const std::string expectation = "must be a number of seconds, 0 or more";
+        // A day: more is no level anyone plays, and 1e308 would be infinity as a float.
+        constexpr double kMaxSeconds = 86400.0;
+        const std::string expectation = "must be a number of seconds, 0 to 86400";
         double seconds = 0.0;
         if (const auto* i = node.as_integer())
             seconds = static_cast<double>(i->get());
@@ -230,7 +232,7 @@ private:
         else
             return expectation + got(node);
         // Written so that NaN fails too.
-        if (!(seconds >= 0.0 && std::isfinite(seconds))) return expectation;
+        if (!(seconds >= 0.0 && seconds <= kMaxSeconds)) return expectation;
         def.time = static_cast<float>(seconds);
         return {};
     }

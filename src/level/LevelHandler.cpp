@@ -6,6 +6,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
 #include "platform/kits/OrbitCamera.h"
+#include "platform/kits/VehicleController.h"
 #include "platform/prefs/PreferenceBatch.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/MeshRenderer.h"
@@ -367,6 +368,10 @@ void LevelHandler::showLight() {
 // --- Task completion -----------------------------------------------------------------
 
 void LevelHandler::taskCompleted() {
+    if (failed_) {
+        ww::Log::warn("LevelHandler: taskCompleted after level ", currentLevel, " failed ignored");
+        return;
+    }
     // A second report after the last task (the parking spot entered twice
     // before it hides itself) would tick past the list and reopen the
     // level-complete dialog.
@@ -395,6 +400,7 @@ void LevelHandler::taskCompleted() {
 // --- Test drive --------------------------------------------------------------------------
 
 void LevelHandler::AllowTestDrive() {
+    driveUnderWay_ = true;
     if (uiHandlerScript) uiHandlerScript->checkPointAlert();
     setActive(controls1, false, "controls1");
     setActive(controls2, true, "controls2");
@@ -409,6 +415,11 @@ void LevelHandler::AllowTestDrive() {
     setActive(Cars, false, "Cars");
     setActive(myPlayer, false, "myPlayer");
     setActive(newPosition, false, "newPosition");
+}
+
+void LevelHandler::levelFailed() {
+    failed_ = true;
+    if (auto* car = driveCar ? driveCar->getComponent<ww::VehicleController>() : nullptr) car->driverInput = false;
 }
 
 // --- Tool-button relays ------------------------------------------------------------------

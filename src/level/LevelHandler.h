@@ -113,6 +113,13 @@ public:
     void taskCompleted();
     // The mechanic reached the driving marker: walking gives way to driving.
     void AllowTestDrive();
+    // From AllowTestDrive on: the car, not the mechanic, is being driven.
+    // ISDriveModeOn is set earlier, as the walk to the driving marker begins.
+    bool driveUnderWay() const { return driveUnderWay_; }
+    // The level failed: the car stops answering the driver, and a task
+    // finished after this (the car parked anyway) ticks nothing and unlocks
+    // nothing.
+    void levelFailed();
 
     // Tool-button relays: each forwards to the same-row handler of the
     // PlayerControl on myPlayer, so one button binding serves whichever
@@ -137,6 +144,9 @@ protected:
     void everyFrame() override;
 
 private:
+    bool driveUnderWay_ = false;
+    bool failed_ = false;
+
     void setLevel();
     void setCar();
     ww::Transform* containerFor(std::int32_t taskCode) const;

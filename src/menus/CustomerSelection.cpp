@@ -7,8 +7,11 @@
 #include "platform/prefs/PreferenceBatch.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/Text.h"
+#include "state/CustomerTime.h"
 #include "state/MyPlayerPrefs.h"
+#include "state/PlayerOptions.h"
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -42,6 +45,25 @@ std::span<const ww::Operation> CustomerSelection::operations() const {
 std::int32_t CustomerSelection::billOf(int customerno) {
     const Customer* c = customer(customerno);
     return c ? c->bill : 0;
+}
+
+namespace {
+
+// "Time 3:20"; "No time limit" with the timer off.
+std::string timeLine(int customerno) {
+    if (!PlayerOptions::countdownOn()) return "No time limit";
+    const auto base = timeLimitForBill(CustomerSelection::billOf(customerno));
+    if (!base) return {};
+    const long seconds = std::lround(*base * PlayerOptions::timeLimitFactor());
+    const std::string ss = std::to_string(seconds % 60);
+    return "Time " + std::to_string(seconds / 60) + ":" + (ss.size() < 2 ? "0" + ss : ss);
+}
+
+}  // namespace
+
+void CustomerSelection::onEnable() {
+    for (std::size_t i = 0; i < timeTexts.size(); ++i)
+        if (timeTexts[i]) timeTexts[i]->setText(timeLine(static_cast<int>(i)));
 }
 
 void CustomerSelection::beforeFirstFrame() {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace ww {
 class Text;
@@ -18,6 +19,9 @@ class CustomerSelection : public ww::Component {
 public:
     std::int32_t Customers_reward = 0;  // the bill of the customer chosen last
     ww::Ref<ww::Text> CoinsText;        // the coin total
+    // Per customer, the time the level will give, under the timer option in
+    // force each time the dialogue opens.
+    std::vector<ww::Ref<ww::Text>> timeTexts;
 
     // Bill of customer 0, 1 or 2; 0 for any other number.
     static std::int32_t billOf(int customerno);
@@ -29,5 +33,6 @@ public:
     std::span<const ww::Operation> operations() const override;
 
 protected:
+    void onEnable() override;
     void beforeFirstFrame() override;
 };

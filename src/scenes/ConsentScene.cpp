@@ -7,6 +7,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FocusNavigator.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/UiBuild.h"
 
@@ -21,8 +22,9 @@ constexpr const char* kExplanation =
     "Wrenchworks shows advertisements between menus and before levels, and offers short videos "
     "that unlock outfits, stickers and paints. They come from a local stand-in service: nothing "
     "is sent over the network.\n\n"
-    "Your coins, unlocked levels, purchases, volumes and this choice are kept on this computer "
-    "only. Accept to allow personalised advertisements; Decline to be asked again next time.";
+    "Your coins, unlocked levels, purchases and volumes are kept on this computer only. The "
+    "advertisements are the same whichever you choose. Accept and this question is not asked "
+    "again; Decline and it is asked again the next time the game starts.";
 
 }  // namespace
 
@@ -37,6 +39,8 @@ void buildConsentScene(ww::Scene& scene) {
     canvas.addComponent<ww::FocusNavigator>();  // arrows or D-pad, then Enter or A
     ui::image(ui::fill(e, canvas, "Background"), kBackground);
     auto& card = ui::element(e, canvas, "Card", {0.5f, 0.5f}, {0.0f, 0.0f}, {820.0f, 520.0f});
+    // Smaller rather than cut off under a large interface size.
+    card.getComponent<ww::RectTransform>()->shrinkToFit = true;
     ui::image(card, sprites.panel, glm::vec4(1.0f), true);
 
     auto& title = ui::element(e, card, "Title", {0.5f, 0.0f}, {0.0f, 26.0f}, {760.0f, 66.0f});
@@ -56,6 +60,7 @@ void buildConsentScene(ww::Scene& scene) {
                           {220.0f, 70.0f}, sprites.pillButton, art::palette::steelBlue),
                consent, "pirvacypolicy");
     ui::webPageNotice(e, canvas);
+    ui::savedGameNotices(e, {0.5f, 0.0f}, {0.0f, 16.0f});
 }
 
 }  // namespace scenes

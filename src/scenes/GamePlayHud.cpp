@@ -148,6 +148,7 @@ void buildDialogs(Engine& e, SceneObject& canvas, SceneObject& top, Hud& hud) {
 
     hud.levelComplete =
         &ui::element(e, canvas, "LevelCompleteDialogue", {0.5f, 0.5f}, vec2(0.0f), {640.0f, 380.0f});
+    hud.levelComplete->getComponent<ww::RectTransform>()->shrinkToFit = true;
     ui::image(*hud.levelComplete, sprites.panel, vec4(1.0f), true);
     // A heading band clear of the panel's rim, as the other dialogs have.
     SceneObject& heading =
@@ -168,6 +169,7 @@ void buildDialogs(Engine& e, SceneObject& canvas, SceneObject& top, Hud& hud) {
     // Sized to the longest job list, with a heading and the list inset
     // from the rim.
     hud.objectivePanel = &ui::element(e, canvas, "ObjectivePanel", {0.5f, 0.5f}, vec2(0.0f), {600.0f, 236.0f});
+    hud.objectivePanel->getComponent<ww::RectTransform>()->shrinkToFit = true;
     ui::image(*hud.objectivePanel, sprites.panel);
     SceneObject& panelHeading =
         ui::element(e, *hud.objectivePanel, "Heading", {0.5f, 0.0f}, {0.0f, 18.0f}, {540.0f, 50.0f});
@@ -192,6 +194,8 @@ SceneObject& modalDialog(Engine& e, SceneObject& canvas, const char* name, const
     SceneObject& dialog = ui::fill(e, canvas, name);
     ui::image(ui::fill(e, dialog, "Shade"), kShade, true);
     panel = &ui::element(e, dialog, "Panel", {0.5f, 0.5f}, vec2(0.0f), size);
+    // As the menu's dialogs: smaller rather than cut off under a large interface size.
+    panel->getComponent<ww::RectTransform>()->shrinkToFit = true;
     ui::image(*panel, art::uiSprites().panel, vec4(1.0f), true);
     SceneObject& heading = ui::element(e, *panel, "Title", {0.5f, 0.0f}, {0.0f, 18.0f}, {size.x - 40.0f, 56.0f});
     ui::text(e, heading, "Text", title, 36.0f).bold = true;
@@ -306,6 +310,7 @@ void buildLevelEndButtons(Engine& e, SceneObject& canvas, Hud& hud) {
 void buildStoreDialog(Engine& e, SceneObject& canvas, Hud& hud) {
     const art::UiSprites& sprites = art::uiSprites();
     hud.storeDialogue = &ui::element(e, canvas, "StoreDialogue", {0.5f, 0.5f}, vec2(0.0f), {540.0f, 340.0f});
+    hud.storeDialogue->getComponent<ww::RectTransform>()->shrinkToFit = true;
     ui::image(*hud.storeDialogue, sprites.panel, vec4(1.0f), true);
     SceneObject& heading =
         ui::element(e, *hud.storeDialogue, "Title", {0.5f, 0.0f}, {0.0f, 18.0f}, {460.0f, 56.0f});
@@ -374,6 +379,8 @@ void buildHud(Engine& e, Hud& hud) {
     // controls at the bottom; over every dialog, since a level's end is one.
     // Grown in full: at 150 % it still ends above the controls.
     ui::captions(e, canvasObject, {0.5f, 0.0f}, {0.0f, 196.0f});
+    // Between the stick and the repair buttons, clear of the tool row at the top.
+    ui::savedGameNotices(e, {0.5f, 1.0f}, {0.0f, -96.0f});
 }
 
 }  // namespace scenes

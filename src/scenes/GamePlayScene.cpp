@@ -184,45 +184,64 @@ Transform& positionContainer(Engine& e, const char* name,
     return container.transform();
 }
 
+// Working positions of different jobs stand at least this far apart along
+// the car's length or across it: a job ends with the mechanic on its
+// position and the next job's marker appearing at once, so he must never
+// stand inside another job's marker (its half width plus his radius, and
+// some margin).
+constexpr float kMarkerTriggerWidth = 1.2f;
+constexpr float kClearOfMarker = kMarkerTriggerWidth / 2.0f + kMechanicRadius + 0.1f;
+
 void buildPositions(Engine& e, Built& b) {
     const Footprint f = garageFootprint();
     const float side = f.halfWidth + kWorkingGap;
     const float nose = f.front + kWorkingGap + 0.2f;  // bumpers stand out of the nose
     const float tail = f.rear - kWorkingGap - 0.2f;
+    // The front corners, outside the lift's front posts.
+    const float corner = side + 0.6f;
     const vec3 leftFront{-side, 0.0f, f.frontAxle}, rightFront{side, 0.0f, f.frontAxle};
     const vec3 leftRear{-side, 0.0f, f.rearAxle}, rightRear{side, 0.0f, f.rearAxle};
     auto inward = [](vec3 p) { return vec3(0.0f, 0.0f, p.z); };
+    auto ahead = [](vec3 p) { return vec3(p.x, 0.0f, 0.0f); };
     b.positions[0] = &positionContainer(e, "wheelPositions",
                                         {{leftFront, inward(leftFront)},
                                          {rightFront, inward(rightFront)},
                                          {leftRear, inward(leftRear)},
                                          {rightRear, inward(rightRear)}});
+    // The rear quarters, the nose from a step back (where the lamps and the
+    // engine are worked on) and the tail.
+    const float quarter = f.rearAxle - kClearOfMarker;
     b.positions[1] = &positionContainer(e, "paintPositions",
-                                        {{{-side, 0.0f, 0.0f}, vec3(0.0f)},
-                                         {{side, 0.0f, 0.0f}, vec3(0.0f)},
-                                         {{0.0f, 0.0f, nose}, vec3(0.0f)},
+                                        {{{-side, 0.0f, quarter}, vec3(0.0f, 0.0f, quarter)},
+                                         {{side, 0.0f, quarter}, vec3(0.0f, 0.0f, quarter)},
+                                         {{0.0f, 0.0f, nose + kClearOfMarker}, vec3(0.0f)},
                                          {{0.0f, 0.0f, tail}, vec3(0.0f)}});
-    b.positions[2] =
-        &positionContainer(e, "dentingPositions",
-                           {{{-side, 0.0f, f.frontAxle + 0.6f}, vec3(0.0f, 0.0f, f.frontAxle + 0.6f)},
-                            {{side, 0.0f, f.frontAxle + 0.6f}, vec3(0.0f, 0.0f, f.frontAxle + 0.6f)},
-                            {{0.9f, 0.0f, nose}, vec3(0.9f, 0.0f, 0.0f)}});
+    // The front wings ahead of the wheels, and the front right corner.
+    const float wing = f.frontAxle + kClearOfMarker;
+    b.positions[2] = &positionContainer(e, "dentingPositions",
+                                        {{{-side, 0.0f, wing}, vec3(0.0f, 0.0f, wing)},
+                                         {{side, 0.0f, wing}, vec3(0.0f, 0.0f, wing)},
+                                         {{corner, 0.0f, nose}, vec3(f.halfWidth, 0.0f, f.front)}});
     // Child 0 beside the stickers of car child 3 (-x), child 1 beside those of car child 4 (+x).
     b.positions[3] = &positionContainer(e, "stickeringPositions",
                                         {{{-side, 0.0f, f.stickerZ}, vec3(0.0f, 0.0f, f.stickerZ)},
                                          {{side, 0.0f, f.stickerZ}, vec3(0.0f, 0.0f, f.stickerZ)}});
-    b.positions[4] =
-        &positionContainer(e, "engineRepairingPositions",
-                           {{{0.0f, 0.0f, nose}, vec3(0.0f)},
-                            {{-side, 0.0f, f.frontAxle + 0.9f}, vec3(0.0f, 0.0f, f.frontAxle + 0.9f)}});
-    // Child 0 in front of light 1 (-x), child 1 in front of light 0 (+x).
+    // The nose, between the lamps' positions, and the front left corner.
+    b.positions[4] = &positionContainer(e, "engineRepairingPositions",
+                                        {{{0.0f, 0.0f, nose}, vec3(0.0f)},
+                                         {{-corner, 0.0f, nose}, vec3(-f.halfWidth, 0.0f, f.front)}});
+    // Child 0 in front of light 1 (-x), child 1 in front of light 0 (+x),
+    // each a step outboard so the engine's position between them stays clear.
+    const float lamp = std::max(f.lightX, kClearOfMarker);
     b.positions[5] = &positionContainer(e, "lightRepairingPositions",
-                                        {{{-f.lightX, 0.0f, nose}, vec3(-f.lightX, 0.0f, 0.0f)},
-                                         {{f.lightX, 0.0f, nose}, vec3(f.lightX, 0.0f, 0.0f)}});
-    // By the driver's door on either side.
+                                        {{{-lamp, 0.0f, nose}, ahead({-lamp, 0.0f, nose})},
+                                         {{lamp, 0.0f, nose}, ahead({lamp, 0.0f, nose})}});
+    // By the driver's door on either side, a step further out than the
+    // stickers' and wheels' positions.
+    const float door = side + kClearOfMarker;
     b.positions[6] = &positionContainer(
         e, "drivingPosition",
-        {{{-side, 0.0f, 0.3f}, vec3(0.0f, 0.0f, 0.3f)}, {{side, 0.0f, 0.3f}, vec3(0.0f, 0.0f, 0.3f)}});
+        {{{-door, 0.0f, 0.3f}, vec3(0.0f, 0.0f, 0.3f)}, {{door, 0.0f, 0.3f}, vec3(0.0f, 0.0f, 0.3f)}});
 }
 
 // --- Marker, shelf ---------------------------------------------------------------------
@@ -232,7 +251,7 @@ void buildMarker(Engine& e, Built& b) {
     auto& trigger = b.marker->addComponent<ww::BoxCollider>();
     trigger.isTrigger = true;
     trigger.center = {0.0f, 1.0f, 0.0f};
-    trigger.size = {1.2f, 2.0f, 1.2f};
+    trigger.size = {kMarkerTriggerWidth, 2.0f, kMarkerTriggerWidth};
     b.markerTask = &b.marker->addComponent<manageTask>();
     art::buildTaskMarkerVisual(e, b.marker);
     b.marker->setActive(false);

@@ -293,6 +293,7 @@ void buildMainMenuScene(ww::Scene& scene) {
     // Last, so that it covers every panel while a level loads.
     buildLoading(e, m);
     ui::webPageNotice(e, *m.canvas);
+    ui::savedGameNotices(e, {0.5f, 0.0f}, {0.0f, 84.0f});
     for (ww::Transform* button : levels.getComponent<levelSelectionHandler>()->levels->transform().children())
         if (auto* start = button->object().getComponent<startLevel>()) start->loading = m.loading;
     m.loading->setActive(false);

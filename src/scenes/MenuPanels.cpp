@@ -151,7 +151,7 @@ void markOutfit(SceneObject& row, std::function<int()> worn) {
 void placePreview(SceneObject& turntable) {
     ww::Camera* camera = ww::Camera::main();
     if (!camera) {
-        ww::Log::warn("MenuPanels: no camera renders yet, so the mechanic preview stands at the origin");
+        ww::Log::warn("MenuPanels: no camera renders, so the mechanic preview stands at the origin");
         return;
     }
     const ww::Transform& eye = camera->transform();
@@ -167,6 +167,14 @@ void placePreview(SceneObject& turntable) {
     turntable.transform().setPositionAndRotation(feet, facing);
 }
 
+// Stands its object with placePreview when it first shows: cameras count
+// only once enabled, so while the scene is being built there is none to
+// stand in front of.
+class PreviewStand : public ww::Component {
+protected:
+    void beforeFirstFrame() override { placePreview(object()); }
+};
+
 struct Previews {
     SceneObject* male = nullptr;
     SceneObject* female = nullptr;
@@ -175,7 +183,7 @@ struct Previews {
 Previews buildPreviews(Engine& e, SceneObject& panel, const art::MechanicMaterials& his,
                        const art::MechanicMaterials& hers) {
     SceneObject& turntable = e.createObject("Turntable", &panel);
-    placePreview(turntable);
+    turntable.addComponent<PreviewStand>();
     SceneObject& spin = e.createObject("Spin", &turntable);
     auto turn = std::make_shared<ww::PropertyClip>("PreviewTurn", kTurnSeconds, true);
     turn->addKey("", ww::PropertyClip::Property::LocalEuler, 0.0f, vec3(0.0f));
@@ -295,12 +303,11 @@ SceneObject& buildCustomerPanel(Engine& e, SceneObject& canvas, const MenuRefs& 
     struct Customer {
         const char* name;
         const char* car;
-        const char* time;  // the level's time limit for this bill
     };
     static constexpr Customer kCustomers[] = {
-        {"Mrs. Doyle", "No hurry, dear.", "5:00"},
-        {"Mr. Osei", "Need it by lunch.", "3:20"},
-        {"Ms. Varga", "Race day. Now!", "2:50"},
+        {"Mrs. Doyle", "No hurry, dear."},
+        {"Mr. Osei", "Need it by lunch."},
+        {"Ms. Varga", "Race day. Now!"},
     };
     for (int i = 0; i < 3; ++i) {
         const Customer& c = kCustomers[i];
@@ -316,7 +323,8 @@ SceneObject& buildCustomerPanel(Engine& e, SceneObject& canvas, const MenuRefs& 
         line("Name", c.name, 30.0f, 26.0f)->bold = true;
         line("Says", c.car, 76.0f, 20.0f);
         line("Bill", std::to_string(CustomerSelection::billOf(i)) + " coins", 116.0f, 28.0f)->color = kTitle;
-        line("Time", std::string("Time ") + c.time, 170.0f, 22.0f);
+        // Written by the dialogue as it opens, under the timer option then in force.
+        customers.timeTexts.emplace_back(line("Time", "", 170.0f, 22.0f));
     }
     ui::mainActions(panel, {card->findInChildren("Customer0")});
     SceneObject& skip = pill(e, *card, "SkipButton", "Skip", {0.5f, 1.0f}, {0.0f, -26.0f}, {190.0f, 60.0f}, kBack);

@@ -12,13 +12,6 @@
 namespace scenes {
 namespace {
 
-// Synthesising the music loops takes a noticeable moment: do it once, and
-// let every later scene share the immutable clips.
-const std::vector<ww::AudioClipPtr>& clips() {
-    static const std::vector<ww::AudioClipPtr> all = art::makeAllSounds();
-    return all;
-}
-
 ww::Ref<ww::AudioSource>& fieldFor(soundManagerGamePlay& s, art::Cue cue) {
     switch (cue) {
         case art::Cue::ButtonClick:
@@ -57,10 +50,17 @@ ww::Ref<ww::AudioSource>& fieldFor(soundManagerGamePlay& s, art::Cue cue) {
 
 }  // namespace
 
+// Synthesising the music loops takes a noticeable moment: do it once, and
+// let every later scene share the immutable clips.
+const std::vector<ww::AudioClipPtr>& sharedSoundClips() {
+    static const std::vector<ww::AudioClipPtr> all = art::makeAllSounds();
+    return all;
+}
+
 soundManagerGamePlay& buildSoundManager(ww::Engine& e, ww::SceneObject* parent) {
     ww::SceneObject& root = e.createObject("SoundManager", parent);
     auto& manager = root.addComponent<soundManagerGamePlay>();
-    const std::vector<ww::AudioClipPtr>& all = clips();
+    const std::vector<ww::AudioClipPtr>& all = sharedSoundClips();
     for (art::Cue cue : art::allCues()) {
         const auto index = static_cast<std::size_t>(cue);
         ww::SceneObject& holder = e.createObject(std::string(art::cueName(cue)), &root);

@@ -8,6 +8,10 @@
 // The clips are synthesised once per process, on the first call, and shared
 // by every scene built afterwards.
 
+#include "platform/audio/AudioClip.h"
+
+#include <vector>
+
 namespace ww {
 class Engine;
 class SceneObject;
@@ -18,5 +22,8 @@ class soundManagerGamePlay;
 namespace scenes {
 
 soundManagerGamePlay& buildSoundManager(ww::Engine& e, ww::SceneObject* parent = nullptr);
+
+// Every cue's clip, in cue order, made on the first call (from any thread).
+const std::vector<ww::AudioClipPtr>& sharedSoundClips();
 
 }  // namespace scenes

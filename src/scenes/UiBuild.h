@@ -54,6 +54,11 @@ void releasesPointersWhenClosing(ww::SceneObject& dialog, const char* closingCli
 // The note that says a web page could not be opened, on top of `canvas`
 // (build it after everything else there).
 ww::SceneObject& webPageNotice(ww::Engine& e, ww::SceneObject& canvas);
+// The saved-game notes (a second copy, a store that cannot be written, a
+// damaged store set aside, a failed write) and the quit question, on a canvas
+// of their own over everything else in the scene; the bar's pivot is on
+// `anchor`.
+void savedGameNotices(ww::Engine& e, glm::vec2 anchor, glm::vec2 position);
 // The label that button() puts on a button.
 ww::Text& label(ww::SceneObject& button);
 

@@ -57,7 +57,13 @@ ww::ActionMap StoredControls::load() {
     std::vector<std::string_view> chosen;
     for (const ww::ActionInfo& a : ww::ActionMap::actionTable()) {
         auto controls = storedControls(a.name);
-        if (controls && map.assign(a.name, *controls).empty()) chosen.push_back(a.name);
+        if (!controls) continue;
+        if (const std::string why = map.assign(a.name, *controls); !why.empty()) {
+            ww::Log::warn("Preferences: the stored binding of ", a.name, " (", ww::ActionMap::describe(*controls),
+                          ") is ignored: it ", why);
+            continue;
+        }
+        chosen.push_back(a.name);
     }
     for (bool clash = true; clash;) {
         clash = false;

@@ -1,6 +1,7 @@
 #include "ui/uiHandler.h"
 
 #include "ads/AdManager.h"
+#include "level/LevelData.h"
 #include "level/LevelHandler.h"
 #include "platform/anim/Animation.h"
 #include "platform/core/Engine.h"
@@ -15,12 +16,14 @@
 #include "state/PlayerOptions.h"
 #include "state/MyGameConstants.h"
 #include "state/CoinMath.h"
+#include "state/CustomerTime.h"
 #include "state/MyPlayerPrefs.h"
 #include "ui/soundManagerGamePlay.h"
 
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 
 namespace {
@@ -81,6 +84,27 @@ void playClip(ww::SceneObject* object, std::string_view clip, const char* what) 
 }
 
 AdManager* adFacade() { return AdManager::find(); }
+
+// Whether `flow` is the built-in level's own job list, which the fixed texts describe.
+bool playsBuiltInJobs(int levelIndex, const std::vector<std::int32_t>& flow) {
+    // Any car number passes: only the jobs are compared.
+    static const LevelDataResult builtIn = LevelData::builtIn(std::numeric_limits<int>::max());
+    if (!builtIn.ok() || levelIndex < 0 || levelIndex >= LevelData::kLevelCount) return true;
+    return builtIn.data->level(levelIndex).tasksFlow == flow;
+}
+
+// One line per job, in the fixed lists' style: a space before each name.
+std::string jobList(const std::vector<std::int32_t>& flow) {
+    static constexpr const char* kJobs[] = {"Wheel Repair", "Painting",     "Denting",   "Stickering",
+                                            "Engine Repair", "Light Repair", "Test Drive"};
+    std::string list;
+    for (const std::int32_t code : flow) {
+        if (code < 1 || code > static_cast<std::int32_t>(std::size(kJobs))) continue;
+        if (!list.empty()) list += "\n";
+        list += std::string(" ") + kJobs[code - 1];
+    }
+    return list;
+}
 
 }  // namespace
 
@@ -149,12 +173,7 @@ void uiHandler::beforeFirstFrame() {
 // A dearer customer gives less time; any other bill keeps the scene's limit.
 // The relaxed timer stretches whichever limit applies; the bill stays.
 void uiHandler::setTimeLimitFromBill() {
-    switch (ww::Prefs::getInt(MyPlayerPrefs::Customerbill, 0)) {
-        case 500: totaltime = 300.0f; break;
-        case 750: totaltime = 200.0f; break;
-        case 1000: totaltime = 170.0f; break;
-        default: break;
-    }
+    if (const auto limit = timeLimitForBill(ww::Prefs::getInt(MyPlayerPrefs::Customerbill, 0))) totaltime = *limit;
     totaltime *= PlayerOptions::timeLimitFactor();
     timepassed = totaltime;
     countdownOn_ = PlayerOptions::countdownOn();
@@ -199,7 +218,11 @@ void uiHandler::showObjective() {
     objectiveDialogueShown = true;
     hideControls();
     if (auto* s = sound()) s->dialogueBoxSound();
-    if (currentLevel >= 0 && currentLevel < kLevelCount) {
+    const LevelHandler* l = level("job list");
+    if (l && !playsBuiltInJobs(currentLevel, l->taskFlowArr)) {
+        // Level data from a file: the fixed lists would name the built-in level's jobs.
+        if (obj2Text) obj2Text->setText(jobList(l->taskFlowArr));
+    } else if (currentLevel >= 0 && currentLevel < kLevelCount) {
         std::string& tasks = levelTexts[static_cast<std::size_t>(currentLevel)];
         tasks = withLineBreaks(std::move(tasks));
         if (obj2Text) obj2Text->setText(tasks);
@@ -236,6 +259,8 @@ void uiHandler::setImages() {
 }
 
 void uiHandler::okButtonClicked() {
+    if (objectiveConfirmed_) return;
+    objectiveConfirmed_ = true;
     if (auto* s = sound()) {
         s->playButtonClickedSound();
         s->dialogueBoxSound();
@@ -283,7 +308,9 @@ void uiHandler::showControls() {
         return;
     }
     const LevelHandler* l = level("control visibility");
-    if (l && l->ISDriveModeOn) {
+    // The car's controls once the car is being driven; on the walk to the
+    // driving marker the mechanic still needs his own.
+    if (l && l->driveUnderWay()) {
         setActive(controls[1], false, "controls[1]");
         setActive(controls[2], false, "controls[2]");
         return;
@@ -365,6 +392,9 @@ void uiHandler::showLevelFailDialogue() {
     setActive(objDialogueToShowLater, false, "objDialogueToShowLater");
     if (islevelComplete) return;
     islevelFailed = true;
+    // The car stops with the level: a drive finished under the dialog would
+    // still unlock the next level.
+    if (LevelHandler* l = level("level failed")) l->levelFailed();
     if (auto* s = sound()) {
         s->playGp(false);
         s->playLevelFail();
@@ -465,6 +495,7 @@ void uiHandler::obj2DialogueButtonDown() { setActive(objDialogueToShowLater, tru
 void uiHandler::obj2DialogueButtonUp() { setActive(objDialogueToShowLater, false, "objDialogueToShowLater"); }
 
 void uiHandler::storeButtonUp() {
+    storeClosing_ = false;
     if (auto* s = sound()) {
         s->playButtonClickedSound();
         s->dialogueBoxSound();
@@ -473,6 +504,8 @@ void uiHandler::storeButtonUp() {
 }
 
 void uiHandler::crossClicked2() {
+    if (storeClosing_) return;
+    storeClosing_ = true;
     if (auto* s = sound()) {
         s->playButtonClickedSound();
         s->dialogueBoxSound();

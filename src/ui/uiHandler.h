@@ -137,8 +137,8 @@ public:
     void checkPointAlert();  // "Pass through all the checkpoints to reach the destination", 6 s
     void hideBar();
     // Shows every control group, then hides those the situation does not
-    // use: walking and repair while driving; driving otherwise, and repair
-    // unless the mechanic is in repair mode.
+    // use: walking and repair while the car is driven; driving otherwise,
+    // and repair unless the mechanic is in repair mode.
     void showControls();
     void hideControls();
     void showLoading();
@@ -146,14 +146,16 @@ public:
     void showObjective();
     // One icon per check-list row from the level's task codes (1..7).
     void setImages();
-    // OK of the objective dialog: music, timer and controls start.
+    // OK of the objective dialog: music, timer and controls start. Once: a
+    // second Enter while the dialog slides away does nothing.
     void okButtonClicked();
 
     // --- Level end, pause and dialogs ---
     // Once, and never after the level failed: stops the timer, pays the bill
     // and opens the dialog; a rewarded video is asked for 0.3 s later.
     void showLevelCompleteDialogue();
-    // Once the time is up, unless the level was completed first.
+    // Once the time is up, unless the level was completed first; the car
+    // stops answering the driver and nothing finished later counts.
     void showLevelFailDialogue();
     void showPauseDialogue();
     // Closes the pause dialog and counts back in, one real second per step.
@@ -164,6 +166,7 @@ public:
     void obj2DialogueButtonDown();
     void obj2DialogueButtonUp();
     void storeButtonUp();
+    // Closes the store with its clip; once until the store opens again.
     void crossClicked2();
     void hideStoreDialogue();
     // The button on controls[14]: interactable or not, its animation played
@@ -200,4 +203,6 @@ private:
 
     bool reportedNoSound_ = false;
     bool countdownOn_ = true;  // false while the player has the timer off
+    bool objectiveConfirmed_ = false;
+    bool storeClosing_ = false;
 };

@@ -4,6 +4,8 @@
 #include "platform/prefs/SqlitePreferenceStore.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -139,6 +141,39 @@ TEST_F(ExecutableTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
     EXPECT_NE(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("cannot write the screenshot /dev/full"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("written to /dev/full"), std::string::npos) << r.output;
+}
+
+// The outputs a player names go through the same writer: standard output and
+// FIFOs are written in place, a link keeps pointing at its replaced target.
+TEST_F(ExecutableTest, ReportAndScreenshotNeverReplaceWhatTheyAreSentTo) {
+    const fs::path fifo = dir / "shot.fifo", link = dir / "report-link.json", real = dir / "report.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    fs::create_symlink("report.json", link);
+    const std::string bot = " --headless --seed 5 --autoplay 1 ";
+
+    RunResult toStdout = runShell(std::string(WW_EXECUTABLE) + bot + "--report - 2>/dev/null");
+    RunResult framesToStdout =
+        runShell(std::string(WW_EXECUTABLE) + " --headless --frames 3 --frame-log - " + dataDir() + " 2>/dev/null");
+    RunResult toLink = runGame(bot + "--report " + link.string());
+    // The reader takes everything, so the game's writes never meet a closed pipe.
+    RunResult toFifo = runShell("cat " + fifo.string() + " > " + (dir / "read.png").string() + " & " +
+                                WW_EXECUTABLE + " --headless --frames 2 --screenshot " + fifo.string() + " " + dataDir() +
+                                "; wait");
+    std::ifstream png(dir / "read.png", std::ios::binary);
+    std::string signature(8, '\0');
+    png.read(signature.data(), 8);
+
+    EXPECT_EQ(toStdout.status, 0) << toStdout.output;
+    EXPECT_NE(toStdout.output.find("{\"levels\":[{\"level\":1,\"result\":\"completed\""), std::string::npos)
+        << toStdout.output;
+    EXPECT_EQ(framesToStdout.status, 0) << framesToStdout.output;
+    EXPECT_NE(framesToStdout.output.find("# frame\tms\tscene\n0\t"), std::string::npos) << framesToStdout.output;
+    EXPECT_EQ(toLink.status, 0) << toLink.output;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(real)));
+    EXPECT_EQ(toFifo.status, 0) << toFifo.output;
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(signature, "\x89PNG\r\n\x1a\n");
 }
 
 TEST_F(ExecutableTest, FrameLogHasOneLineAFrameWithItsTimeAndScene) {

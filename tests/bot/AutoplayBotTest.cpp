@@ -106,6 +106,30 @@ TEST_F(AutoplayBotTest, FinishesALevelWithEveryOptionOnAndWalkingRebound) {
     EXPECT_EQ(captions->caption(), "[Fanfare: level complete]");
 }
 
+// Through the menus at the largest interface size, in the smallest window
+// and a large one, both mechanics: the bot presses each button where it is
+// drawn (the female one passes the customer dialog too).
+TEST_F(AutoplayBotTest, FindsTheMenusButtonsWhereTheyAreDrawnAtAnyInterfaceAndWindowSize) {
+    ww::Settings settings = ww::Settings::active();
+    settings.accessibility.uiScale = 150;  // as a settings file gives it
+    ww::Settings::setActive(settings);
+    for (const glm::vec2 window : {glm::vec2(1280.0f, 720.0f), glm::vec2(1920.0f, 1080.0f)})
+        for (const bool female : {false, true}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(window.x)) + (female ? ", female" : ", male"));
+            ww::Prefs::install(std::make_unique<ww::MemoryPreferenceStore>());
+            MyGameConstants::resetForNewRun();
+            lines.clear();
+            engine.input().setWindowSize(window);
+            bot::AutoplayOptions options;
+            options.female = female;
+            options.customer = 1;
+            ASSERT_TRUE(play({0}, 10.0)) << (lines.empty() ? "" : lines.back());
+            EXPECT_TRUE(engine.service<bot::AutoplayBot>().allAsAsked()) << lines.front();
+            EXPECT_EQ(ww::Canvas::interfaceScale(), 1.5f);
+            EXPECT_EQ(ww::Prefs::getInt(MyPlayerPrefs::levelsUnlocked, 0), 1);
+        }
+}
+
 // The built-in levels are meant to be finished by someone who knows the
 // game: each one, played in turn from a fresh saved game, ends complete
 // within its time limit. Five at a time, so the three parts run side by side.

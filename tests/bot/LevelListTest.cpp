@@ -32,7 +32,7 @@ TEST(LevelListTest, AnythingElseIsRefusedWithThePieceNamed) {
     const std::vector<Case> cases = {
         {"0", "\"0\" is outside the levels 1 to 15"},
         {"16", "\"16\" is outside the levels 1 to 15"},
-        {"5-2", "\"5-2\" is outside the levels 1 to 15"},
+        {"5-2", "\"5-2\" runs backwards: write the lower level first, as 2-5"},
         {"1,,2", "\"\" is not a level number"},
         {"two", "\"two\" is not a level number"},
         {"1-x", "\"1-x\" is not a level number"},

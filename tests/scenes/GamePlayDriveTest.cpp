@@ -7,6 +7,7 @@
 #include "level/LevelHandler.h"
 #include "level/checkPointHandler.h"
 #include "level/parkingSpot.h"
+#include "level/shelfHandler.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -258,3 +259,170 @@ TEST_F(GamePlayDrive, BackOnTrackPutsTheCarAtTheLastCheckpointFacingTheNextASeco
     drive({});
     EXPECT_TRUE(parked) << "the drive goes on from there";
 }
+
+namespace {
+
+// The player's keys for what the level needs at each step: the objective's
+// OK, the shelf's tool, the tool button held through a job, the pause and
+// its Resume.
+class GamePlayPhases : public GamePlayDrive {
+protected:
+    void tap(Key key) {
+        hold(key, true);
+        engine.frame(kFrame);
+        hold(key, false);
+        engine.frame(kFrame);
+    }
+    void takeTheObjective() {
+        ASSERT_TRUE(runUntil([&] { return ui->ObjectiveDialogue->activeSelf(); }, 20.0));
+        tap(Key::Enter);
+        ASSERT_TRUE(runUntil([&] { return !ui->ObjectiveDialogue->activeSelf(); }, 3.0));
+    }
+    void standAtTheShelf() {
+        level->myPlayer->transform().setPosition(level->pickingUpPosition->position());
+        ASSERT_TRUE(runUntil([&] { return tools()->activeSelf(); }, 3.0));
+    }
+    void beginTheWheelJob() {
+        tap(Key::Num1);
+        ASSERT_EQ(MyGameConstants::toolInHand, 1);
+        level->myPlayer->transform().setPosition(level->newPosition->transform().position());
+        ASSERT_TRUE(runUntil([&] { return level->repairingModeOn && level->rePosition; }, 3.0));
+    }
+    bool finishTheJobWithTheToolKey() {
+        hold(Key::E, true);
+        const bool done = runUntil([&] { return level->completedTasks == 1; }, 30.0);
+        hold(Key::E, false);
+        return done;
+    }
+    // P, the pause's video to its end, then Enter on Resume (the first arrow
+    // shows the focus on it) and the count back in.
+    void pauseAndResume() {
+        tap(Key::P);
+        ASSERT_TRUE(ui->PauseDialogue->activeSelf());
+        auto& ads = engine.service<ww::AdService>();
+        ASSERT_TRUE(runUntil([&] { return !ads.fullScreenAd() || ads.closeFullScreenAd(); }, 10.0));
+        engine.frame(kFrame);
+        tap(Key::Down);
+        tap(Key::Enter);
+        ASSERT_FALSE(ui->PauseDialogue->activeSelf());
+        ASSERT_TRUE(runUntil([&] { return ui->startTimer; }, 6.0)) << "counted back in";
+    }
+    // How far `key` held for `seconds` moves `object`, on the ground.
+    float movedBy(Key key, const ww::SceneObject& object, double seconds) {
+        const glm::vec3 before = object.transform().position();
+        hold(key, true);
+        runUntil([] { return false; }, seconds);
+        hold(key, false);
+        const glm::vec3 after = object.transform().position();
+        return glm::length(glm::vec2(after.x - before.x, after.z - before.z));
+    }
+    ww::SceneObject* tools() { return engine.findFirst<shelfHandler>()->tools.front().get(); }
+};
+
+// A pause at any point of a level leaves the player able to go on from
+// where he was once the count back in is over.
+TEST_F(GamePlayPhases, APauseAtAnyPointLeavesThePlayerAbleToGoOn) {
+    struct Phase {
+        const char* name;
+        std::function<void()> reach;   // from the phase before
+        std::function<void()> goesOn;  // after the resume
+    };
+    auto walks = [this] {
+        EXPECT_TRUE(level->controls1->activeSelf()) << "the walking controls are shown";
+        EXPECT_GT(movedBy(Key::W, *level->myPlayer, 1.5), 0.5f) << "W walks the mechanic";
+    };
+    const Phase phases[] = {
+        {"walking", [this] { takeTheObjective(); }, walks},
+        {"at the shelf", [this] { standAtTheShelf(); },
+         [this] {
+             tap(Key::Num1);
+             EXPECT_EQ(MyGameConstants::toolInHand, 1) << "the shelf still gives its tools";
+         }},
+        {"in repair", [this] { beginTheWheelJob(); },
+         [this] { EXPECT_TRUE(finishTheJobWithTheToolKey()) << "the tool key works the job"; }},
+        {"walking to the driving marker",
+         [this] {
+             ASSERT_TRUE(finishTheJobWithTheToolKey());
+             ASSERT_EQ(level->currenTaskNumber, 7);
+             // Off the working position, so the walk is not held in place.
+             runUntil([] { return false; }, 0.5);
+         },
+         walks},
+        {"driving",
+         [this] {
+             level->myPlayer->transform().setPosition(level->newPosition->transform().position());
+             ASSERT_TRUE(runUntil([&] { return level->driveCar->activeSelf(); }, 2.0));
+         },
+         [this] {
+             EXPECT_TRUE(level->controls2->activeSelf()) << "the driving controls are shown";
+             EXPECT_FALSE(level->controls1->activeSelf());
+             EXPECT_GT(movedBy(Key::Up, *level->driveCar, 2.0), 1.0f) << "Up drives the car";
+         }},
+        // Parked, the level is over: P opens no pause over its dialog.
+        {"parked",
+         [this] {
+             RoadDriver driver(art::YardLayout::standard(art::GarageLayout{}));
+             const bool parked = runUntil(
+                 [&] {
+                     const RoadDriver::Keys k = driver.step(level->driveCar->transform(), car->speedKmh());
+                     hold(Key::Up, k.up);
+                     hold(Key::Down, k.down);
+                     hold(Key::Left, k.left);
+                     hold(Key::Right, k.right);
+                     return ui->levelCompleteDialogue->activeSelf();
+                 },
+                 120.0);
+             for (Key key : {Key::Up, Key::Down, Key::Left, Key::Right}) hold(key, false);
+             ASSERT_TRUE(parked);
+         },
+         [this] {
+             EXPECT_TRUE(ui->levelCompleteDialogue->activeSelf());
+             EXPECT_EQ(ww::Prefs::getInt(MyPlayerPrefs::levelsUnlocked, 0), 1);
+         }},
+    };
+    for (std::size_t row = 0; row < std::size(phases); ++row) {
+        SCOPED_TRACE(phases[row].name);
+        ww::Prefs::install(std::make_unique<ww::MemoryPreferenceStore>());
+        MyGameConstants::resetForNewRun();
+        ww::Random::seed(3);
+        load();
+        for (std::size_t k = 0; k <= row && !HasFatalFailure(); ++k) phases[k].reach();
+        if (HasFatalFailure()) return;
+        if (ui->levelCompleteDialogue->activeSelf()) {
+            tap(Key::P);
+            EXPECT_FALSE(ui->PauseDialogue->activeSelf());
+        } else {
+            pauseAndResume();
+        }
+        if (HasFatalFailure()) return;
+        phases[row].goesOn();
+    }
+}
+
+// Time's up during the drive: the car no longer answers the keys, and
+// parking it anyway neither ticks the drive off nor opens the next level.
+TEST_F(GamePlayPhases, AfterTimesUpTheCarNoLongerDrivesAndParkingUnlocksNothing) {
+    load();
+    takeTheObjective();
+    startTheDrive();
+    ASSERT_GT(movedBy(Key::Up, *level->driveCar, 1.0), 0.5f);
+    runUntil([] { return false; }, 2.0);  // rolls to a stop
+    const int coins = ww::Prefs::getInt(MyPlayerPrefs::Total_coins, MyPlayerPrefs::Default_coins);
+    ui->timepassed = 0.0f;  // the countdown's last second
+    ASSERT_TRUE(runUntil([&] { return ui->levelFailDialogue->activeSelf(); }, 2.0));
+    // The video offered with the dialog, watched and closed: the keys are the player's again.
+    auto& ads = engine.service<ww::AdService>();
+    ASSERT_TRUE(runUntil([&] { return ads.fullScreenAd().has_value(); }, 2.0));
+    ASSERT_TRUE(runUntil([&] { return !ads.fullScreenAd() || ads.closeFullScreenAd(); }, 40.0));
+    engine.frame(kFrame);
+    ASSERT_TRUE(ui->levelFailDialogue->activeSelf());
+
+    for (Key key : {Key::W, Key::Up}) EXPECT_LT(movedBy(key, *level->driveCar, 2.0), 0.2f) << "key " << static_cast<int>(key);
+    level->taskCompleted();  // what the parking spot reports as the car rolls in
+    EXPECT_EQ(ww::Prefs::getInt(MyPlayerPrefs::levelsUnlocked, 0), 0);
+    EXPECT_EQ(ww::Prefs::getInt(MyPlayerPrefs::Total_coins, MyPlayerPrefs::Default_coins), coins);
+    EXPECT_FALSE(ui->tick[1]->activeSelf());
+    EXPECT_FALSE(ui->levelCompleteDialogue->activeSelf());
+}
+
+}  // namespace

@@ -58,9 +58,9 @@ protected:
         ASSERT_NE(shelf, nullptr);
     }
 
-    // Runs frames until `done` holds; false when it never does within 3 s.
-    bool runUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 180; ++i) {
+    // Runs frames until `done` holds; false when it never does within `seconds`.
+    bool runUntil(const std::function<bool()>& done, double seconds = 3.0) {
+        for (int i = 0, n = static_cast<int>(seconds * 60.0); i < n; ++i) {
             if (done()) return true;
             engine.frame(1.0 / 60.0);
         }
@@ -262,10 +262,12 @@ TEST_F(GamePlayScene, TheKeyboardAloneReachesEveryButtonOfThePauseDialog) {
     EXPECT_EQ(focus->focused()->object().name(), "ResumeButton");
     tap(ww::Key::Down);
     EXPECT_EQ(focus->focused()->object().name(), "RestartButton");
-    const LevelHandler* before = LevelHandler::LH.get();
+    // Not the controller's address: the new one may be given the old one's memory.
+    ww::Log::clearRecent();
     tap(ww::Key::Enter);
     engine.frame(1.0 / 60.0);
-    EXPECT_NE(LevelHandler::LH.get(), before) << "the level started again";
+    EXPECT_TRUE(ww::Log::contains("Scene 'GamePlay' loaded")) << "the level started again";
+    EXPECT_FALSE(LevelHandler::LH->uiHandlerScript->PauseDialogue->activeSelf());
 }
 
 // The sticker and colour the next job will use are framed in their dialogs.
@@ -482,6 +484,79 @@ TEST_F(GamePlayScene, InstalledLevelDataReplacesTheBuiltInLevels) {
     EXPECT_EQ(level->taskFlowArr, (std::vector<std::int32_t>{4, 7}));
     EXPECT_EQ(level->carNumber, 2);
     EXPECT_EQ(level->currenTaskNumber, 4);
+    // The objective dialog names the file's jobs, as the check list shows them.
+    ASSERT_TRUE(runUntil([&] { return ui->ObjectiveDialogue->activeSelf(); }, 20.0));
+    EXPECT_EQ(ui->obj2Text->text(), " Stickering\n Test Drive");
+
+    // A file that keeps a level's jobs keeps its list's wording too.
+    LevelDataResult same = LevelData::builtIn(scenes::garageCarCount());
+    LevelData::install(std::move(*same.data));
+    load(1);
+    ASSERT_TRUE(runUntil([&] { return ui->ObjectiveDialogue->activeSelf(); }, 20.0));
+    EXPECT_EQ(ui->obj2Text->text(), " Light Repair \n Paint");
 }
 
 }  // namespace
+
+namespace {
+
+struct Spot {
+    std::string name;
+    int code = 0;  // task code of its container
+    glm::vec3 at{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+// How far the mechanic's capsule standing at `mechanic` reaches into the task
+// marker's trigger box placed at `marker` (positive: they overlap), on the ground.
+float reachInto(glm::vec3 mechanic, float radius, const Spot& marker, const ww::BoxCollider& box) {
+    const glm::vec3 local = glm::inverse(marker.rotation) * (mechanic - marker.at) - box.center;
+    const glm::vec2 half{box.size.x / 2.0f, box.size.z / 2.0f};
+    const glm::vec2 outside = glm::max(glm::abs(glm::vec2(local.x, local.z)) - half, glm::vec2(0.0f));
+    return radius - glm::length(outside);
+}
+
+}  // namespace
+
+// A job ends with the mechanic on its working position and the next job's
+// marker appearing at once: were he inside it, the marker would take him for
+// arriving (a "wrong tool" over the "Task n Completed", or a test drive that
+// starts by itself). Every working position stands clear of every other
+// job's marker, so whatever order a level gives its jobs in, none appears
+// under him.
+TEST_F(GamePlayScene, NoWorkingPositionStandsInsideAnotherJobsMarker) {
+    load(0);
+    const auto* box = level->position->getComponent<ww::BoxCollider>();
+    const auto* capsule = level->myPlayer->getComponent<ww::CapsuleCollider>();
+    ASSERT_TRUE(box && capsule);
+    std::vector<Spot> spots;
+    const std::pair<int, const ww::Ref<ww::Transform>*> containers[] = {
+        {1, &level->wheelPositions},       {2, &level->paintPositions},
+        {3, &level->dentingPositions},     {4, &level->stickeringPositions},
+        {5, &level->engineRepairingPositions}, {6, &level->lightRepairingPositions},
+        {7, &level->drivingPosition}};
+    for (const auto& [code, container] : containers)
+        for (ww::Transform* child : (*container)->children())
+            spots.push_back({child->object().name(), code, child->position(), child->rotation()});
+    ASSERT_EQ(spots.size(), 19u);
+
+    for (const Spot& from : spots)
+        for (const Spot& to : spots) {
+            if (from.code == to.code) continue;  // a container's own spots are a job apart
+            EXPECT_LT(reachInto(from.at, capsule->radius, to, *box), 0.0f)
+                << "the mechanic at " << from.name << " stands in the marker at " << to.name;
+        }
+
+    // The levels' own orders, a job followed by the same job included: the
+    // next marker never appears where the mechanic stands.
+    for (int i = 0; i < LevelData::kLevelCount; ++i) {
+        const std::vector<std::int32_t>& flow = LevelData::installed()->level(i).tasksFlow;
+        for (std::size_t k = 0; k + 1 < flow.size(); ++k)
+            for (const Spot& from : spots)
+                for (const Spot& to : spots) {
+                    if (from.code != flow[k] || to.code != flow[k + 1] || from.name == to.name) continue;
+                    EXPECT_LT(reachInto(from.at, capsule->radius, to, *box), 0.0f)
+                        << "level " << i << ": " << from.name << " then " << to.name;
+                }
+    }
+}

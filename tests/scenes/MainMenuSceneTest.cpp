@@ -18,6 +18,8 @@
 #include "platform/services/Settings.h"
 #include "platform/services/WebPages.h"
 #include "scenes/GameScenes.h"
+#include "state/PlayerOptions.h"
+#include "ui/uiHandler.h"
 
 #include <algorithm>
 
@@ -243,6 +245,95 @@ TEST_F(MainMenuSceneTest, TheMechanicArrowsStandClearOfTheCarAndThePreview) {
         const ww::UIRect arrow = object(name).getComponent<ww::RectTransform>()->screenRectFor({1280.0f, 720.0f});
         EXPECT_FALSE(overlap(arrow, car)) << name;
         EXPECT_FALSE(overlap(arrow, onScreen(object("FemaleMechanic")))) << name;
+    }
+}
+
+struct Box {
+    glm::vec3 min{1e9f}, max{-1e9f};
+};
+
+// The world-space box round the shown meshes under `root`.
+Box worldBounds(const ww::SceneObject& root) {
+    Box b;
+    std::vector<const ww::SceneObject*> todo{&root};
+    while (!todo.empty()) {
+        const ww::SceneObject* o = todo.back();
+        todo.pop_back();
+        if (!o->activeSelf()) continue;
+        for (ww::Transform* c : o->transform().children()) todo.push_back(&c->object());
+        const auto* renderer = o->getComponent<ww::MeshRenderer>();
+        if (!renderer || !renderer->mesh) continue;
+        const glm::vec3 lo = renderer->mesh->boundsMin(), hi = renderer->mesh->boundsMax();
+        for (int k = 0; k < 8; ++k) {
+            const glm::vec3 corner{k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z};
+            const glm::vec3 p = glm::vec3(o->transform().localToWorld() * glm::vec4(corner, 1.0f));
+            b.min = glm::min(b.min, p);
+            b.max = glm::max(b.max, p);
+        }
+    }
+    return b;
+}
+
+// Each mechanic of the selection view stands in the open, between the
+// camera and the car, not inside the show car's body, on every visit.
+TEST_F(MainMenuSceneTest, TheSelectionPreviewStandsClearOfTheShowCar) {
+    enterMainMenu();
+    run(1.5);
+    press("MainMenu", "PlayButton");
+    engine.frame(kFrame);
+    const Box car = worldBounds(object("ShowCar"));
+    ASSERT_LT(car.min.x, car.max.x);
+    const glm::vec3 eye = ww::Camera::main()->transform().position();
+    for (const char* name : {"MaleMechanic", "FemaleMechanic"}) {
+        SCOPED_TRACE(name);
+        if (std::string(name) == "FemaleMechanic") {
+            press("characterSelection", "RightArrow");
+            engine.frame(kFrame);
+        }
+        const Box him = worldBounds(object(name));
+        ASSERT_LT(him.min.x, him.max.x);
+        const bool apart = him.max.x < car.min.x || car.max.x < him.min.x || him.max.z < car.min.z ||
+                           car.max.z < him.min.z;
+        EXPECT_TRUE(apart) << "preview x " << him.min.x << ".." << him.max.x << ", z " << him.min.z << ".."
+                           << him.max.z << "; car x " << car.min.x << ".." << car.max.x << ", z " << car.min.z
+                           << ".." << car.max.z;
+        const glm::vec3 centre = (him.min + him.max) / 2.0f;
+        EXPECT_LT(glm::distance(eye, centre), glm::distance(eye, (car.min + car.max) / 2.0f)) << "in front of it";
+    }
+}
+
+// Each customer card promises the time the level then gives, under the
+// timer option in force: stretched when relaxed, none at all when off.
+TEST_F(MainMenuSceneTest, EachCustomerCardShowsTheTimeItsLevelGives) {
+    using Timer = PlayerOptions::Timer;
+    scenes::registerGameScenes(engine);
+    for (const Timer timer : {Timer::normal, Timer::relaxed, Timer::off}) {
+        PlayerOptions::setTimer(timer);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE("timer " + std::to_string(static_cast<int>(timer)) + ", customer " + std::to_string(i));
+            enterMainMenu();
+            run(1.5);
+            press("MainMenu", "PlayButton");
+            press("characterSelection", "RightArrow");
+            press("FemaleOutfits", "SelectButton");
+            ASSERT_TRUE(object("CustomerDialogue").activeSelf());
+            const std::string card =
+                button("Customer" + std::to_string(i), "Time").getComponentInChildren<ww::Text>()->text();
+            press("CustomerDialogue", "Customer" + std::to_string(i));
+            press("Levels", "Level0");
+            ASSERT_TRUE(runUntil([&] { return engine.activeSceneName() == "GamePlay"; }, 1.2));
+            engine.frame(kFrame);
+            ASSERT_TRUE(LevelHandler::LH);
+            const uiHandler& ui = *LevelHandler::LH->uiHandlerScript;
+            if (timer == Timer::off) {
+                EXPECT_EQ(ui.Time_comp->text(), "No time limit");
+                EXPECT_EQ(card, "No time limit");
+                continue;
+            }
+            const int seconds = static_cast<int>(std::lround(ui.totaltime));
+            const int s = seconds % 60;
+            EXPECT_EQ(card, "Time " + std::to_string(seconds / 60) + (s < 10 ? ":0" : ":") + std::to_string(s));
+        }
     }
 }
 

@@ -9,6 +9,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/sdl/SdlWindow.h"
+#include "platform/services/Notices.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -308,6 +310,101 @@ TEST_P(SceneRenderTest, ObjectiveTextIsLegibleAt1280x720) {
     EXPECT_GT(ink, total / 50);
     EXPECT_LT(ink, total / 2);
     EXPECT_GT(edges, 400) << "ink " << ink << " of " << total;
+}
+
+// Pixels in the rect of the object named `name` that look like the notice
+// bar: a dark red, well clear of the garage's greys and blues.
+int noticeRedPixels(ww::Engine& e, const Frame& f, const char* name) {
+    ww::SceneObject* o = e.find(name);
+    if (!o || !o->activeInHierarchy()) return 0;
+    const ww::UIRect r = o->getComponent<ww::RectTransform>()->screenRect();
+    int red = 0;
+    for (int y = std::max(0, int(r.min.y)); y < std::min(f.height, int(r.max.y)); ++y)
+        for (int x = std::max(0, int(r.min.x)); x < std::min(f.width, int(r.max.x)); ++x) {
+            const glm::vec3 c = f.at(x, y);
+            if (c.x > 0.25f && c.x > 2.5f * c.y && c.x > 2.5f * c.z) ++red;
+        }
+    return red;
+}
+
+void clickOn(ww::Engine& e, const char* name) {
+    ww::SceneObject* o = e.find(name);
+    ASSERT_NE(o, nullptr) << name;
+    const glm::vec2 at = o->getComponent<ww::RectTransform>()->screenRect().center();
+    e.input().pointerDown(ww::Input::kMousePointer, at);
+    e.frame(1.0 / 60.0);
+    e.input().pointerUp(ww::Input::kMousePointer, at);
+    e.frame(1.0 / 60.0);
+}
+
+// Every note about the saved game shows on screen from the first menu on and
+// in a level, stays up until dismissed, and is in the log in the same words;
+// the two that mean "nothing will be kept" first ask whether to quit.
+TEST_P(SceneRenderTest, SavedGameNoticesShowUntilDismissed) {
+    struct Case {
+        ww::NoticeKind kind;
+        const char* text;
+        const char* scene;
+        bool asksToQuit;
+    };
+    const Case cases[] = {
+        {ww::NoticeKind::secondCopy, "Another copy is using this saved game.", "MainMenu", true},
+        {ww::NoticeKind::readOnly, "The saved game cannot be written.", "ConsentScene", true},
+        {ww::NoticeKind::setAside, "The saved game was set aside; 14 values carried over.", "GamePlay", false},
+        {ww::NoticeKind::writeFailed, "Saving failed (disk full).", "MainMenu", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ww::Notices::reset();
+        engine->loadSceneNow(c.scene);
+        frames(30);
+        const int before = noticeRedPixels(*engine, shot(), "SavedGameNotice");
+
+        ww::Notices::post(c.kind, c.text);
+        frames(2);
+        ww::SceneObject* question = engine->findIncludingInactive("QuitQuestion");
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(question->activeInHierarchy(), c.asksToQuit);
+        if (c.asksToQuit) {
+            EXPECT_NE(question->getComponentInChildren<ww::Text>()->text().find(c.text), std::string::npos);
+            engine->input().pressKey(ww::Key::Escape);  // play on
+            frames(2);
+            engine->input().releaseKey(ww::Key::Escape);
+            frames(2);
+            EXPECT_FALSE(question->activeInHierarchy());
+            EXPECT_FALSE(ww::Notices::quitRequested());
+        }
+        const int shown = noticeRedPixels(*engine, shot(c.scene), "SavedGameNotice");
+        EXPECT_TRUE(ww::Log::contains(c.text));
+
+        engine->loadSceneNow(c.scene);  // a new scene shows it again, without asking twice
+        frames(30);
+        const int again = noticeRedPixels(*engine, shot(), "SavedGameNotice");
+        EXPECT_FALSE(engine->findIncludingInactive("QuitQuestion")->activeInHierarchy());
+        clickOn(*engine, "DismissButton");
+        frames(2);
+        const int dismissed = noticeRedPixels(*engine, shot(), "SavedGameNotice");
+
+        EXPECT_EQ(before, 0);
+        EXPECT_GT(shown, 20000);
+        EXPECT_GT(again, 20000);
+        EXPECT_EQ(dismissed, 0);
+        EXPECT_TRUE(ww::Notices::shown().empty());
+    }
+    ww::Notices::reset();
+}
+
+TEST_P(SceneRenderTest, QuitInTheSecondCopyQuestionEndsTheRun) {
+    ww::Notices::reset();
+    engine->loadSceneNow("MainMenu");
+    frames(30);
+    ww::Notices::post(ww::NoticeKind::secondCopy, "Another copy is using this saved game.");
+    frames(2);
+    clickOn(*engine, "QuitButton");
+
+    EXPECT_TRUE(ww::Notices::quitRequested());
+    EXPECT_FALSE(engine->findIncludingInactive("QuitQuestion")->activeInHierarchy());
+    ww::Notices::reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Quality, SceneRenderTest, ::testing::Values(ww::RenderQuality::low, ww::RenderQuality::high),

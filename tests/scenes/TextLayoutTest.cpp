@@ -1,7 +1,7 @@
-// Every text of every scene sits inside its box with room to spare, at the
-// window sizes the game is played at and at every interface size: nothing
-// clipped, nothing touching an edge, whichever panel or dialog the player
-// opens.
+// Every text of every scene sits inside its box with room to spare, and
+// every box inside the window, at the window sizes the game is played at and
+// at every interface size: nothing clipped, nothing touching an edge,
+// whichever panel or dialog the player opens.
 
 #include "menus/MenuTestScene.h"
 #include "platform/core/SceneObject.h"
@@ -74,7 +74,7 @@ TEST_P(TextLayoutTest, EveryMenuPanel) {
     ww::Prefs::setInt("Coins", 999999);
     ww::Prefs::setInt("HealthPacks", 999);
     load(scenes::kMainMenuScene);
-    engine.frame(kFrame);
+    run(1.5);  // the intro slides the title in from above the screen
     expectRoomForEveryText("MainMenu");
     // A long store address, as a settings file may give.
     engine.findFirst<ww::WebPageNotice>()->show(
@@ -111,7 +111,8 @@ TEST_P(TextLayoutTest, EveryGameplayTextAtItsLongest) {
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, TextLayoutTest,
                          ::testing::Values(Screen{{1280.0f, 720.0f}, 100}, Screen{{1920.0f, 1080.0f}, 100},
-                                           Screen{{1280.0f, 720.0f}, 125}, Screen{{1280.0f, 720.0f}, 150}),
+                                           Screen{{1280.0f, 720.0f}, 125}, Screen{{1280.0f, 720.0f}, 150},
+                                           Screen{{1920.0f, 1080.0f}, 150}),
                          [](const auto& info) {
                              const Screen& s = info.param;
                              return std::to_string(static_cast<int>(s.window.x)) + "x" +

@@ -85,6 +85,9 @@ TEST_F(StoredControlsTest, ABrokenStoredBindingIsIgnoredWithALogLineAndKept) {
         // W would walk and jump at once.
         {{{"Binding.jump", 1}, {"Binding.jump.0", key(Key::W).code()}},
          "stored binding of jump (W) is ignored"},
+        // The keyboard would have no way to jump.
+        {{{"Binding.jump", 1}, {"Binding.jump.0", ww::InputControl::ofPad(ww::GamepadButton::Y).code()}},
+         "stored binding of jump (Gamepad Y) is ignored: it would leave the keyboard no key for Jump"},
     };
     for (const Case& c : cases) {
         ww::Prefs::install(std::make_unique<ww::MemoryPreferenceStore>());

@@ -81,7 +81,7 @@ public:
 struct SceneValues {
     float totaltime = 120.0f;
     int resumeSteps = 3;
-    std::vector<std::int32_t> flow = {1, 7};
+    std::vector<std::int32_t> flow = {1};  // the built-in level 3's, so its fixed job list shows
     int level = 3;
 };
 
@@ -468,22 +468,28 @@ TEST_F(uiHandlerTest, ALaterMessageIsHiddenWhenTheEarlierHideFallsDue) {
     EXPECT_FALSE(ui->hintBar->activeSelf());
 }
 
+// The driving controls once the car is driven; on the walk to the driving
+// marker (the drive task begun) the mechanic keeps his own.
 TEST_F(uiHandlerTest, ControlsFollowDrivingAndRepairMode) {
     struct Case {
-        bool driving, repairing;
+        bool driveTaskBegun, carDriven, repairing;
         std::vector<bool> shown;
     };
-    const std::vector<Case> cases = {{false, false, {false, true, false, true}},
-                                     {false, true, {false, true, true, true}},
-                                     {true, false, {true, false, false, true}},
-                                     {true, true, {true, false, false, true}}};
+    // The car is driven from AllowTestDrive on, for good: those cases come last.
+    const std::vector<Case> cases = {{false, false, false, {false, true, false, true}},
+                                     {false, false, true, {false, true, true, true}},
+                                     {true, false, false, {false, true, false, true}},
+                                     {true, true, false, {true, false, false, true}},
+                                     {true, true, true, {true, false, false, true}}};
     load();
     for (const Case& c : cases) {
-        level->ISDriveModeOn = c.driving;
+        level->ISDriveModeOn = c.driveTaskBegun;
+        if (c.carDriven && !level->driveUnderWay()) level->AllowTestDrive();
         level->repairingModeOn = c.repairing;
         ui->hideControls();
         ui->showControls();
-        EXPECT_EQ(shownControls(), c.shown) << "driving " << c.driving << ", repairing " << c.repairing;
+        EXPECT_EQ(shownControls(), c.shown) << "drive task " << c.driveTaskBegun << ", car driven " << c.carDriven
+                                            << ", repairing " << c.repairing;
     }
 }
 
@@ -661,6 +667,44 @@ TEST_F(uiHandlerTest, TheStoreClosesWithItsClipAndGoesOneAndAHalfSecondsLater) {
     run(1.4375);
     EXPECT_TRUE(ui->storeDialogue->activeSelf());
     run(kFrame);
+    EXPECT_FALSE(ui->storeDialogue->activeSelf());
+}
+
+// Enter pressed again while a dialog plays its closing clip reaches the same
+// button: the second press does nothing (no cue twice, no music restarted),
+// and a dialog opened again later closes again.
+TEST_F(uiHandlerTest, ADialogsConfirmWorksOnceWhileItCloses) {
+    struct Case {
+        const char* name;
+        std::function<void(uiHandler&)> open, confirm;
+        std::function<bool(uiHandler&)> shown;
+    };
+    const Case cases[] = {
+        {"objective OK", [](uiHandler&) {}, [](uiHandler& u) { u.okButtonClicked(); },
+         [](uiHandler& u) { return u.ObjectiveDialogue->activeSelf(); }},
+        {"store cross", [](uiHandler& u) { u.storeButtonUp(); }, [](uiHandler& u) { u.crossClicked2(); },
+         [](uiHandler& u) { return u.storeDialogue->activeSelf(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(500);
+        ASSERT_TRUE(runUntil([&] { return ui->ObjectiveDialogue->activeSelf(); }, 30.0));
+        c.open(*ui);
+        ASSERT_TRUE(c.shown(*ui));
+        c.confirm(*ui);
+        const std::size_t voices = sounds->voices.size();
+        run(0.25);
+        c.confirm(*ui);
+        EXPECT_EQ(sounds->voices.size(), voices) << "no sound from the second press";
+        run(1.25);
+        EXPECT_FALSE(c.shown(*ui));
+        run(1.0);
+        EXPECT_FALSE(c.shown(*ui)) << "stays closed";
+    }
+    // The store opens and closes as often as the player likes.
+    ui->storeButtonUp();
+    ui->crossClicked2();
+    run(1.5);
     EXPECT_FALSE(ui->storeDialogue->activeSelf());
 }
 

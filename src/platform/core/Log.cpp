@@ -1,6 +1,8 @@
 #include "platform/core/Log.h"
 
-#include <spdlog/sinks/rotating_file_sink.h>
+#include "platform/core/LogFile.h"
+
+#include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -12,17 +14,71 @@ namespace ww {
 namespace {
 
 constexpr std::size_t kRecentLines = 4000;
+// Lines written before the file opens (the run's start, the saved game's
+// state, which decides the file's name), kept to be written first.
+constexpr std::size_t kEarlyLines = 2000;
+
+// The file sink: lines go to a LogFile once one is open; before the first,
+// they wait for it.
+class FileSink final : public spdlog::sinks::base_sink<std::mutex> {
+public:
+    bool open(const std::string& path, std::size_t maxBytes, std::string& error) {
+        std::lock_guard lock(mutex_);
+        if (!file_.open(path, maxBytes, error)) return false;
+        for (const std::string& line : early_) file_.write(line);
+        early_.clear();
+        opened_ = true;
+        return true;
+    }
+    void close() {
+        std::lock_guard lock(mutex_);
+        file_.close();
+    }
+    void setRunLine(std::string line) {
+        std::lock_guard lock(mutex_);
+        file_.setRunLine(std::move(line));
+    }
+    std::string format(const spdlog::details::log_msg& msg) {
+        std::lock_guard lock(mutex_);
+        return formatUnlocked(msg);
+    }
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+        std::string line = formatUnlocked(msg);
+        if (file_.isOpen()) {
+            file_.write(line);
+        } else if (!opened_) {
+            early_.push_back(std::move(line));
+            if (early_.size() > kEarlyLines) early_.pop_front();
+        }
+    }
+    void flush_() override {}
+
+private:
+    std::string formatUnlocked(const spdlog::details::log_msg& msg) {
+        spdlog::memory_buf_t formatted;
+        formatter_->format(msg, formatted);
+        return fmt::to_string(formatted);
+    }
+
+    LogFile file_;
+    std::deque<std::string> early_;
+    bool opened_ = false;  // a file was opened once: lines after its close are dropped
+};
 
 struct LogState {
     std::mutex mutex;
     std::shared_ptr<spdlog::logger> logger;
-    std::shared_ptr<spdlog::sinks::rotating_file_sink_mt> file;
+    std::shared_ptr<FileSink> file;
     std::deque<std::string> recent;
 
     LogState() {
         auto console = std::make_shared<spdlog::sinks::stderr_sink_mt>();
         console->set_level(spdlog::level::info);
-        logger = std::make_shared<spdlog::logger>("wrenchworks", console);
+        file = std::make_shared<FileSink>();
+        file->set_level(spdlog::level::debug);
+        logger = std::make_shared<spdlog::logger>("wrenchworks", spdlog::sinks_init_list{console, file});
         logger->set_level(spdlog::level::debug);
         logger->set_pattern("[%H:%M:%S.%e] %^%l%$ %v");
         // A write per line: a few hundred lines a run, and a crash or kill
@@ -92,21 +148,22 @@ void Log::write(Level level, std::string_view text) {
 bool Log::openFile(const std::string& path, std::size_t maxBytes) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
-    try {
-        auto file = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, maxBytes, 1);
-        file->set_level(spdlog::level::debug);
-        if (s.file) {
-            auto& sinks = s.logger->sinks();
-            std::erase(sinks, s.file);
-        }
-        s.file = file;
-        s.logger->sinks().push_back(file);
-        return true;
-    } catch (const spdlog::spdlog_ex& e) {
-        std::cerr << "wrenchworks: cannot write the log file " << escaped(path) << ": " << escaped(e.what())
-                  << "\n";
-        return false;
-    }
+    std::string error;
+    if (s.file->open(path, maxBytes, error)) return true;
+    std::cerr << "wrenchworks: cannot write the log file " << escaped(path) << ": " << escaped(error) << "\n";
+    return false;
+}
+
+void Log::runStart(std::string_view text) {
+    const std::string line = escaped(text);
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.logger->log(spdlog::level::info, "{}", line);
+    s.recent.emplace_back(line);
+    if (s.recent.size() > kRecentLines) s.recent.pop_front();
+    // Formatted as the file has it, to head each file that rotation starts.
+    spdlog::details::log_msg msg(s.logger->name(), spdlog::level::info, line);
+    s.file->setRunLine(s.file->format(msg));
 }
 
 void Log::flush() {
@@ -118,10 +175,8 @@ void Log::flush() {
 void Log::closeFile() {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
-    if (!s.file) return;
     s.logger->flush();
-    std::erase(s.logger->sinks(), s.file);
-    s.file.reset();
+    s.file->close();
 }
 
 void Log::setConsoleLevel(Level level) {

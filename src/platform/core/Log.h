@@ -29,14 +29,18 @@ public:
     template <class... Args>
     static void debug(const Args&... args) { write(Level::debug, concat(args...)); }
 
-    // Adds a file sink at `path` (appending). Once the file would pass
+    // Writes the log to the file at `path` too (appending), starting with
+    // the lines written before this call. Once the file would pass
     // `maxBytes` it is renamed to "<stem>.1<ext>" (replacing the one before)
-    // and a new file begins, so the log never holds more than about twice
-    // `maxBytes`. Returns false, and says why on standard error, when the
-    // file cannot be opened.
+    // and a new file begins with the run's start line (see LogFile: only a
+    // copy writing the file alone rotates it). Returns false, and says why on
+    // standard error, when the file cannot be opened.
     static constexpr std::size_t kDefaultMaxBytes = 1 << 20;
     static bool openFile(const std::string& path, std::size_t maxBytes = kDefaultMaxBytes);
     static void flush();
+    // Logs the line that names this run (seed, data folder) at info level;
+    // each file a rotation starts begins with it again.
+    static void runStart(std::string_view line);
     // Lines at or above `level` reach standard error (file gets everything).
     static void setConsoleLevel(Level level);
     static void closeFile();

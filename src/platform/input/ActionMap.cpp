@@ -122,6 +122,12 @@ std::string ActionMap::assign(std::string_view action, std::vector<InputControl>
     for (std::size_t a = 0; a < controls.size(); ++a)
         for (std::size_t b = 0; b < a; ++b)
             if (controls[a] == controls[b]) return "names \"" + controls[a].name() + "\" twice";
+    // An action the keyboard works by default is one a keyboard player
+    // needs: without a key of its own it could not be done at all.
+    const ActionInfo& a = actionTable()[static_cast<std::size_t>(i)];
+    const auto isKey = [](const InputControl& c) { return c.isKey(); };
+    if (std::any_of(a.defaults.begin(), a.defaults.end(), isKey) && std::none_of(controls.begin(), controls.end(), isKey))
+        return "would leave the keyboard no key for " + std::string(a.label) + ": keep at least one key";
     controls_[static_cast<std::size_t>(i)] = std::move(controls);
     return {};
 }

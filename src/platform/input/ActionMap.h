@@ -53,7 +53,8 @@ public:
     // or an empty string when there is none.
     std::string conflictFor(std::string_view action, const InputControl& control) const;
     // Gives `action` these controls, unless the action is unknown, there are
-    // none or more than kMaxControls, one repeats, or one conflicts; then
+    // none or more than kMaxControls, one repeats, one conflicts, or none is
+    // a key while the action's defaults have one (the keyboard needs it); then
     // nothing changes and the reason is returned (empty on success).
     std::string bind(std::string_view action, std::vector<InputControl> controls);
     // The same checks but conflicts, for a whole set of bindings that is

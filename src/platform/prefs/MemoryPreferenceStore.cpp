@@ -22,6 +22,11 @@ void store(Map& values, std::string_view key, T value) {
 
 }  // namespace
 
+const MemoryPreferenceStore::Value* MemoryPreferenceStore::find(std::string_view key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &it->second;
+}
+
 std::int32_t MemoryPreferenceStore::getInt(std::string_view key, std::int32_t fallback) const {
     return lookup(values_, key, fallback);
 }

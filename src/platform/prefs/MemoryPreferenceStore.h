@@ -23,9 +23,15 @@ public:
     float getFloat(std::string_view key, float fallback) const override;
     void setFloat(std::string_view key, float value) override;
 
-private:
+    using Value = std::variant<std::int32_t, float>;
     // std::less<> lets lookups take the string_view without building a string.
-    std::map<std::string, std::variant<std::int32_t, float>, std::less<>> values_;
+    using Values = std::map<std::string, Value, std::less<>>;
+    // The value held under `key` with its type; null when there is none.
+    const Value* find(std::string_view key) const;
+    const Values& values() const { return values_; }
+
+private:
+    Values values_;
 };
 
 }  // namespace ww

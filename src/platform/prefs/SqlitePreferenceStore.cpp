@@ -1,6 +1,7 @@
 #include "platform/prefs/SqlitePreferenceStore.h"
 
 #include "platform/core/Log.h"
+#include "platform/services/Notices.h"
 
 #include <sqlite3.h>
 
@@ -8,6 +9,7 @@
 #include <emscripten.h>
 #endif
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <csignal>
@@ -17,6 +19,7 @@
 #include <system_error>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace ww {
 namespace fs = std::filesystem;
@@ -53,6 +56,14 @@ constexpr const char* kNotKept =
 constexpr const char* kReadOnly =
     "the saved game is shown, but changes will not be kept after the game closes";
 
+// What the player reads on screen; the log has the paths and the reasons.
+constexpr const char* kSecondCopyNote =
+    "Another copy of Wrenchworks is already using this saved game: nothing you do in this copy will be kept.";
+constexpr const char* kReadOnlyNote =
+    "The saved game cannot be written (see the log): it is shown, but nothing you do will be kept.";
+constexpr const char* kMemoryOnlyNote =
+    "The saved game cannot be used (see the log): nothing you do in this run will be kept.";
+
 std::string oneLine(std::string text) {
     for (char& c : text)
         if (c == '\n' || c == '\r') c = ' ';
@@ -61,7 +72,8 @@ std::string oneLine(std::string text) {
 
 // How a connection may use the file. `immutable` reads a file whose folder
 // forbids even the shared-memory index a read-only WAL reader needs.
-enum class Mode { readWrite, readOnly, immutable };
+// `salvage` reads what rows it can of a damaged file, checking nothing.
+enum class Mode { readWrite, readOnly, immutable, salvage };
 
 std::string immutableUri(const fs::path& file) {
     std::string uri = "file:";
@@ -95,6 +107,10 @@ public:
             return;
         }
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        if (mode_ == Mode::salvage) {
+            ok_ = readRows();
+            return;
+        }
         if (mode_ != Mode::readWrite) {
             ok_ = checkIntegrity() && checkSchema() && readRows();
             return;
@@ -123,6 +139,8 @@ public:
     sqlite3* releaseDb() { return std::exchange(db_, nullptr); }
     sqlite3_stmt* releaseUpsert() { return std::exchange(upsert_, nullptr); }
     MemoryPreferenceStore& values() { return values_; }
+    // Keys of the rows that were skipped as unreadable.
+    const std::vector<std::string>& unreadable() const { return unreadable_; }
 
 private:
     int openDb(const fs::path& file) {
@@ -132,6 +150,7 @@ private:
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE,
                                        nullptr);
             case Mode::readOnly:
+            case Mode::salvage:
                 return sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_EXRESCODE,
                                        nullptr);
             case Mode::immutable:
@@ -249,33 +268,45 @@ private:
     // key reads as the default, and the rest of the file stays in use.
     bool readRows() {
         return query("SELECT key, type, value FROM prefs", [this](sqlite3_stmt* stmt) {
-            const std::string key = text(stmt, 0);
-            const std::string type = text(stmt, 1);
-            const int storage = sqlite3_column_type(stmt, 2);
-            if (type == "int" && storage == SQLITE_INTEGER) {
-                const sqlite3_int64 value = sqlite3_column_int64(stmt, 2);
-                if (value >= std::numeric_limits<std::int32_t>::min() &&
-                    value <= std::numeric_limits<std::int32_t>::max()) {
-                    values_.setInt(key, static_cast<std::int32_t>(value));
-                    return true;
-                }
-            } else if (type == "float" && (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)) {
-                const double value = sqlite3_column_double(stmt, 2);
-                if (!(std::fabs(value) > std::numeric_limits<float>::max()) || std::isinf(value)) {
-                    values_.setFloat(key, static_cast<float>(value));
-                    return true;
-                }
-            }
-            Log::warn("Preferences: ignoring the unreadable value of \"", Log::escaped(key), "\" (",
-                      Log::escaped(type), " ", Log::escaped(text(stmt, 2)), ")");
+            if (!readRow(stmt)) unreadable_.push_back(text(stmt, 0));
             return true;
         });
+    }
+
+    bool readRow(sqlite3_stmt* stmt) {
+        const std::string key = text(stmt, 0);
+        const std::string type = text(stmt, 1);
+        const int storage = sqlite3_column_type(stmt, 2);
+        if (type == "int" && (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)) {
+            // A fraction or a number past 32 bits (a hand edit) keeps what it
+            // can: its whole part, held within the range.
+            constexpr double lo = std::numeric_limits<std::int32_t>::min();
+            constexpr double hi = std::numeric_limits<std::int32_t>::max();
+            const double stored = sqlite3_column_double(stmt, 2);
+            if (std::isnan(stored)) return false;
+            const auto value = static_cast<std::int32_t>(std::clamp(std::trunc(stored), lo, hi));
+            if (storage == SQLITE_FLOAT || value != sqlite3_column_int64(stmt, 2))
+                Log::warn("Preferences: \"", Log::escaped(key), "\" held ", Log::escaped(text(stmt, 2)),
+                          " where a 32-bit whole number belongs; it reads as ", value);
+            values_.setInt(key, value);
+            return true;
+        } else if (type == "float" && (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)) {
+            const double value = sqlite3_column_double(stmt, 2);
+            if (!(std::fabs(value) > std::numeric_limits<float>::max()) || std::isinf(value)) {
+                values_.setFloat(key, static_cast<float>(value));
+                return true;
+            }
+        }
+        Log::warn("Preferences: ignoring the unreadable value of \"", Log::escaped(key), "\" (",
+                  Log::escaped(type), " ", Log::escaped(text(stmt, 2)), ")");
+        return false;
     }
 
     Mode mode_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     MemoryPreferenceStore values_;
+    std::vector<std::string> unreadable_;
     bool ok_ = false;
     bool corrupt_ = false;
     int code_ = SQLITE_OK;  // primary result code of the failure
@@ -366,6 +397,95 @@ void copyToDurableStorage() {
 #endif
 }
 
+// What stands at `file` when it is there but is no regular file (after
+// following symlinks): SQLite would wait forever opening a FIFO, and would
+// take a device or a folder for a damaged file to be moved aside.
+std::string notRegular(const fs::path& file) {
+    std::error_code ec;
+    const fs::file_status st = fs::status(file, ec);
+    if (ec || !fs::exists(st) || fs::is_regular_file(st)) return {};
+    switch (st.type()) {
+        case fs::file_type::fifo: return "a FIFO";
+        case fs::file_type::directory: return "a folder";
+        case fs::file_type::block:
+        case fs::file_type::character: return "a device";
+        case fs::file_type::socket: return "a socket";
+        default: return "something other than a file";
+    }
+}
+
+// Every copy that writes holds a lock on the store file itself, which any
+// copy able to read the file can take, and on "<file>.lock" too whenever
+// that opens (the lock earlier versions of the game take). A lock file that
+// another user made unopenable so never lets two copies write at once.
+struct StoreLock {
+    std::vector<FileLock> locks;  // held ones only
+    FileLock::State state = FileLock::State::unusable;
+};
+
+StoreLock lockStore(const fs::path& file) {
+    StoreLock result;
+    FileLock beside(withSuffix(file, ".lock"));
+    if (beside.state() == FileLock::State::elsewhere) {
+        result.state = FileLock::State::elsewhere;
+        return result;
+    }
+    if (beside.state() == FileLock::State::unusable)
+        Log::warn("Preferences: cannot lock ", Log::escaped(file.string()), ".lock; locking the file itself");
+    FileLock own(file);
+    result.state = own.state();
+    if (beside.state() == FileLock::State::held) result.locks.push_back(std::move(beside));
+    if (own.state() == FileLock::State::held) result.locks.push_back(std::move(own));
+    return result;
+}
+
+// After the damaged file moved aside, the lock on the file is taken again on
+// the new, empty one (the last lock in `lock`).
+bool relockMovedStore(const fs::path& file, StoreLock& lock) {
+    FileLock own(file);
+    if (own.state() != FileLock::State::held) return false;
+    lock.locks.pop_back();
+    lock.locks.push_back(std::move(own));
+    return true;
+}
+
+struct Salvage {
+    std::size_t carried = 0;
+    std::vector<std::string> lost;  // keys of rows that could not be read
+    bool tableRead = false;         // false: nothing of the old file could be read at all
+};
+
+// Every row of the damaged file that still reads goes into the new store, so
+// one bad row or an added column costs the player that row only.
+Salvage carryOver(const fs::path& aside, PreferenceStore& store) {
+    Salvage s;
+    Connection old(aside, Mode::salvage);
+    s.tableRead = old.ok();
+    s.lost = old.unreadable();
+    store.beginBatch();
+    for (const auto& [key, value] : old.values().values()) {
+        if (const auto* i = std::get_if<std::int32_t>(&value)) store.setInt(key, *i);
+        else store.setFloat(key, std::get<float>(value));
+        ++s.carried;
+    }
+    store.endBatch();
+    return s;
+}
+
+std::string salvageText(const Salvage& s) {
+    if (s.carried == 0 && s.lost.empty())
+        return s.tableRead ? "it held no saved values" : "nothing in it could be read, so the game starts afresh";
+    std::string text = Log::concat(s.carried, s.carried == 1 ? " saved value was" : " saved values were",
+                                   " carried over");
+    if (s.lost.empty()) return text + ", all it held";
+    constexpr std::size_t kNamed = 5;
+    text += "; not readable: ";
+    for (std::size_t i = 0; i < s.lost.size() && i < kNamed; ++i)
+        text += (i ? ", \"" : "\"") + Log::escaped(s.lost[i]) + "\"";
+    if (s.lost.size() > kNamed) text += Log::concat(" and ", s.lost.size() - kNamed, " more");
+    return text;
+}
+
 long killAtCommitFromEnvironment() {
     const char* text = std::getenv("WW_TEST_KILL_AT_COMMIT");
     if (!text) return 0;
@@ -378,10 +498,31 @@ long killAtCommitFromEnvironment() {
 }  // namespace
 
 SqlitePreferenceStore::OpenResult SqlitePreferenceStore::open(const fs::path& file) {
+    // A note posted while opening (what was set aside) says more than the outcome.
+    const unsigned before = Notices::revision();
+    OpenResult result = openAt(file);
+    if (Notices::revision() != before) return result;
+    switch (result.outcome) {
+        case Outcome::opened: break;
+        case Outcome::otherCopy: Notices::post(NoticeKind::secondCopy, kSecondCopyNote); break;
+        case Outcome::readOnly: Notices::post(NoticeKind::readOnly, kReadOnlyNote); break;
+        case Outcome::memoryOnly: Notices::post(NoticeKind::readOnly, kMemoryOnlyNote); break;
+        case Outcome::replacedCorrupt: break;  // openAt says what was carried over
+    }
+    return result;
+}
+
+SqlitePreferenceStore::OpenResult SqlitePreferenceStore::openAt(const fs::path& file) {
     // SQLite reads an empty name as "a temporary file", which would look like
     // saving while keeping nothing.
     if (file.empty())
         return memoryOnly(Log::concat("No preferences file was named; ", kNotKept, "."));
+    for (const char* suffix : {"", "-wal", "-journal"}) {
+        const fs::path part = withSuffix(file, suffix);
+        if (const std::string what = notRegular(part); !what.empty())
+            return memoryOnly(Log::concat("The preferences file ", Log::escaped(part.string()), " is ", what,
+                                          ", not a regular file; it is left alone and ", kNotKept, "."));
+    }
     const fs::path dir = file.parent_path();
     std::error_code ec;
     if (!dir.empty()) fs::create_directories(dir, ec);
@@ -389,20 +530,23 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::open(const fs::path& fi
         return memoryOnly(Log::concat("Cannot save preferences in the folder ", Log::escaped(dir.string()),
                                       " (", ec.message(), "); ", kNotKept, "."));
 
-    FileLock lock(withSuffix(file, ".lock"));
-    if (lock.state() == FileLock::State::elsewhere)
+    StoreLock lock = lockStore(file);
+    if (lock.state == FileLock::State::elsewhere) {
+        // Said as a second copy even when the first has not written the file yet.
+        Notices::post(NoticeKind::secondCopy, kSecondCopyNote);
         return snapshot(file, Outcome::otherCopy,
                         Log::concat("Another copy of the game is using ", Log::escaped(file.string())));
+    }
+    // Writing without a lock could let a stale copy push old values back.
+    if (lock.state == FileLock::State::unusable)
+        return snapshot(file, Outcome::readOnly,
+                        Log::concat("Cannot lock the preferences file ", Log::escaped(file.string()),
+                                    ", so a second copy of the game could not be kept out"));
     auto adopt = [&file, &lock](Connection& c) {
-        // A file system without flock: saving matters more than noticing a
-        // second copy.
-        if (lock.state() == FileLock::State::unusable)
-            Log::warn("Preferences: cannot lock ", Log::escaped(file.string()),
-                      ".lock; a second copy of the game would not be noticed");
         MemoryPreferenceStore values = std::move(c.values());
         sqlite3_stmt* upsert = c.releaseUpsert();
         return std::unique_ptr<PreferenceStore>(
-            new SqlitePreferenceStore(c.releaseDb(), upsert, file, std::move(values), std::move(lock)));
+            new SqlitePreferenceStore(c.releaseDb(), upsert, file, std::move(values), std::move(lock.locks)));
     };
 
     std::string damage;
@@ -421,26 +565,36 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::open(const fs::path& fi
         return memoryOnly(Log::concat("The preferences file ", Log::escaped(file.string()), " is damaged (",
                                       damage, ") and could not be moved aside (", ec.message(), "); ",
                                       kNotKept, "."));
+    // The lock on the file itself went aside with it.
+    if (!relockMovedStore(file, lock))
+        return snapshot(file, Outcome::otherCopy,
+                        Log::concat("Another copy of the game took ", Log::escaped(file.string()),
+                                    " while its damaged file was set aside"));
 
     Connection fresh(file, Mode::readWrite);
     if (!fresh.ok())
         return memoryOnly(Log::concat("The damaged preferences file was kept as ", Log::escaped(aside.string()),
                                       ", but a new one could not be started (", fresh.detail(), "); ",
                                       kNotKept, "."));
+    std::unique_ptr<PreferenceStore> store = adopt(fresh);
+    const Salvage saved = carryOver(aside, *store);
     std::string message = Log::concat("The saved preferences were damaged (", damage,
-                                      "); the old file was kept as ", Log::escaped(aside.string()),
-                                      " and the game starts from fresh settings.");
+                                      "); the old file was kept as ", Log::escaped(aside.string()), " and ",
+                                      salvageText(saved), ".");
     Log::warn(message);
-    return {adopt(fresh), Outcome::replacedCorrupt, std::move(message)};
+    Notices::post(NoticeKind::setAside, Log::concat("The saved game was damaged and set aside as ",
+                                                    Log::escaped(aside.filename().string()), "; ",
+                                                    salvageText(saved), "."));
+    return {std::move(store), Outcome::replacedCorrupt, std::move(message)};
 }
 
 SqlitePreferenceStore::SqlitePreferenceStore(sqlite3* db, sqlite3_stmt* upsert, fs::path file,
-                                             MemoryPreferenceStore values, FileLock lock)
+                                             MemoryPreferenceStore values, std::vector<FileLock> locks)
     : db_(db),
       upsert_(upsert),
       file_(std::move(file)),
       cache_(std::move(values)),
-      lock_(std::move(lock)),
+      locks_(std::move(locks)),
       killAtCommit_(killAtCommitFromEnvironment()) {}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
@@ -497,6 +651,10 @@ void SqlitePreferenceStore::commitPending() {
     if (!execute("BEGIN IMMEDIATE")) return;
     if (writePending() && execute("COMMIT")) {
         pending_.clear();
+        if (failing_) {
+            failing_ = false;
+            Notices::post(NoticeKind::writeFailed, "Saving failed for a while and works again: nothing was lost.");
+        }
         countCommit();
         copyToDurableStorage();
         return;
@@ -538,6 +696,13 @@ bool SqlitePreferenceStore::execute(const char* sql) {
 }
 
 void SqlitePreferenceStore::reportFailure(int code) {
+    if (!failing_) {
+        failing_ = true;
+        Notices::post(NoticeKind::writeFailed,
+                      Log::concat("Saving failed (", sqlite3_errstr(code),
+                                  "): progress is kept only while the game runs; saving is tried again with "
+                                  "every change."));
+    }
     if (!reportedFailures_.insert(code & 0xff).second) return;
     std::string keys;
     for (const auto& entry : pending_) keys += (keys.empty() ? "\"" : ", \"") + Log::escaped(entry.first) + "\"";

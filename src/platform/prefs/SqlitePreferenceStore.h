@@ -11,9 +11,11 @@
 // Floats are stored as the double of the float, so each one reads back bit
 // for bit (except -0, which reads back as +0).
 //
-// One copy of the game owns the file: open() takes an advisory lock on
-// "<file>.lock" for as long as the store lives. A second copy (or a player
-// who cannot write the folder) gets the saved values read once into memory:
+// One copy of the game owns the file: open() takes an advisory lock on the
+// file itself and on "<file>.lock" (when that can be opened) for as long as
+// the store lives; when no lock can be had the store does not write at all.
+// A second copy (or a player who cannot write the folder) gets the saved
+// values read once into memory:
 // the saved game shows, and nothing it changes is written, so a stale copy
 // can never push a value back. The whole table is read once at open; reads
 // never touch the disk.
@@ -37,6 +39,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -67,9 +70,12 @@ public:
     // - a file that is not a database, fails its integrity check or holds
     //   other tables is renamed to "<file>.corrupt-YYYYMMDD-HHMMSS" (local
     //   time; "-2", "-3"... appended if taken), together with its -wal, -shm
-    //   and -journal companions, and a fresh file starting from defaults
-    //   takes its place; tables and indexes added beside a sound prefs table
-    //   are left as they are;
+    //   and -journal companions, and a fresh file takes its place, holding
+    //   every row of the old one that can still be read (the message names
+    //   the rest); tables and indexes added beside a sound prefs table are
+    //   left as they are;
+    // - a store file (or -wal, -journal) that is a FIFO, device or folder is
+    //   refused at once and left alone: an empty in-memory store;
     // - when another copy of the game holds the lock, or the file can be read
     //   but not written, the result is an in-memory store starting from the
     //   file's values (readOnly, otherCopy), and the file is left untouched;
@@ -77,6 +83,8 @@ public:
     //   either, the result is an empty in-memory store and the file is left
     //   untouched. A file another connection has locked is waited for half a
     //   second at most.
+    // Every outcome but `opened` also posts its on-screen note (Notices), as
+    // does a write that fails.
     static OpenResult open(const std::filesystem::path& file);
 
     ~SqlitePreferenceStore() override;
@@ -99,7 +107,8 @@ private:
     using Value = std::variant<std::int32_t, float>;
 
     SqlitePreferenceStore(sqlite3* db, sqlite3_stmt* upsert, std::filesystem::path file,
-                          MemoryPreferenceStore values, FileLock lock);
+                          MemoryPreferenceStore values, std::vector<FileLock> locks);
+    static OpenResult openAt(const std::filesystem::path& file);
 
     void write(std::string_view key, Value value);
     void commitPending();
@@ -113,7 +122,7 @@ private:
     sqlite3_stmt* upsert_;
     std::filesystem::path file_;
     MemoryPreferenceStore cache_;
-    FileLock lock_;
+    std::vector<FileLock> locks_;  // released after the connection closes
     // Written but not yet committed: the open batch's values, and any whose
     // commit failed, all committed together by the next commit.
     std::map<std::string, Value, std::less<>> pending_;
@@ -121,6 +130,7 @@ private:
     long commits_ = 0;
     long killAtCommit_ = 0;           // the test hook; 0 when off
     std::set<int> reportedFailures_;  // primary SQLite result codes already logged
+    bool failing_ = false;            // the last commit failed (the player was told)
 };
 
 }  // namespace ww

@@ -1,10 +1,8 @@
 #include "platform/render/Screenshot.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/OutputFile.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -31,16 +29,10 @@ void appendBytes(void* context, void* data, int size) {
 // stb's own file writer ignores write errors (a full disk, /dev/full): the
 // PNG is encoded in memory and written here, every step checked.
 bool writeFile(const std::string& path, const std::vector<unsigned char>& bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        Log::error("Screenshot: cannot open ", path, ": ", std::strerror(errno));
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
-    const int writeError = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (written && closed) return true;
-    Log::error("Screenshot: cannot write ", path, ": ", std::strerror(written ? errno : writeError));
+    const std::string fault =
+        writeOutputFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (fault.empty()) return true;
+    Log::error("Screenshot: ", fault);
     return false;
 }
 

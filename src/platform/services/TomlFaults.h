@@ -28,17 +28,23 @@ public:
     bool empty() const { return faults_.empty(); }
     std::size_t count() const { return faults_.size(); }
 
-    // Every fault, sorted by where it stands; empty when there is none.
+    // The faults named one by one; past them a report says how many more.
+    static constexpr std::size_t kReported = 20;
+
+    // The first kReported faults in file order, then "and N more"; empty
+    // when there is none.
     std::string report() const {
         std::vector<Fault> sorted = faults_;
         std::stable_sort(sorted.begin(), sorted.end(), [](const Fault& a, const Fault& b) {
             return std::pair(a.where.line, a.where.column) < std::pair(b.where.line, b.where.column);
         });
         std::string out;
-        for (const Fault& f : sorted) {
+        for (std::size_t i = 0; i < sorted.size() && i < kReported; ++i) {
             if (!out.empty()) out += '\n';
-            out += located(fileName_, f.where, f.message);
+            out += located(fileName_, sorted[i].where, sorted[i].message);
         }
+        if (sorted.size() > kReported)
+            out += "\n" + Log::escaped(fileName_) + ": and " + std::to_string(sorted.size() - kReported) + " more";
         return out;
     }
 

@@ -1,4 +1,5 @@
 #include "platform/core/Log.h"
+#include "platform/core/LogFile.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,42 @@ TEST(Log, TheFileIsKeptToItsBoundWithOneOldFile) {
     EXPECT_FALSE(fs::exists(dir / "wrenchworks.2.log"));
     // Written through before closing, newest line last.
     EXPECT_NE(current.find("line 399 of the rotation test\n"), std::string::npos);
+    fs::remove_all(dir);
+}
+
+// Two copies writing one file: neither rotates it under the other, so no
+// line goes to a file renamed away; alone again, a copy rotates it and the
+// new file starts with the run's start line.
+TEST(LogFile, RotatesOnlyWhenWritingAloneAndRepeatsTheRunLine) {
+    std::string pattern = (fs::temp_directory_path() / "ww-logfile-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern, path = dir / "wrenchworks.log";
+    std::ofstream(path) << std::string(180, '.') << "\n";  // just under the bound
+    constexpr std::size_t kBound = 200;
+    LogFile first, second;
+    std::string error;
+    ASSERT_TRUE(first.open(path.string(), kBound, error)) << error;
+    ASSERT_TRUE(second.open(path.string(), kBound, error)) << error;
+    first.setRunLine("run: seed 1\n");
+    second.setRunLine("run: seed 2\n");
+
+    for (int i = 0; i < 20; ++i) {
+        first.write("first " + std::to_string(i) + "\n");
+        second.write("second " + std::to_string(i) + "\n");
+    }
+    const std::string shared = readAll(path);
+    const bool rotatedWhileShared = fs::exists(dir / "wrenchworks.1.log");
+    second.close();
+    first.write("first alone\n");
+    first.close();
+
+    EXPECT_FALSE(rotatedWhileShared);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_NE(shared.find("first " + std::to_string(i) + "\n"), std::string::npos) << i;
+        EXPECT_NE(shared.find("second " + std::to_string(i) + "\n"), std::string::npos) << i;
+    }
+    EXPECT_EQ(readAll(dir / "wrenchworks.log"), "run: seed 1\nfirst alone\n");
+    EXPECT_EQ(readAll(dir / "wrenchworks.1.log"), shared);
     fs::remove_all(dir);
 }
 

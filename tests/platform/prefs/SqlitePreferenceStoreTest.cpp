@@ -17,6 +17,8 @@
 #include <map>
 #include <regex>
 #include <grp.h>
+#include <sys/stat.h>
+#include "platform/services/Notices.h"
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -277,6 +279,48 @@ TEST_F(SqlitePreferenceStoreTest, AFileHeldByAnotherProgramIsLeftAlone) {
     EXPECT_EQ(open().store->getInt("TotalCoins", 500), 999);
 }
 
+// SQLite would wait forever opening a FIFO, before the first frame: anything
+// but a regular file (after symlinks) is refused at once, and left as it is.
+TEST_F(SqlitePreferenceStoreTest, AStoreThatIsNoRegularFileIsRefusedAtOnce) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }, "is a FIFO"},
+        {"a FIFO for its write-ahead log",
+         [](const fs::path& f) {
+             std::ofstream(f).flush();
+             ASSERT_EQ(::mkfifo(plus(f, "-wal").c_str(), 0644), 0);
+         },
+         "-wal is a FIFO"},
+        {"a link to a FIFO",
+         [](const fs::path& f) {
+             ASSERT_EQ(::mkfifo(plus(f, ".fifo").c_str(), 0644), 0);
+             fs::create_symlink(plus(f, ".fifo").filename(), f);
+         },
+         "is a FIFO"},
+        {"a folder", [](const fs::path& f) { fs::create_directories(f); }, "is a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(file.parent_path());
+        fs::create_directories(file.parent_path());
+        c.make(file);
+        Notices::reset();
+
+        auto opened = open();
+
+        EXPECT_EQ(opened.outcome, Outcome::memoryOnly);
+        EXPECT_NE(opened.message.find(c.said), std::string::npos) << opened.message;
+        EXPECT_TRUE(asideFiles(file.parent_path()).empty());
+        ASSERT_EQ(Notices::shown().size(), 1u);
+        EXPECT_EQ(Notices::shown()[0].kind, NoticeKind::readOnly);
+    }
+    Notices::reset();
+}
+
 TEST_F(SqlitePreferenceStoreTest, RowsEditedIntoNonsenseReadAsTheirDefault) {
     fs::create_directories(file.parent_path());
     {
@@ -291,11 +335,14 @@ TEST_F(SqlitePreferenceStoreTest, RowsEditedIntoNonsenseReadAsTheirDefault) {
 
     EXPECT_EQ(opened.outcome, Outcome::opened) << opened.message;
     EXPECT_EQ(opened.store->getInt("TotalCoins", 500), 750);
-    EXPECT_EQ(opened.store->getInt("fraction", -1), -1);
-    EXPECT_EQ(opened.store->getInt("wide", -1), -1);
+    // Numbers an int cannot hold keep their whole part, within 32 bits.
+    EXPECT_EQ(opened.store->getInt("fraction", -1), 2);
+    EXPECT_EQ(opened.store->getInt("wide", -1), std::numeric_limits<std::int32_t>::max());
     EXPECT_EQ(opened.store->getFloat("word", 0.8f), 0.8f);
     EXPECT_EQ(opened.store->getFloat("vast", 0.8f), 0.8f);
-    EXPECT_TRUE(Log::contains("ignoring the unreadable value of \"fraction\""));
+    EXPECT_TRUE(Log::contains("\"fraction\" held 2.5 where a 32-bit whole number belongs; it reads as 2"));
+    EXPECT_TRUE(Log::contains("\"wide\" held 4294967296 where a 32-bit whole number belongs; it reads as 2147483647"));
+    EXPECT_TRUE(Log::contains("ignoring the unreadable value of \"word\""));
     EXPECT_TRUE(Log::contains("unreadable value of \"bell\\x07\\x1b[2J\" (int x\\nforged line)"));
 }
 
@@ -334,16 +381,20 @@ TEST_F(SqlitePreferenceStoreTest, ANotANumberFloatIsKeptForThisRunOnly) {
     std::vector<std::string> reported;
     for (const auto& line : Log::recent())
         if (line.find("could not save") != std::string::npos) reported.push_back(line);
+    // The player is told on screen as well, and told again once it saves.
+    const auto note = [] { return Notices::shown().empty() ? std::string() : Notices::shown().back().text; };
+    const bool toldFailure = note().find("Saving failed (") == 0 && note().find("kept only while the game runs") != std::string::npos;
     setrlimit(RLIMIT_FSIZE, &limit);
     store->setInt("after", 3);
+    const bool toldRecovery = note() == "Saving failed for a while and works again: nothing was lost.";
 
     // Standard error is a file too, so only now can the child say what it saw.
-    std::fprintf(stderr, "\nreadable while unsaved: %d, failures reported: %zu\n", readable,
-                 reported.size());
+    std::fprintf(stderr, "\nreadable while unsaved: %d, failures reported: %zu, told %d %d\n", readable,
+                 reported.size(), toldFailure, toldRecovery);
     for (const auto& line : reported) std::fprintf(stderr, "%s\n", line.c_str());
     // Leaves without closing the store, as a crash would: whatever the parent
     // finds was saved by the writes themselves.
-    _exit(readable && reported.size() == 1 ? 0 : 1);
+    _exit(readable && reported.size() == 1 && toldFailure && toldRecovery ? 0 : 1);
 }
 
 TEST_F(SqlitePreferenceStoreTest, FailedWritesAreReportedOnceAndSavedOnceTheDiskRecovers) {

@@ -236,6 +236,27 @@ TEST_F(GlRendererTest, ChangingASharedMaterialsTextureRepaintsEveryObjectUsingIt
     expectNear(pixel(right.x, right.y), {0, 255, 0, 255}, 2);
 }
 
+// Far away, a texture shows the mean of its texels, whatever its size: every
+// mip level is there (an incomplete chain samples black), odd edges included.
+TEST_F(GlRendererTest, AFarTextureShowsTheMeanOfItsTexels) {
+    for (glm::ivec2 size : {glm::ivec2(64, 64), glm::ivec2(48, 20), glm::ivec2(33, 17)}) {
+        newScene();
+        Camera& cam = addCamera({0, 0, -40}, {0, 0, 0});
+        auto checker = std::make_shared<Texture>("checker", size.x, size.y);
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x)
+                checker->setPixel(x, y, (x + y) % 2 ? glm::u8vec4(255, 255, 255, 255) : glm::u8vec4(0, 0, 0, 255));
+        auto mat = material({1, 1, 1, 1}, checker);
+        mat->unlit = true;
+        add(quadFacingMinusZ(0.4f), mat, {0, 0, 0});
+
+        render();
+
+        const glm::ivec2 at = project(cam, {0, 0, 0});
+        expectNear(pixel(at.x, at.y), {128, 128, 128, 255}, 16);
+    }
+}
+
 TEST_F(GlRendererTest, ABoxShadowsTheFloorUnderIt) {
     RenderSettings& s = renderer_->defaultSettings();
     s.sunDirection = {0.0f, -1.0f, 0.0f};

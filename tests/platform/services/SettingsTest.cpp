@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -201,6 +203,20 @@ TEST(Settings, ReportsEveryFaultInFileOrder) {
     EXPECT_LT(fill, extra);
 }
 
+// A file of thousands of unknown keys gets a report a terminal can show.
+TEST(Settings, NamesTheFirstTwentyFaultsAndCountsTheRest) {
+    std::string text = "[ads]\n";
+    for (int i = 0; i < 5000; ++i) text += "junk" + std::to_string(i) + " = 1\n";
+
+    const SettingsResult result = Settings::parse(text, "s.toml");
+
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(std::count(result.error.begin(), result.error.end(), '\n'), 20);
+    EXPECT_NE(result.error.find("s.toml:21:1: unknown key [ads] junk19"), std::string::npos);
+    EXPECT_EQ(result.error.find("junk20 "), std::string::npos);
+    EXPECT_EQ(result.error.substr(result.error.rfind('\n') + 1), "s.toml: and 4980 more");
+}
+
 TEST_F(SettingsFileTest, RefusesAMissingFileOrADirectory) {
     const fs::path missing = dir_ / "nothing-here.toml";
 
@@ -288,6 +304,8 @@ TEST(Settings, RefusesBadControlsAndAccessibilityNamingLineAndKey) {
          "settings.toml:2:8: [controls] jump: \"W\" is also walk_forward's key, and both work at the same time"},
         {"[controls]\nwalk_forward = [\"I\"]\nwalk_back = [\"I\"]",
          "settings.toml:2:16: [controls] walk_forward: \"I\" is also walk_back's key"},
+        {"[controls]\nwalk_forward = [\"Gamepad DPad Up\"]",
+         "settings.toml:2:16: [controls] walk_forward would leave the keyboard no key for Walk forward: keep at least one key"},
         {"[accessibility]\ntimer = \"slow\"", "settings.toml:2:9: [accessibility] timer must be \"normal\", \"relaxed\" or \"off\""},
         {"[accessibility]\nui_scale = 200", "settings.toml:2:12: [accessibility] ui_scale must be 100, 125 or 150"},
         {"[accessibility]\ncaptions = 1", "settings.toml:2:12: [accessibility] captions must be true or false"},

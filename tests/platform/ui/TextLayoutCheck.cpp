@@ -80,8 +80,18 @@ void check(const Text& text, glm::vec2 window, glm::vec2 margins, std::vector<Te
     }
     const glm::vec2 m(std::clamp(0.25f * text.fontSize, margins.x, margins.y) * scale);
     const UIRect room{ink.min - m, ink.max + m};
+    // A box of its own is no help when the box itself runs off the screen.
+    if (room.min.x < 0.0f || room.min.y < 0.0f || room.max.x > window.x || room.max.y > window.y) {
+        fault("runs off the window: text " + show(ink) + ", window " + show(UIRect{{0.0f, 0.0f}, window}));
+        return;
+    }
     const Image* box = boxOf(o);
     const UIRect boxRect = box ? box->rectTransform()->screenRectFor(window) : UIRect{{0.0f, 0.0f}, window};
+    if (boxRect.min.x < -kSlack || boxRect.min.y < -kSlack || boxRect.max.x > window.x + kSlack ||
+        boxRect.max.y > window.y + kSlack) {
+        fault("stands on '" + box->object().name() + "', which runs off the window: box " + show(boxRect));
+        return;
+    }
     const glm::vec2 c = room.center();
     const glm::vec2 probes[] = {room.min, {room.max.x, room.min.y}, {room.min.x, room.max.y}, room.max,
                                 {c.x, room.min.y}, {c.x, room.max.y}, {room.min.x, c.y}, {room.max.x, c.y}};

@@ -12,7 +12,10 @@
 //     within `minMargin` to `maxMargin` reference pixels): the nearest
 //     Image on its object or above, within the visible part of that image's
 //     sprite (a pill's round ends count as outside), or the window when it
-//     stands on no image.
+//     stands on no image;
+//   - and that margin inside the window too, on an image or not, with the
+//     image itself inside the window (a dialog taller than the screen cuts
+//     its title or its rim off).
 
 #include "platform/core/Engine.h"
 

@@ -76,3 +76,21 @@ TEST_F(TextLayoutCheckTest, MeasuresAtTheCanvasScaleOfTheWindow) {
 
 }  // namespace
 }  // namespace ww::test
+
+namespace ww::test {
+namespace {
+
+// A text with room on its box is still cut off when the box leaves the window.
+TEST_F(TextLayoutCheckTest, FindsABoxThatRunsOffTheWindow) {
+    text->setText("OK");
+    RectTransform& box = *text->object().parentObject()->getComponent<RectTransform>();
+    for (const float x : {-60.0f, 1200.0f}) {
+        box.anchoredPosition.x = x;
+        const auto found = faults();
+        ASSERT_EQ(found.size(), 1u) << x;
+        EXPECT_NE(found[0].what.find("runs off the window"), std::string::npos) << describe(found);
+    }
+}
+
+}  // namespace
+}  // namespace ww::test

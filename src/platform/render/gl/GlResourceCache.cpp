@@ -16,6 +16,40 @@ namespace {
 constexpr std::uint64_t kCollectEvery = 120;
 constexpr std::uint64_t kRawTextureIdleFrames = 600;
 
+// The next mip level of an RGBA8 image: each texel the mean of the 2×2 below
+// it (an odd edge repeats its last row or column), as GL's own reduction.
+// Made here rather than by glGenerateMipmap, which llvmpipe runs as a
+// just-compiled blit: 50 ms for a 1024² atlas and over 100 ms the first
+// time, a visible freeze when a scene first shows.
+std::vector<std::uint8_t> halved(const std::vector<std::uint8_t>& src, int width, int height) {
+    const int w = std::max(1, width / 2);
+    const int h = std::max(1, height / 2);
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * h * 4);
+    const auto at = [&](int x, int y, int c) {
+        x = std::min(x, width - 1);
+        y = std::min(y, height - 1);
+        return static_cast<unsigned>(src[(static_cast<std::size_t>(y) * width + x) * 4 + c]);
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 4; ++c) {
+                const unsigned sum =
+                    at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) + at(2 * x + 1, 2 * y + 1, c);
+                out[(static_cast<std::size_t>(y) * w + x) * 4 + c] = static_cast<std::uint8_t>((sum + 2) / 4);
+            }
+    return out;
+}
+
+// Every level below the first, down to 1×1, as GL_TEXTURE_2D levels 1, 2, ...
+void uploadMipLevels(std::vector<std::uint8_t> level, int width, int height) {
+    for (GLint i = 1; width > 1 || height > 1; ++i) {
+        level = halved(level, width, height);
+        width = std::max(1, width / 2);
+        height = std::max(1, height / 2);
+        glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+    }
+}
+
 }  // namespace
 
 ResourceCache::ResourceCache() {
@@ -175,7 +209,7 @@ void ResourceCache::upload(TextureEntry& e, const Texture& t) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     if (t.smooth) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+        uploadMipLevels(std::move(premultiplied), t.width, t.height);
         applyFilter();
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     } else {
