@@ -6,9 +6,16 @@
 #   make install [PREFIX=/usr/local] [DESTDIR=...]   builds, then installs
 #   make uninstall [DESTDIR=...]                      removes what install put there
 #   make package                                      builds the Debian package in $(BUILD)/
+# and, for the browser (WebAssembly, with Debian's emscripten):
+#   make web         builds $(WEB_BUILD)/wrenchworks.html (+ .js, .wasm)
+#   make serve-web   serves it on http://localhost:$(WEB_PORT)/wrenchworks.html
+#   make test-web    builds it and plays it in headless Chromium
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8024
+WEB_JOBS ?= $(JOBS)
 PREFIX ?= /usr/local
 DESTDIR ?=
 XVFB = xvfb-run -a -s "-screen 0 1280x720x24"
@@ -19,7 +26,7 @@ export LSAN_OPTIONS = suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=
 export UBSAN_OPTIONS = print_stacktrace=1:halt_on_error=1
 
 .PHONY: all deps build build-asan play test test-fast bench bench-smoke install uninstall package clean
-.PHONY: test-release build-clang
+.PHONY: test-release build-clang web-deps web serve-web test-web
 
 all: build
 
@@ -88,8 +95,28 @@ uninstall:
 package: build
 	cmake --build $(BUILD) --target package
 
+# The browser build. Its libraries are Debian source packages (pinned and
+# hash-checked by tools/install-web-deps.sh) built once into $(WEB_BUILD)/deps.
+web-deps:
+	bash tools/install-web-deps.sh $(WEB_BUILD)/src
+	JOBS=$(WEB_JOBS) bash tools/build-web-deps.sh $(WEB_BUILD)/src $(WEB_BUILD)/deps
+
+# Emscripten's JavaScript tools load Debian's node-acorn, which Debian's own
+# nodejs finds in /usr/share/nodejs and another build of node does not.
+web: export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
+web: web-deps
+	emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DWW_WEB_SOURCES=$(CURDIR)/$(WEB_BUILD)/src -DWW_WEB_DEPS=$(CURDIR)/$(WEB_BUILD)/deps
+	emmake cmake --build $(WEB_BUILD) -j$(WEB_JOBS) --target wrenchworks
+
+serve-web: web
+	node tools/serve-web.mjs $(WEB_BUILD) $(WEB_PORT)
+
+test-web: web
+	bash tests/web/run.sh $(WEB_BUILD)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(CLANG_BUILD) $(WEB_BUILD)
 
 # ---- what a packager builds (CI runs these after `make test`) ----
 RELEASE_BUILD ?= build-release

@@ -9,6 +9,9 @@
 #include "platform/core/Random.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/sdl/SdlWindow.h"
+#include "platform/kits/Joystick.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
@@ -26,6 +29,11 @@
 #include "scenes/SharedArt.h"
 #include "state/SavedGameRepair.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -33,6 +41,7 @@
 #include <filesystem>
 #include <random>
 #include <system_error>
+#include <vector>
 
 namespace app {
 namespace {
@@ -186,7 +195,8 @@ std::string logFileName(bool ownsSavedGame) { return ownsSavedGame ? "wrenchwork
 // left where it is, and the new log says where, once, when it begins.
 // A run kept in memory writes no log file at all; the lines so far wait for
 // the file, whose name depends on who owns the saved game.
-void openLog(const AppOptions& o, const std::filesystem::path& dataDir, bool inMemory, bool owner) {
+// (Unused in the browser, whose log is the console.)
+[[maybe_unused]] void openLog(const AppOptions& o, const std::filesystem::path& dataDir, bool inMemory, bool owner) {
     if (inMemory) return;
     namespace fs = std::filesystem;
     const fs::path dir = o.dataDir ? dataDir : fs::path(defaultStateDir());
@@ -296,6 +306,14 @@ std::optional<Display> openDisplay(ww::Engine& engine, bool offscreen) {
     config.width = w.width;
     config.height = w.height;
     config.fullscreen = w.fullscreen && !offscreen;
+#ifdef __EMSCRIPTEN__
+    // The page sizes the canvas (it fills the browser's window); a resizable
+    // SDL window follows it. Fullscreen is the page's to ask for, on a tap.
+    config.width = EM_ASM_INT({ return window.innerWidth; });
+    config.height = EM_ASM_INT({ return window.innerHeight; });
+    config.resizable = true;
+    config.fullscreen = false;
+#endif
     Display d;
     d.window = ww::SdlWindow::create(config);
     if (!d.window) {
@@ -363,7 +381,140 @@ int runHeadlessWithScreenshot(ww::Engine& engine, const AppOptions& o, FrameLog*
     return saveScreenshot(engine, *d, *o.screenshot) ? code : 1;
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser owns the loop: it calls one frame per animation frame, and
+// run() returns at once, leaving this alive as long as the page.
+struct BrowserRun {
+    explicit BrowserRun(const AppOptions& options) : o(options) {}
+    AppOptions o;
+    ww::Engine engine;
+    std::optional<Display> display;
+    Clock::time_point last = Clock::now();
+    long frame = 0;
+    // ?frame-stats=1: frame intervals and the game's share of them, in ms.
+    std::vector<double> intervals, work;
+};
+
+double median(std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// The browser draws on its own time: the interval between two frames is the
+// frame's cost as the player sees it (at most the display's rate), the work
+// the part spent in the game's code, WebGL calls included.
+void recordFrameStats(BrowserRun& r, double intervalMs, double workMs) {
+    constexpr std::size_t kWindow = 300;  // frames per line: five seconds at 60 fps
+    r.intervals.push_back(intervalMs);
+    r.work.push_back(workMs);
+    if (r.intervals.size() < kWindow) return;
+    ww::Log::info("Frame stats over ", kWindow, " frames in ", r.engine.activeSceneName(), ": median interval ",
+                  median(r.intervals), " ms, median work ", median(r.work), " ms");
+    r.intervals.clear();
+    r.work.clear();
+}
+
+// The page reads the exit code (a test waits for the bot's end this way).
+void endInBrowser(BrowserRun& r) {
+    emscripten_cancel_main_loop();
+    const int code = exitCode(r.engine);
+    ww::Log::info("Run ended with exit code ", code);
+    EM_ASM({ Module.wwExitCode = $0; if (Module.onGameEnd) Module.onGameEnd($0); }, code);
+}
+
+void browserFrame(void* arg) {
+    auto& r = *static_cast<BrowserRun*>(arg);
+    if (!running(r.engine, r.o, r.frame) || !r.display->window->pollEvents(r.engine.input())) {
+        endInBrowser(r);
+        return;
+    }
+    const auto now = Clock::now();
+    // A tab in the background gets no frames: the first one back is one long
+    // step, which the engine clamps as it does any stall.
+    r.engine.frame(std::chrono::duration<double>(now - r.last).count());
+    if (r.o.frameStats && r.frame > 0)
+        recordFrameStats(r, std::chrono::duration<double, std::milli>(now - r.last).count(),
+                         std::chrono::duration<double, std::milli>(Clock::now() - now).count());
+    r.last = now;
+    if (r.frame++ == 0) {
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - g_processStart).count();
+        ww::Log::info("First frame drawn ", static_cast<long>(ms), " ms after start");
+        EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame($0); }, ms);
+    }
+}
+
+BrowserRun* g_browserRun = nullptr;
+
+// "Parent/Child" names up to the scene's root, so a test can tell two OK
+// buttons of two dialogs apart.
+std::string pathOf(const ww::SceneObject& object) {
+    std::string path = object.name();
+    for (const ww::Transform* t = object.transform().parent(); t; t = t->parent())
+        path = t->object().name() + "/" + path;
+    return path;
+}
+
+void appendControl(std::string& json, const ww::Component& control, glm::vec2 window) {
+    const auto* rect = control.object().getComponent<ww::RectTransform>();
+    if (!rect) return;
+    const ww::UIRect r = rect->screenRectFor(window);
+    if (json.size() > 1) json += ",";
+    json += ww::Log::concat("{\"path\":\"", ww::Log::escaped(pathOf(control.object())), "\",\"x\":", r.min.x,
+                            ",\"y\":", r.min.y, ",\"w\":", r.max.x - r.min.x, ",\"h\":", r.max.y - r.min.y, "}");
+}
+
+int runInBrowser(std::unique_ptr<BrowserRun> owned) {
+    BrowserRun& r = *owned;
+    g_browserRun = &r;
+    r.display = openDisplay(r.engine, false);
+    if (!r.display) return 1;
+    installSound(r.engine);
+    r.engine.setPresenter(r.display->renderer.get());
+    // Released on purpose: the page's life is the run's.
+    emscripten_set_main_loop_arg(browserFrame, owned.release(), 0, 0);
+    return 0;
+}
+#endif
+
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// What the page can ask the running game, for tests that play it by touch
+// as a player does: where the buttons a player could press are now (the
+// tests tap there with the browser's own touch events), and what the
+// preference store holds. Neither changes anything.
+extern "C" {
+
+// The buttons that take a press now and the joysticks shown, as JSON:
+// [{"path","x","y","w","h"}] in CSS pixels of the canvas, y down. Nothing
+// while an advert holds the screen.
+EMSCRIPTEN_KEEPALIVE const char* ww_controls() {
+    static std::string json;
+    json = "[";
+    if (g_browserRun && !g_browserRun->engine.suspended()) {
+        ww::Engine& engine = g_browserRun->engine;
+        const glm::vec2 window = engine.input().windowSize();
+        for (const ww::Button* b : engine.findAll<ww::Button>())
+            if (b->interactable && b->isActiveAndEnabled()) appendControl(json, *b, window);
+        for (const ww::Joystick* j : engine.findAll<ww::Joystick>())
+            if (j->isActiveAndEnabled()) appendControl(json, *j, window);
+    }
+    json += "]";
+    return json.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int ww_preference_int(const char* key, int fallback) {
+    return ww::Prefs::getInt(key, fallback);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* ww_scene() {
+    static std::string name;
+    name = g_browserRun ? g_browserRun->engine.activeSceneName() : "";
+    return name.c_str();
+}
+
+}  // extern "C"
+#endif
 
 namespace {
 
@@ -421,6 +572,11 @@ int run(const AppOptions& o) {
     if (!dataDir) return 2;
     const std::filesystem::path& dir = *dataDir;
     if (!loadSettings(o)) return 2;
+    if (o.quality) {
+        ww::Settings settings = ww::Settings::active();
+        settings.graphics.quality = *o.quality;
+        ww::Settings::setActive(settings);
+    }
     if (!loadLevels(o)) return 2;
     const std::uint64_t seed = seedRandom(o);
     logRunStart(seed, dir, inMemory);
@@ -429,7 +585,11 @@ int run(const AppOptions& o) {
         ww::Prefs::install(std::make_unique<ww::MemoryPreferenceStore>());
     else
         owner = installPreferences(dir);
+#ifndef __EMSCRIPTEN__
     openLog(o, dir, inMemory, owner);
+#else
+    (void)owner;  // in the browser the console is the log
+#endif
     if (o.headless) {
         // No browser from a headless run: say what would have opened.
         ww::WebPages::setLauncher([](const std::string& url) {
@@ -450,7 +610,12 @@ int run(const AppOptions& o) {
 
     int code = 0;
     {
+#ifdef __EMSCRIPTEN__
+        auto browser = std::make_unique<BrowserRun>(o);
+        ww::Engine& engine = browser->engine;
+#else
         ww::Engine engine;
+#endif
         scenes::registerGameScenes(engine);
         if (autoplay) {
             engine.service<bot::AutoplayBot>().start(autoplay->levels, o.autoplayOptions, [](const std::string& line) {
@@ -461,6 +626,9 @@ int run(const AppOptions& o) {
         } else {
             engine.loadSceneNow(scenes::kFirstScene);
         }
+#ifdef __EMSCRIPTEN__
+        return runInBrowser(std::move(browser));
+#endif
         std::optional<FrameLog> frameLog;
         if (o.frameLog) frameLog.emplace();
         FrameLog* frames = frameLog ? &*frameLog : nullptr;

@@ -4,6 +4,7 @@
 // loop. main() only parses the command line into AppOptions.
 
 #include "bot/AutoplayBot.h"
+#include "platform/services/Settings.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -26,6 +27,8 @@ struct AppOptions {
     bool idleGiven = false;
     std::optional<std::string> report;      // JSON of the autoplay run
     std::optional<std::string> frameLog;    // every frame's wall time, written at the end
+    std::optional<ww::Settings::Graphics::Quality> quality;  // over the settings file's (the page's address)
+    bool frameStats = false;                // the browser logs frame-time medians every 300 frames
     std::uint64_t seed = 0;
     bool seedGiven = false;
     double headlessFrameTime = 1.0 / 60.0;  // simulated seconds per headless frame

@@ -21,6 +21,8 @@
 #include "ui/soundManagerGamePlay.h"
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string_view>
 
@@ -58,8 +60,19 @@ std::string withLineBreaks(std::string text) {
 // Shortest decimal form that reads back as the same float: 299, 0, 12.5.
 std::string shortestDecimal(float value) {
     char buffer[32];
+#if defined(__cpp_lib_to_chars)
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
+#else
+    // The browser build's libc++ has no floating-point to_chars: the fewest
+    // significant digits that read back as the same float (9 always do).
+    for (int digits = 1; digits < 9; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(buffer, nullptr) == value) return buffer;
+    }
+    std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(value));
+    return buffer;
+#endif
 }
 
 void playClip(ww::SceneObject* object, std::string_view clip, const char* what) {

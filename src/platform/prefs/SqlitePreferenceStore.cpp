@@ -5,6 +5,10 @@
 
 #include <sqlite3.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <ctime>
@@ -380,6 +384,15 @@ SqlitePreferenceStore::OpenResult snapshot(const fs::path& file, SqlitePreferenc
     return memoryOnly(Log::concat(why, ", and it cannot be read either (", detail, "); ", kNotKept, "."));
 }
 
+// In the browser the file lives in memory (Emscripten's IDBFS) until the
+// page copies it to IndexedDB: each commit asks for a copy, so a tab closed
+// after it loses nothing acknowledged. On the desktop COMMIT's fsync did it.
+void copyToDurableStorage() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({ if (Module.wwSyncStorage) Module.wwSyncStorage(); });
+#endif
+}
+
 // What stands at `file` when it is there but is no regular file (after
 // following symlinks): SQLite would wait forever opening a FIFO, and would
 // take a device or a folder for a damaged file to be moved aside.
@@ -631,6 +644,7 @@ void SqlitePreferenceStore::commitPending() {
             Notices::post(NoticeKind::writeFailed, "Saving failed for a while and works again: nothing was lost.");
         }
         countCommit();
+        copyToDurableStorage();
         return;
     }
     // A failed COMMIT may have ended the transaction already.

@@ -2,6 +2,9 @@
 
 #include "platform/core/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -141,7 +144,9 @@ std::string printable(std::string_view url) {
     return out;
 }
 
+#ifndef __EMSCRIPTEN__
 std::string errnoText(int code) { return std::generic_category().message(code); }
+#endif
 
 }  // namespace
 
@@ -195,6 +200,12 @@ void WebPages::setLauncher(Launcher launcher) {
 }
 
 bool WebPages::launchWithXdgOpen(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+    // In the browser the system's launcher is a new tab, never the game's
+    // own; with "noopener" the browser tells nothing back, blocked or not.
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
+    return true;
+#else
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
     posix_spawn_file_actions_init(&actions);
@@ -223,6 +234,7 @@ bool WebPages::launchWithXdgOpen(const std::string& url) {
     std::lock_guard lock(state().mutex);
     state().children.push_back({pid, url});
     return true;
+#endif
 }
 
 void WebPages::reapFinished() {

@@ -140,6 +140,8 @@ private:
 extern "C" void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 
 void quietenAlsa() {
+    // The browser's audio is Web Audio: no ALSA, and no dlopen to find one.
+#ifndef __EMSCRIPTEN__
     static const bool done = [] {
         void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
         if (!alsa) return false;
@@ -149,6 +151,7 @@ void quietenAlsa() {
         return true;  // the library stays loaded: SDL uses this same copy
     }();
     (void)done;
+#endif
 }
 
 bool openMixer() {

@@ -4,7 +4,7 @@
 // window's back buffer, where the UI is drawn on top and screenshots read.
 // Internal to the GL backend.
 
-#include <epoxy/gl.h>
+#include "platform/render/gl/GlApi.h"
 
 #include <glm/glm.hpp>
 

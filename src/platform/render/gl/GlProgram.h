@@ -2,7 +2,7 @@
 // A linked GLSL program, built from source strings at start-up. Internal to
 // the GL backend: includes GL headers, so only render/gl sources include it.
 
-#include <epoxy/gl.h>
+#include "platform/render/gl/GlApi.h"
 
 #include <string>
 

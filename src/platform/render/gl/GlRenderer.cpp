@@ -11,7 +11,7 @@
 #include "platform/render/sdl/SdlWindow.h"
 #include "platform/ui/UIDrawList.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/gl/GlApi.h"
 
 #include <algorithm>
 #include <cctype>

@@ -59,8 +59,7 @@ ResourceCache::ResourceCache() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    if (epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic") ||
-        epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
+    if (hasExtension("GL_ARB_texture_filter_anisotropic") || hasExtension("GL_EXT_texture_filter_anisotropic"))
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy_);
 }
 
@@ -254,8 +253,17 @@ GLuint ResourceCache::fontAtlas(const Font& font) {
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+#ifdef GL_TEXTURE_SWIZZLE_RGBA
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.atlasWidth(), font.atlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
                  pixels.data());
+#else
+    // WebGL has no texture swizzle: the coverage goes into every channel.
+    std::vector<unsigned char> rgba(pixels.size() * 4);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        for (std::size_t c = 0; c < 4; ++c) rgba[i * 4 + c] = pixels[i];
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, font.atlasWidth(), font.atlasHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba.data());
+#endif
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     // The atlas leaves two empty texels around each glyph: two mip levels
     // below the bake stay clear of the neighbours.
@@ -267,8 +275,10 @@ GLuint ResourceCache::fontAtlas(const Font& font) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     // Coverage in every channel reads as a premultiplied white texel, so
     // glyphs and images share one shader.
+#ifdef GL_TEXTURE_SWIZZLE_RGBA
     const GLint coverage[4] = {GL_RED, GL_RED, GL_RED, GL_RED};
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, coverage);
+#endif
     fonts_[&font] = id;
     return id;
 }

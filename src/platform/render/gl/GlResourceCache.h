@@ -15,7 +15,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/Texture.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/gl/GlApi.h"
 
 #include <cstdint>
 #include <memory>

@@ -210,6 +210,11 @@ vec3 encode(vec3 c) { return c; }
 #ifdef SHADOWED
 // The share of sunlight that reaches the fragment.
 float sunlight() {
+#ifdef NO_TEXTURE_BORDER
+    // What a border colour at the far plane would give: outside the map
+    // nothing is known to shade.
+    if (clamp(vShadow.xy, 0.0, 1.0) != vShadow.xy) return 1.0;
+#endif
     vec3 at = vec3(vShadow.xy, min(vShadow.z, 1.0));
 #ifdef SOFT_SHADOWS
     // Nine bilinear compares a texel apart: a tent over 4x4 texels, so the
@@ -283,13 +288,13 @@ void main() {
 }
 )";
 
-const char* kDepthVertex = R"(#version 330 core
+const char* kDepthVertex = R"(
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uLightMvp;
 void main() { gl_Position = uLightMvp * vec4(aPosition, 1.0); }
 )";
 
-const char* kDepthFragment = R"(#version 330 core
+const char* kDepthFragment = R"(
 void main() {}
 )";
 
@@ -331,7 +336,9 @@ ScenePass::~ScenePass() {
 }
 
 bool ScenePass::init() {
-    if (!depth_.build("shadow", kDepthVertex, kDepthFragment)) return false;
+    const std::string depthVs = std::string(kShaderPrelude) + kDepthVertex;
+    const std::string depthFs = std::string(kShaderPrelude) + kDepthFragment;
+    if (!depth_.build("shadow", depthVs.c_str(), depthFs.c_str())) return false;
     depthMvp_ = depth_.uniform("uLightMvp");
     // The two every lit scene uses now, so a broken driver shows at start-up;
     // the others on first use.
@@ -344,7 +351,7 @@ bool ScenePass::compile(int key) {
     Variant& v = variants_[key];
     if (v.tried) return v.program.ok();
     v.tried = true;
-    std::string defines = "#version 330 core\n";
+    std::string defines = kShaderPrelude;
     if (key & kTextured) defines += "#define TEXTURED\n";
     if (key & kUnlit) defines += "#define UNLIT\n";
     if (key & kShadowed) defines += "#define SHADOWED\n";

@@ -46,15 +46,22 @@ bool ScenePass::makeShadowMap(ShadowMap& map, int size) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     // Outside the map nothing is known to shade: the border is the far plane.
+#ifdef GL_CLAMP_TO_BORDER
     const float border[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
     glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+#else
+    // No border colour in WebGL: the shader reads outside the map as lit.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+#endif
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map.texture, 0);
-    glDrawBuffer(GL_NONE);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -216,9 +223,18 @@ GLuint ScenePass::renderShadows(const glm::mat4& lightViewProj, GlFrameStats& st
     const glm::ivec4 now = movingCasterTexels(lightViewProj);
     const glm::ivec4 restore = frameMapCurrent_ ? unite(frameDirty_, now) : glm::ivec4(0, 0, shadowSize_, shadowSize_);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, stillMap_.fbo);
+#ifdef __EMSCRIPTEN__
+    // OpenGL ES copies no depth texels into a texture: blit between the maps.
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameMap_.fbo);
+    if (restore.z > 0 && restore.w > 0) {
+        const GLint x1 = restore.x + restore.z, y1 = restore.y + restore.w;
+        glBlitFramebuffer(restore.x, restore.y, x1, y1, restore.x, restore.y, x1, y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    }
+#else
     glBindTexture(GL_TEXTURE_2D, frameMap_.texture);
     if (restore.z > 0 && restore.w > 0)
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, restore.x, restore.y, restore.x, restore.y, restore.z, restore.w);
+#endif
     glBindFramebuffer(GL_FRAMEBUFFER, frameMap_.fbo);
     if (now.z > 0 && now.w > 0) {
         glEnable(GL_SCISSOR_TEST);

@@ -117,7 +117,7 @@ UiPass::~UiPass() {
 
 bool UiPass::init() {
     for (int key = 0; key < kVariants; ++key) {
-        std::string defines = "#version 330 core\n";
+        std::string defines = kShaderPrelude;
         if (key & kTextured) defines += "#define TEXTURED\n";
         if ((key & kFillMask) == kLinearFill) defines += "#define LINEAR_FILL\n";
         if ((key & kFillMask) == kRadialFill) defines += "#define RADIAL_FILL\n";

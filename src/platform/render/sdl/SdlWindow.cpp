@@ -5,7 +5,11 @@
 #include "platform/render/Texture.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/render/gl/GlApi.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -104,11 +108,31 @@ void applyAxis(Input& input, Uint8 axis, Sint16 raw) {
     }
 }
 
+#ifdef __EMSCRIPTEN__
+// WebGL names itself "WebKit WebGL"; the driver behind it (a GPU, or
+// SwiftShader on the CPU) decides the automatic quality, as on the desktop.
+EM_JS(char*, unmaskedRenderer, (), {
+    var ext = GLctx.getExtension('WEBGL_debug_renderer_info');
+    var name = String(GLctx.getParameter(ext ? ext.UNMASKED_RENDERER_WEBGL : GLctx.RENDERER));
+    var size = lengthBytesUTF8(name) + 1;
+    var out = _malloc(size);
+    stringToUTF8(name, out, size);
+    return out;
+});
+
+std::string browserRenderer() {
+    char* name = unmaskedRenderer();
+    std::string out = name ? name : "?";
+    std::free(name);
+    return out;
+}
+#else
 bool displayAvailable() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
 }
+#endif
 
 }  // namespace
 
@@ -121,8 +145,10 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowConfig& config) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // Without a display, go straight to the offscreen EGL driver unless the
     // player chose a driver.
+#ifndef __EMSCRIPTEN__
     if (!displayAvailable() && !std::getenv("SDL_VIDEODRIVER"))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+#endif
 
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::error("Window: cannot start SDL video: ", SDL_GetError());
@@ -141,17 +167,30 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowConfig& config) {
         Log::info("Window: no game controller support: ", SDL_GetError());
 
     SDL_GL_ResetAttributes();
+#ifdef __EMSCRIPTEN__
+    // WebGL 2.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
+#ifdef __EMSCRIPTEN__
+    // The page's CSS pixels: a phone's three device pixels to one would triple
+    // the fill in each direction for text that already reads well.
+    Uint32 flags = SDL_WINDOW_OPENGL;
+#else
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     self->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -169,11 +208,13 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowConfig& config) {
         Log::error("Window: cannot make the GL context current: ", SDL_GetError());
         return nullptr;
     }
+#ifndef __EMSCRIPTEN__
     if (epoxy_gl_version() < 33) {
         Log::error("Window: the driver gives OpenGL ", epoxy_gl_version() / 10, ".", epoxy_gl_version() % 10,
                    ", the game needs 3.3");
         return nullptr;
     }
+#endif
     // A refused swap interval (Xvfb refuses every one) only costs tearing.
     SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
 
@@ -182,7 +223,11 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowConfig& config) {
         return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
     };
     self->glVersion_ = str(GL_VERSION);
+#ifdef __EMSCRIPTEN__
+    self->glRenderer_ = browserRenderer();
+#else
     self->glRenderer_ = str(GL_RENDERER);
+#endif
     const glm::ivec2 win = self->windowSize(), drawable = self->drawableSize();
     Log::info("Window: ", win.x, "x", win.y, " (drawable ", drawable.x, "x", drawable.y, ") on ",
               self->videoDriver(), ", OpenGL ", self->glVersion_, ", ", self->glRenderer_);

@@ -1,0 +1,94 @@
+// The browser build played in Debian's headless Chromium, by touch, as a
+// phone's player plays it (make test-web).
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { startBrowser, openPage, waitForLine, viewport } from './browser.mjs';
+import * as g from './game.mjs';
+
+// No advert interrupts the path through the menus; served beside the page,
+// as a player's own settings.toml would be.
+const settings = '[ads]\nfill = "never"\n';
+let session;
+
+before(async () => { session = await startBrowser({ files: { '/settings.toml': settings } }); });
+after(async () => { await session?.close(); });
+
+const intoLevelOne = async (page) => {
+  await g.tap(page, 'Card/AcceptButton');
+  await g.tap(page, 'MainMenu/PlayButton');
+  await g.tapThrough(page, ['Levels/Level0', 'MaleOutfits/SelectButton', 'SkipButton'], 'level 1 to load',
+                     async () => (await g.scene(page)) === 'GamePlay');
+  await g.tap(page, 'ObjectiveDialogue/Panel/OkButton');
+};
+
+test('touch through consent and the menus into level 1: HUD and touch controls on screen, two fingers at once', async () => {
+  const page = await openPage(session);
+  await waitForLine(page, /First frame drawn \d+ ms after start/);
+  await intoLevelOne(page);
+
+  // The objective read, the controls are the player's: the joystick, the
+  // HUD's buttons, and a picture that is a garage, not a cleared canvas.
+  const shown = (await g.controls(page)).map((c) => c.path);
+  for (const part of ['WalkingControls/Joystick', 'MenuButtons/PauseButton'])
+    assert.ok(shown.some((p) => p.endsWith(part)), `${part} missing from ${shown.join(', ')}`);
+  // The objective dialog fades out over the HUD: look until it has gone.
+  const timer = { x: 480, y: 24, w: 320, h: 20, rgb: [240, 150, 30] };  // the level's timer bar, orange
+  let m;
+  await g.until(page, 'the HUD in the picture', async () => {
+    m = await g.measure(page, await page.screenshot(), { timer });
+    return m.shares.timer > 0.3;
+  }, 30000).catch(() => {});
+  assert.equal(m.width, viewport.width);
+  assert.ok(m.colours > 200, `only ${m.colours} colours: the canvas looks blank`);
+  assert.ok(m.shares.timer > 0.3, `the timer bar covers ${m.shares.timer} of its place (mean ${m.shares.timerMean})`);
+  assert.ok(!page.lines.some((l) => /GL error|does not compile|does not link|pageerror/.test(l)),
+            page.lines.filter((l) => /GL error|compile|link|pageerror/.test(l)).join('\n'));
+  // Two fingers at once: one holds the joystick over, the other taps pause.
+  const stick = await g.findControl(page, 'WalkingControls/Joystick');
+  const pause = await g.findControl(page, 'MenuButtons/PauseButton');
+  const walking = await page.touchscreen.touchStart(stick.x + stick.w / 2, stick.y + stick.h / 2);
+  await walking.move(stick.x + stick.w / 2, stick.y + 4);
+  await (await page.touchscreen.touchStart(pause.x + pause.w / 2, pause.y + pause.h / 2)).end();
+  await g.until(page, 'the pause dialog under the second finger',
+                () => g.findControl(page, 'PauseDialogue/Panel/ResumeButton'), 30000);
+  await walking.end();
+
+  // Every commit is copied to IndexedDB in the background; the next test
+  // reloads the page once the copy is done, as a player closing the tab
+  // after the game said "saved".
+  await g.until(page, 'the saved game in IndexedDB', () => page.evaluate(() => Module.wwStorageSynced()));
+  await page.close();
+});
+
+test('the consent given by touch is read back from IndexedDB after a reload', async () => {
+  const page = await openPage(session);
+  await waitForLine(page, /First frame drawn/);
+  // The previous test accepted the consent form in this browser profile: a
+  // reloaded page starts past it, with the choice and the coins as saved.
+  await g.until(page, 'the main menu', async () => (await g.scene(page)) === 'MainMenu');
+  assert.equal(await g.preferenceInt(page, 'ConsentDialouge', 0), 1);
+  assert.ok(!page.lines.some((l) => /Scene 'ConsentScene' loaded/.test(l)), 'the consent form came back');
+  const files = await page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/data');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const all = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+      all.onsuccess = () => resolve(all.result);
+      all.onerror = () => reject(all.error);
+    };
+  }));
+  assert.ok(files.includes('/data/preferences.sqlite3'), `IndexedDB holds ${files.join(', ')}`);
+  await page.close();
+});
+
+test('?autoplay=1 plays level 1 in the browser and reports on the console', async () => {
+  const page = await openPage(session, '?autoplay=1&quality=low');
+  const end = await waitForLine(page, /Run ended with exit code \d+/, 300000);
+  const report = page.lines.filter((l) => /^(level \d+|summary):/.test(l));
+  assert.match(end, /exit code 0/, report.join('\n'));
+  assert.ok(report.some((l) => /^level 1: completed/.test(l)), report.join('\n'));
+  assert.ok(report.some((l) => /^summary: 1 completed, 0 failed/.test(l)), report.join('\n'));
+  // The address's quality wins over the automatic choice.
+  assert.ok(page.lines.some((l) => /Graphics quality: low \(from the settings file\)/.test(l)));
+  await page.close();
+});
