@@ -185,6 +185,8 @@ void GlRenderer::render(Engine& engine) {
         m.ui.draw(m.uiList, windowSize, drawable, m.cache, m.stats);
     }
     m.cache.endFrame();
+    m.stats.gpuTextures = static_cast<int>(m.cache.textureCount());
+    m.stats.gpuMeshes = static_cast<int>(m.cache.meshCount());
     m.checkErrors();
 }
 
