@@ -5,6 +5,7 @@
 #include "platform/render/Font.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <vector>
 
@@ -304,7 +305,14 @@ void ResourceCache::endFrame() {
     // A scene that ended leaves its meshes and textures here until now; once
     // the driver has their storage back, so does the system, and the next
     // scene starts from the same footprint as the last.
-    if (freed >= kReleaseAfterFreeing) memory::releaseFreedMemory();
+    if (freed < kReleaseAfterFreeing) return;
+    const std::size_t before = memory::residentBytes();
+    const auto started = std::chrono::steady_clock::now();
+    memory::releaseFreedMemory();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    const std::size_t after = memory::residentBytes();
+    Log::info("Renderer: ", freed, " unused meshes and textures freed; resident memory ", before >> 20, " -> ",
+              after >> 20, " MB (", static_cast<long>(ms + 0.5), " ms)");
 }
 
 }  // namespace ww::gl
