@@ -271,7 +271,7 @@ TEST_F(GlRendererUiTest, ShapeOnlyQuadsDrawTheTextureAlphaInTheirColour) {
     expectNear(pixel(75, 25), {kGrey, kGrey, kGrey, 255}, 1);
     expectNear(pixel(25, 75), {halfRed, halfGreen, kGrey / 2, 255}, 3);
     expectNear(pixel(75, 75), {255, 128, 0, 255}, 2);
-    expectNear(pixel(225, 25), {255, 0, 0, 255}, 1) << "the image itself keeps its colours";
+    expectNear(pixel(225, 25), {255, 0, 0, 255}, 1);  // the image itself keeps its colours
     EXPECT_EQ(renderer_->lastFrame().gpuTextures, 1);
     EXPECT_EQ(renderer_->lastFrame().uiBatches, 2) << "a shape and an image do not share a program";
 }
