@@ -47,6 +47,7 @@ struct GlRenderer::Impl {
 
     SdlWindow& window;
     gl::ResourceCache cache;
+    std::uint64_t sceneGeneration = 0;  // the engine's, when last drawn
     gl::ScenePass scene;
     gl::UiPass ui;
     gl::OffscreenTarget msaa;
@@ -163,6 +164,10 @@ void GlRenderer::present(Engine& engine) {
 void GlRenderer::render(Engine& engine) {
     Impl& m = *impl_;
     m.stats = GlFrameStats{};
+    if (engine.sceneGeneration() != m.sceneGeneration) {
+        m.sceneGeneration = engine.sceneGeneration();
+        m.cache.collect();
+    }
     const glm::ivec2 drawable = m.window.drawableSize();
     const glm::vec2 windowSize(m.window.windowSize());
 

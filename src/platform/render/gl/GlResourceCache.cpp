@@ -280,7 +280,10 @@ GLuint ResourceCache::fontAtlas(const Font& font) {
 
 void ResourceCache::endFrame() {
     ++frame_;
-    if (frame_ % kCollectEvery != 0) return;
+    if (frame_ % kCollectEvery == 0) collect();
+}
+
+void ResourceCache::collect() {
     std::size_t freed = 0;
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         if (it->second.source.expired()) {
