@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Memory.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/sdl/SdlMixerBackend.h"
 #include "platform/core/Random.h"
@@ -553,6 +554,7 @@ std::string defaultSettingsText() {
 }
 
 int run(const AppOptions& o) {
+    ww::memory::tuneAllocator();
     std::optional<bot::LevelListResult> autoplay;
     if (const std::string fault = autoplayOptionFault(o); !fault.empty()) {
         std::fprintf(stderr, "wrenchworks: %s\n", fault.c_str());
@@ -639,6 +641,9 @@ int run(const AppOptions& o) {
         } else {
             code = runHeadless(engine, o, frames);
         }
+        // One figure for memory reports: the most the run held at once.
+        if (const std::size_t peak = ww::memory::peakResidentBytes())
+            ww::Log::info("Peak resident memory ", (peak + (1u << 19)) >> 20, " MB");
         if (o.report) writeReport(o, engine.service<bot::AutoplayBot>(), seed, code);
         if (frameLog) writeFrameLog(*o.frameLog, *frameLog, code);
     }

@@ -23,6 +23,10 @@ struct UIQuad {
     glm::vec2 uvMax{1.0f};
     glm::vec4 color{1.0f};             // straight (not premultiplied) alpha
     const Texture* texture = nullptr;  // images; nullptr draws plain colour
+    // Only the texture's alpha, in `color`: a sprite's own shape in one flat
+    // colour (an outline), with no white copy of its texture to make or keep.
+    // A shape is drawn whole: its fill is ignored.
+    bool shapeOnly = false;
     const Font* font = nullptr;        // glyphs: sample coverage from this font's atlas
     UIFill fill = UIFill::none;
     float fillAmount = 1.0f;  // 0..1 of the quad that shows

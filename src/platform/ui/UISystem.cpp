@@ -65,8 +65,7 @@ void collectLooks(const SceneObject& object, bool isRoot, std::unordered_map<con
 }
 
 // The image drawn larger in the outline's colour, in its sprite's shape.
-void emitOutline(UIDrawList& list, const Graphic& g, const UIRect& rect, float scale, const UIOutline& outline,
-                 Silhouettes& silhouettes) {
+void emitOutline(UIDrawList& list, const Graphic& g, const UIRect& rect, float scale, const UIOutline& outline) {
     const auto* image = dynamic_cast<const Image*>(&g);
     if (!image) return;
     const glm::vec2 grow(outline.width * scale);
@@ -76,7 +75,8 @@ void emitOutline(UIDrawList& list, const Graphic& g, const UIRect& rect, float s
     if (const SpritePtr& sprite = image->sprite) {
         q.uvMin = sprite->uvMin;
         q.uvMax = sprite->uvMax;
-        q.texture = silhouettes.of(sprite->texture);
+        q.texture = sprite->texture.get();
+        q.shapeOnly = true;
     }
     q.color = outline.color;
     list.quads.push_back(q);
@@ -310,7 +310,7 @@ UIDrawList UISystem::buildDrawList(glm::vec2 windowSize) const {
                 return;
             }
             for (const UIOutline& o : style.outlines(it->second.state, it->second.selected))
-                emitOutline(list, g, r, scale, o, silhouettes_);
+                emitOutline(list, g, r, scale, o);
             g.emit(list, r, scale, style.tint(it->second.state));
         });
     }

@@ -26,7 +26,6 @@
 #include "platform/core/Ref.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Silhouettes.h"
 #include "platform/ui/UIDrawList.h"
 
 #include <glm/glm.hpp>
@@ -106,7 +105,6 @@ private:
     std::vector<Ref<InputFollower>> followers_;
     std::vector<Capture> captures_;
     Ref<Component> hovered_;
-    mutable Silhouettes silhouettes_;  // outline shapes, made while drawing
     long routedFrame_ = -1;
 };
 

@@ -147,6 +147,39 @@ void expectNear(glm::ivec4 actual, glm::ivec4 expected, int tolerance) {
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(actual[c], expected[c], tolerance) << "channel " << c;
 }
 
+// A scene that ends takes its meshes and textures off the GPU before the next
+// scene's first frame uploads its own, so a switch never holds both.
+TEST_F(GlRendererTest, TheFirstFrameOfASceneHoldsOnlyItsOwnMeshesAndTextures) {
+    struct Case {
+        const char* name;
+        int objects;
+    };
+    const Case scenes[] = {{"Big", 6}, {"Small", 1}, {"Empty", 0}};
+    for (const Case& c : scenes) {
+        const int objects = c.objects;
+        engine_->registerScene(c.name, [objects](Scene& scene) {
+            SceneObject& cam = scene.create("Camera");
+            const glm::vec3 eye(0, 0, -5);
+            cam.transform().setPosition(eye);
+            cam.transform().setRotation(glm::quatLookAtLH(glm::normalize(-eye), glm::vec3(0, 1, 0)));
+            cam.addComponent<Camera>().clearColor = kSky;
+            for (int i = 0; i < objects; ++i) {
+                auto tex = std::make_shared<Texture>("t", 8, 8, glm::u8vec4(200, 100, 50, 255));
+                SceneObject& o = scene.create("quad");
+                o.transform().setPosition({-2.5f + i, 0, 0});
+                o.addComponent<MeshRenderer>(quadFacingMinusZ(0.8f), material({1, 1, 1, 1}, tex));
+            }
+        });
+    }
+    for (const Case& c : {scenes[0], scenes[1], scenes[0], scenes[2], scenes[1]}) {
+        SCOPED_TRACE(c.name);
+        engine_->loadSceneNow(c.name);
+        renderer_->render(*engine_);
+        EXPECT_EQ(renderer_->lastFrame().gpuMeshes, c.objects);
+        EXPECT_EQ(renderer_->lastFrame().gpuTextures, c.objects);
+    }
+}
+
 TEST_F(GlRendererTest, DrawsALitCubeAgainstTheSky) {
     addCamera({0, 1.5f, -4}, {0, 0, 0});
     add(boxMesh(glm::vec3(1.5f)), material({0.9f, 0.1f, 0.1f, 1}), {0, 0, 0});

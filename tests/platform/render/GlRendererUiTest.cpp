@@ -303,5 +303,62 @@ TEST_F(GlRendererUiTest, QuadsThatCannotBeDrawnAreSkipped) {
     EXPECT_FALSE(Log::contains("GL error"));
 }
 
+// An outline is the sprite's own shape in one colour, drawn from the sprite's
+// texture: no white copy of an atlas is made or kept on either side.
+TEST_F(GlRendererUiTest, ShapeOnlyQuadsDrawTheTextureAlphaInTheirColour) {
+    auto tex = std::make_shared<Texture>("shape", 2, 2);
+    tex->smooth = false;
+    tex->setPixel(0, 0, {255, 0, 0, 255});    // opaque red
+    tex->setPixel(1, 0, {0, 0, 255, 0});      // transparent blue
+    tex->setPixel(0, 1, {0, 255, 0, 128});    // half green
+    tex->setPixel(1, 1, {255, 255, 0, 255});  // opaque yellow
+    UIQuad outline = quad({0, 0}, {100, 100}, {1, 0.5f, 0, 1});
+    outline.texture = tex.get();
+    outline.shapeOnly = true;
+    UIQuad image = quad({200, 0}, {300, 100}, {1, 1, 1, 1});
+    image.texture = tex.get();
+    list_.quads = {outline, image};
+    render();
+    const int halfRed = static_cast<int>(std::lround(255 * 0.5 + kGrey * 0.5));
+    const int halfGreen = static_cast<int>(std::lround(128 * 0.5 + kGrey * 0.5));
+    expectNear(pixel(25, 25), {255, 128, 0, 255}, 2);
+    expectNear(pixel(75, 25), {kGrey, kGrey, kGrey, 255}, 1);
+    expectNear(pixel(25, 75), {halfRed, halfGreen, kGrey / 2, 255}, 3);
+    expectNear(pixel(75, 75), {255, 128, 0, 255}, 2);
+    expectNear(pixel(225, 25), {255, 0, 0, 255}, 1);  // the image itself keeps its colours
+    EXPECT_EQ(renderer_->lastFrame().gpuTextures, 1);
+    EXPECT_EQ(renderer_->lastFrame().uiBatches, 2) << "a shape and an image do not share a program";
+}
+
+// What a screen's images leave on the GPU goes once the screen is gone, so
+// memory returns to where it was before it opened.
+TEST_F(GlRendererUiTest, TexturesOfImagesNoLongerDrawnAreFreed) {
+    auto kept = std::make_shared<Texture>("kept", 4, 4, glm::u8vec4(0, 0, 255, 255));
+    UIQuad keptQuad = quad({0, 0}, {50, 50}, {1, 1, 1, 1});
+    keptQuad.texture = kept.get();
+    list_.quads = {keptQuad};
+    render();
+    const int before = renderer_->lastFrame().gpuTextures;
+    {
+        std::vector<std::shared_ptr<Texture>> screen;
+        for (int i = 0; i < 8; ++i) {
+            screen.push_back(std::make_shared<Texture>("screen", 64, 64, glm::u8vec4(255, 0, 0, 255)));
+            UIQuad q = quad({60.0f + 20 * i, 0}, {80.0f + 20 * i, 20}, {1, 1, 1, 1});
+            q.texture = screen.back().get();
+            q.shapeOnly = i % 2 == 1;
+            list_.quads.push_back(q);
+        }
+        render();
+        EXPECT_EQ(renderer_->lastFrame().gpuTextures, before + 8);
+    }
+    list_.quads = {keptQuad};
+    // Textures known only by the pointer a UI quad carries are dropped once
+    // unused for a while; a minute of frames is more than enough.
+    for (int frame = 0; frame < 3600 && renderer_->lastFrame().gpuTextures > before; ++frame) renderer_->render(engine_);
+    EXPECT_EQ(renderer_->lastFrame().gpuTextures, before);
+    render();
+    expectNear(pixel(25, 25), {0, 0, 255, 255}, 1);
+}
+
 }  // namespace
 }  // namespace ww

@@ -18,7 +18,7 @@ constexpr int kChannels = 32;  // voices heard at once; more are refused, not qu
 
 struct Chunk {
     AudioClipPtr clip;               // keeps the samples alive
-    std::vector<Uint8> converted;    // in the device's format
+    std::vector<Uint8> converted;    // in the device's format, when the clip's is another
     Mix_Chunk* chunk = nullptr;
 };
 
@@ -105,17 +105,21 @@ private:
             return nullptr;
         }
         const int bytes = static_cast<int>(clip->samples.size() * sizeof(std::int16_t));
-        c.converted.resize(static_cast<std::size_t>(bytes) * std::max(1, cvt.len_mult));
-        std::memcpy(c.converted.data(), clip->samples.data(), bytes);
         if (needed > 0) {
+            c.converted.resize(static_cast<std::size_t>(bytes) * std::max(1, cvt.len_mult));
+            std::memcpy(c.converted.data(), clip->samples.data(), bytes);
             cvt.buf = c.converted.data();
             cvt.len = bytes;
             SDL_ConvertAudio(&cvt);
             c.converted.resize(static_cast<std::size_t>(cvt.len_cvt));
+            c.chunk = Mix_QuickLoad_RAW(c.converted.data(), static_cast<Uint32>(c.converted.size()));
         } else {
-            c.converted.resize(static_cast<std::size_t>(bytes));
+            // Already in the device's format: the mixer reads the clip's own
+            // samples (it never writes them), rather than a second copy of
+            // every clip played, megabytes for the music.
+            auto* samples = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(clip->samples.data()));
+            c.chunk = Mix_QuickLoad_RAW(samples, static_cast<Uint32>(bytes));
         }
-        c.chunk = Mix_QuickLoad_RAW(c.converted.data(), static_cast<Uint32>(c.converted.size()));
         if (!c.chunk) {
             Log::error("Sound '", clip->name, "' cannot be loaded: ", Mix_GetError());
             return nullptr;

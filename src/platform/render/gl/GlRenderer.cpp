@@ -51,6 +51,7 @@ struct GlRenderer::Impl {
 
     SdlWindow& window;
     gl::ResourceCache cache;
+    std::uint64_t sceneGeneration = 0;  // the engine's, when last drawn
     gl::ScenePass scene;
     gl::UiPass ui;
     gl::OffscreenTarget msaa;
@@ -231,6 +232,10 @@ void GlRenderer::setAutoResolution(bool on) {
 void GlRenderer::render(Engine& engine) {
     Impl& m = *impl_;
     m.stats = GlFrameStats{};
+    if (engine.sceneGeneration() != m.sceneGeneration) {
+        m.sceneGeneration = engine.sceneGeneration();
+        m.cache.collect();
+    }
     const glm::ivec2 drawable = m.window.drawableSize();
     const glm::vec2 windowSize(m.window.windowSize());
 
@@ -255,6 +260,8 @@ void GlRenderer::render(Engine& engine) {
         m.ui.draw(m.uiList, windowSize, drawable, m.cache, m.stats);
     }
     m.cache.endFrame();
+    m.stats.gpuTextures = static_cast<int>(m.cache.textureCount());
+    m.stats.gpuMeshes = static_cast<int>(m.cache.meshCount());
     m.checkErrors();
 }
 

@@ -69,6 +69,8 @@ struct GlFrameStats {
     int uiBatches = 0;           // UI draw calls; consecutive quads sharing a texture share one
     bool sceneReused = false;    // the 3D picture is the last one, unchanged (the counts above are its)
     bool stillKept = false;      // the unchanged objects came from the kept picture; only changes were drawn
+    int gpuTextures = 0;         // textures the GPU holds for images and meshes after this frame (fonts apart)
+    int gpuMeshes = 0;           // meshes the GPU holds after this frame
 };
 
 enum class RenderQuality { low, high };

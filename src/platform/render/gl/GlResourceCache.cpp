@@ -1,9 +1,11 @@
 #include "platform/render/gl/GlResourceCache.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Memory.h"
 #include "platform/render/Font.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <vector>
 
@@ -15,6 +17,9 @@ namespace {
 // only by raw pointer (UI) may go unused before it is freed. In frames.
 constexpr std::uint64_t kCollectEvery = 120;
 constexpr std::uint64_t kRawTextureIdleFrames = 600;
+// Entries freed in one collection that mean a scene (or a large part of one)
+// went away, rather than a label's texture being replaced.
+constexpr std::size_t kReleaseAfterFreeing = 32;
 
 // The next mip level of an RGBA8 image: each texel the mean of the 2×2 below
 // it (an odd edge repeats its last row or column), as GL's own reduction.
@@ -285,11 +290,16 @@ GLuint ResourceCache::fontAtlas(const Font& font) {
 
 void ResourceCache::endFrame() {
     ++frame_;
-    if (frame_ % kCollectEvery != 0) return;
+    if (frame_ % kCollectEvery == 0) collect();
+}
+
+void ResourceCache::collect() {
+    std::size_t freed = 0;
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         if (it->second.source.expired()) {
             release(it->second.gpu);
             it = meshes_.erase(it);
+            ++freed;
         } else {
             ++it;
         }
@@ -300,10 +310,22 @@ void ResourceCache::endFrame() {
         if (dead) {
             if (e.id) glDeleteTextures(1, &e.id);
             it = textures_.erase(it);
+            ++freed;
         } else {
             ++it;
         }
     }
+    // A scene that ended leaves its meshes and textures here until now; once
+    // the driver has their storage back, so does the system, and the next
+    // scene starts from the same footprint as the last.
+    if (freed < kReleaseAfterFreeing) return;
+    const std::size_t before = memory::residentBytes();
+    const auto started = std::chrono::steady_clock::now();
+    memory::releaseFreedMemory();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    const std::size_t after = memory::residentBytes();
+    Log::info("Renderer: ", freed, " unused meshes and textures freed; resident memory ", before >> 20, " -> ",
+              after >> 20, " MB (", static_cast<long>(ms + 0.5), " ms)");
 }
 
 }  // namespace ww::gl

@@ -60,6 +60,9 @@ public:
 
     // Advances the cache's clock and, now and then, frees what is no longer used.
     void endFrame();
+    // Frees now what is no longer used: when a scene has just ended, before
+    // the next one's meshes and textures are uploaded beside its own.
+    void collect();
 
     std::size_t meshCount() const { return meshes_.size(); }
     std::size_t textureCount() const { return textures_.size(); }

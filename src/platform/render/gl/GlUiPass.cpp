@@ -15,8 +15,9 @@ namespace ww::gl {
 namespace {
 
 // Both stages are prefixed with the variant's #defines: TEXTURED (images and
-// glyphs, whose atlas samples as premultiplied white), and LINEAR_FILL or
-// RADIAL_FILL. A SIMD rasteriser runs both sides of every branch, so a
+// glyphs, whose atlas samples as premultiplied white), SHAPE (a textured quad
+// that keeps only the texels' alpha: premultiplied white in the sprite's
+// shape), and LINEAR_FILL or RADIAL_FILL. A SIMD rasteriser runs both sides of every branch, so a
 // plain panel must not pay for a texture fetch or a fill's arctangent.
 const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;
@@ -73,7 +74,9 @@ out vec4 outColor;
 
 void main() {
     vec4 c = vColor;
-#ifdef TEXTURED
+#ifdef SHAPE
+    c *= texture(uTexture, vUv).aaaa;
+#elif defined(TEXTURED)
     c *= texture(uTexture, vUv);
 #endif
 #ifdef LINEAR_FILL
@@ -118,7 +121,11 @@ UiPass::~UiPass() {
 bool UiPass::init() {
     for (int key = 0; key < kVariants; ++key) {
         std::string defines = kShaderPrelude;
+        // A shape needs its texture and is drawn whole: each program costs the
+        // driver memory for the whole run, so only the one outlines use is made.
+        if ((key & kShape) && key != (kShape | kTextured)) continue;
         if (key & kTextured) defines += "#define TEXTURED\n";
+        if (key & kShape) defines += "#define SHAPE\n";
         if ((key & kFillMask) == kLinearFill) defines += "#define LINEAR_FILL\n";
         if ((key & kFillMask) == kRadialFill) defines += "#define RADIAL_FILL\n";
         const std::string vs = defines + kUiVertex, fs = defines + kUiFragment;
@@ -155,7 +162,7 @@ bool UiPass::append(const UIQuad& q, ResourceCache& cache) {
     const glm::vec4 straight = glm::clamp(q.color, glm::vec4(0.0f), glm::vec4(1.0f));
     if (!(straight.w > 0.0f)) return false;
     const float amount = std::isfinite(q.fillAmount) ? std::clamp(q.fillAmount, 0.0f, 1.0f) : 1.0f;
-    if (q.fill != UIFill::none && amount <= 0.0f) return false;
+    if (q.fill != UIFill::none && amount <= 0.0f && !(q.shapeOnly && q.texture)) return false;
 
     GLuint texture = 0;
     if (q.font) {
@@ -164,9 +171,11 @@ bool UiPass::append(const UIQuad& q, ResourceCache& cache) {
     } else if (q.texture) {
         texture = cache.texture(q.texture);
     }
+    const bool shape = texture && q.shapeOnly && !q.font;
     // A full fill is no fill: the plain variant draws it for less.
-    const UIFill fill = amount >= 1.0f ? UIFill::none : q.fill;
-    const int key = (texture ? kTextured : 0) | (fill == UIFill::radial360 ? kRadialFill
+    const UIFill fill = amount >= 1.0f || shape ? UIFill::none : q.fill;
+    const int key = (texture ? kTextured : 0) | (shape ? kShape : 0) |
+                    (fill == UIFill::radial360 ? kRadialFill
                                                  : fill == UIFill::none    ? 0
                                                                            : kLinearFill);
     if (batches_.empty() || batches_.back().texture != texture || batches_.back().variant != key)

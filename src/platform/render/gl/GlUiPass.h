@@ -46,7 +46,7 @@ private:
         GLsizei quadCount = 0;
     };
     // Program variants: sampled or plain, and no fill, a linear or a radial one.
-    static constexpr int kTextured = 1, kLinearFill = 2, kRadialFill = 4, kFillMask = 6, kVariants = 8;
+    static constexpr int kTextured = 1, kLinearFill = 2, kRadialFill = 4, kFillMask = 6, kShape = 8, kVariants = 16;
     struct Variant {
         Program program;
         GLint viewScale = -1;
