@@ -81,6 +81,59 @@ test('the consent given by touch is read back from IndexedDB after a reload', as
   await page.close();
 });
 
+test('a fresh player repairs the wheel and drives the test drive by touch; the coins earned are there after a reload', async () => {
+  // A profile of its own: the run starts at the consent form, with nothing earned.
+  const own = await startBrowser({ files: { '/settings.toml': settings } });
+  try {
+    let page = await openPage(own);
+    await waitForLine(page, /First frame drawn/);
+    await intoLevelOne(page);
+    // Nothing earned yet, so nothing stored: the purse is the opening 500.
+    assert.equal(await g.preferenceInt(page, 'TotalCoins', -1), -1);
+    const coins = 500;
+    const bill = await g.preferenceInt(page, 'Customerbill', -1);
+    assert.ok(bill > 0, `a bill of ${bill} for level 1`);
+
+    // To the shelf, where its tools are offered; the wheel, the job's tool.
+    await g.steerTo(page, 'the shelf offering its tools', async () => !!(await g.findControl(page, '/WheelTool')));
+    await g.tap(page, '/WheelTool');
+    await g.until(page, 'the wheel in hand', async () => (await g.where(page)).toolInHand === 1, 10000);
+
+    // To the car's wheel, then a finger on the tool's button until the job is done.
+    await g.steerTo(page, 'the mechanic at the wheel', (w) => w.repairing);
+    const shot = await g.hold(page, '/WheelRepairButton', 'the wheel repaired', async () => {
+      const w = await g.where(page);
+      return w.tasksDone >= 1 && w;
+    });
+    assert.equal(shot.tasksDone, 1);
+    assert.ok(!shot.complete, 'the level ended before its test drive');
+    // The HUD's check list ticks the job off.
+    const png = await page.screenshot();
+    const m = await g.measure(page, png, {});
+    assert.ok(m.colours > 200, `only ${m.colours} colours after the repair: the canvas looks blank`);
+
+    // The test drive: the mechanic walks to the car's marker and gives way
+    // to the car; the pedals and arrows drive it round the yard and park it.
+    await g.steerTo(page, 'the test drive to begin', (w) => !!w.car && !w.mechanic);
+    const done = await g.driveTo(page, 'the car parked and the level complete', (w) => w.complete || w.failed);
+    assert.ok(done.complete, `the level failed on the drive at task ${done.tasksDone + 1} of ${done.tasks}`);
+    await g.until(page, 'the level-complete dialog', () => g.findControl(page, '/NextButton'), 30000);
+    const earned = await g.preferenceInt(page, 'TotalCoins', -1);
+    assert.equal(earned, coins + bill, `${coins} coins and a bill of ${bill}`);
+    await g.until(page, 'the saved game in IndexedDB', () => page.evaluate(() => Module.wwStorageSynced()));
+    await page.close();
+
+    // A reload reads the coins back from IndexedDB.
+    page = await openPage(own);
+    await waitForLine(page, /First frame drawn/);
+    await g.until(page, 'the main menu', async () => (await g.scene(page)) === 'MainMenu');
+    assert.equal(await g.preferenceInt(page, 'TotalCoins', -1), coins + bill);
+    await page.close();
+  } finally {
+    await own.close();
+  }
+});
+
 test('?autoplay=1 plays level 1 in the browser and reports on the console', async () => {
   const page = await openPage(session, '?autoplay=1&quality=low');
   const end = await waitForLine(page, /Run ended with exit code \d+/, 300000);
