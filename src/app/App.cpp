@@ -23,13 +23,6 @@
 #include "bot/AutoplayBot.h"
 #include "bot/CareerReport.h"
 #include "bot/LevelList.h"
-#include "bot/Navigator.h"
-#include "art/GarageArt.h"
-#include "art/YardArt.h"
-#include "level/LevelHandler.h"
-#include "platform/kits/VehicleController.h"
-#include "state/MyGameConstants.h"
-#include "ui/uiHandler.h"
 #include "level/LevelData.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/GameScenes.h"
@@ -38,6 +31,15 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+// What ww_where() reads.
+#include "art/GarageArt.h"
+#include "art/YardArt.h"
+#include "bot/Navigator.h"
+#include "level/LevelHandler.h"
+#include "platform/kits/VehicleController.h"
+#include "state/MyGameConstants.h"
+#include "ui/uiHandler.h"
 #endif
 
 #include <algorithm>

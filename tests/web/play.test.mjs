@@ -9,6 +9,7 @@ import * as g from './game.mjs';
 // as a player's own settings.toml would be.
 const settings = '[ads]\nfill = "never"\n';
 let session;
+const timer = { x: 480, y: 24, w: 320, h: 20, rgb: [240, 150, 30] };  // the level's timer bar, orange
 
 before(async () => { session = await startBrowser({ files: { '/settings.toml': settings } }); });
 after(async () => { await session?.close(); });
@@ -32,7 +33,6 @@ test('touch through consent and the menus into level 1: HUD and touch controls o
   for (const part of ['WalkingControls/Joystick', 'MenuButtons/PauseButton'])
     assert.ok(shown.some((p) => p.endsWith(part)), `${part} missing from ${shown.join(', ')}`);
   // The objective dialog fades out over the HUD: look until it has gone.
-  const timer = { x: 480, y: 24, w: 320, h: 20, rgb: [240, 150, 30] };  // the level's timer bar, orange
   let m;
   await g.until(page, 'the HUD in the picture', async () => {
     m = await g.measure(page, await page.screenshot(), { timer });
@@ -101,16 +101,16 @@ test('a fresh player repairs the wheel and drives the test drive by touch; the c
 
     // To the car's wheel, then a finger on the tool's button until the job is done.
     await g.steerTo(page, 'the mechanic at the wheel', (w) => w.repairing);
-    const shot = await g.hold(page, '/WheelRepairButton', 'the wheel repaired', async () => {
+    const repaired = await g.hold(page, '/WheelRepairButton', 'the wheel repaired', async () => {
       const w = await g.where(page);
       return w.tasksDone >= 1 && w;
     });
-    assert.equal(shot.tasksDone, 1);
-    assert.ok(!shot.complete, 'the level ended before its test drive');
-    // The HUD's check list ticks the job off.
-    const png = await page.screenshot();
-    const m = await g.measure(page, png, {});
+    assert.equal(repaired.tasksDone, 1);
+    assert.ok(!repaired.complete, 'the level ended before its test drive');
+    // Still the garage with its HUD, the clock running for the drive.
+    const m = await g.measure(page, await page.screenshot(), { timer });
     assert.ok(m.colours > 200, `only ${m.colours} colours after the repair: the canvas looks blank`);
+    assert.ok(m.shares.timer > 0.3, `the timer bar covers ${m.shares.timer} of its place (mean ${m.shares.timerMean})`);
 
     // The test drive: the mechanic walks to the car's marker and gives way
     // to the car; the pedals and arrows drive it round the yard and park it.
