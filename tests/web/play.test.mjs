@@ -19,7 +19,11 @@ const intoLevelOne = async (page) => {
   await g.tap(page, 'MainMenu/PlayButton');
   await g.tapThrough(page, ['Levels/Level0', 'MaleOutfits/SelectButton', 'SkipButton'], 'level 1 to load',
                      async () => (await g.scene(page)) === 'GamePlay');
-  await g.tap(page, 'ObjectiveDialogue/Panel/OkButton');
+  // Now and then the first tap on OK, just after the dialog shows, is not
+  // taken (once in three runs here): tapped again, as a player would, until
+  // the controls are back.
+  await g.tapThrough(page, ['ObjectiveDialogue/Panel/OkButton'], 'the objective closed and the controls back',
+                     async () => !!(await g.findControl(page, 'WalkingControls/Joystick')), 30000);
 };
 
 test('touch through consent and the menus into level 1: HUD and touch controls on screen, two fingers at once', async () => {
