@@ -32,6 +32,15 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+// What ww_where() reads.
+#include "art/GarageArt.h"
+#include "art/YardArt.h"
+#include "bot/Navigator.h"
+#include "level/LevelHandler.h"
+#include "platform/kits/VehicleController.h"
+#include "state/MyGameConstants.h"
+#include "ui/uiHandler.h"
 #endif
 
 #include <algorithm>
@@ -506,6 +515,73 @@ EMSCRIPTEN_KEEPALIVE const char* ww_controls() {
 
 EMSCRIPTEN_KEEPALIVE int ww_preference_int(const char* key, int fallback) {
     return ww::Prefs::getInt(key, fallback);
+}
+
+// Where things stand in the level, as a player sees them on screen, so a
+// test can steer the on-screen joystick and the pedals toward them and
+// re-aim as it goes: the mechanic, the camera's heading, the shelf, the
+// job's marker, the way round the car and the walls to whichever of the two
+// is due, the drive car, the yard's road and its parking bay, and how far
+// the level's check list has got. Floor points are [x, z]. "{}" outside a
+// level.
+EMSCRIPTEN_KEEPALIVE const char* ww_where() {
+    static std::string json;
+    json = "{}";
+    LevelHandler* level = LevelHandler::LH.get();
+    if (!g_browserRun || !level || g_browserRun->engine.activeSceneName() != scenes::kGamePlayScene) return json.c_str();
+    ww::Engine& engine = g_browserRun->engine;
+    auto point = [](glm::vec3 p) { return ww::Log::concat("[", p.x, ",", p.z, "]"); };
+    auto points = [&](const std::vector<glm::vec2>& ps) {
+        std::string out = "[";
+        for (const glm::vec2 p : ps) out += (out.size() > 1 ? "," : "") + point({p.x, 0.0f, p.y});
+        return out + "]";
+    };
+    json = "{\"tasksDone\":" + std::to_string(level->completedTasks) +
+           ",\"tasks\":" + std::to_string(level->taskFlowArr.size()) +
+           ",\"toolInHand\":" + std::to_string(MyGameConstants::toolInHand);
+    const uiHandler* ui = level->uiHandlerScript.get();
+    json += ww::Log::concat(",\"complete\":", ui && ui->islevelComplete ? "true" : "false",
+                            ",\"failed\":", ui && ui->islevelFailed ? "true" : "false",
+                            ",\"repairing\":", level->repairingModeOn && level->rePosition ? "true" : "false");
+    ww::SceneObject* mechanic = level->myPlayer.get();
+    const bool walking = mechanic && mechanic->activeInHierarchy();
+    if (walking) json += ",\"mechanic\":" + point(mechanic->transform().position());
+    if (ww::SceneObject* cam = level->mainCam.get()) json += ",\"cameraForward\":" + point(cam->transform().forward());
+    if (level->pickingUpPosition) json += ",\"shelf\":" + point(level->pickingUpPosition->position());
+    if (level->newPosition) json += ",\"marker\":" + point(level->newPosition->transform().position());
+    if (walking) {
+        // The way a player picks round what stands on the floor: the bot's own
+        // planner, toward the marker with the job's tool in hand (or on the
+        // drive), else the shelf.
+        const std::int32_t due = level->completedTasks >= 0 &&
+                                 static_cast<std::size_t>(level->completedTasks) < level->taskFlowArr.size()
+                                     ? level->taskFlowArr[static_cast<std::size_t>(level->completedTasks)]
+                                     : 0;
+        const bool toMarker = due == 7 || (due != 0 && MyGameConstants::toolInHand == due);
+        const ww::SceneObject* markerObject = level->newPosition.get();
+        std::optional<glm::vec3> goal;
+        if (toMarker && markerObject) goal = markerObject->transform().position();
+        if (!toMarker && level->pickingUpPosition) goal = level->pickingUpPosition->position();
+        if (goal) {
+            const glm::vec3 at = mechanic->transform().position();
+            bot::WalkPlanner planner(bot::WalkPlanner::obstacles(engine, mechanic, 0.45f));
+            json += ",\"route\":" + points(planner.plan({at.x, at.z}, {goal->x, goal->z}));
+        }
+    }
+    ww::SceneObject* car = level->driveCar.get();
+    if (car && car->activeInHierarchy()) {
+        const auto* controller = car->getComponent<ww::VehicleController>();
+        const art::YardLayout yard = art::YardLayout::standard(art::GarageLayout{});
+        std::vector<glm::vec2> road;
+        for (const glm::vec3 p : yard.centreline) road.push_back({p.x, p.z});
+        json += ",\"car\":{\"at\":" + point(car->transform().position()) +
+                ",\"forward\":" + point(car->transform().forward()) +
+                ww::Log::concat(",\"kmh\":", controller ? controller->speedKmh() : 0.0f) +
+                ",\"road\":" + points(road) + ",\"parking\":" + point(yard.parking.position) +
+                ww::Log::concat(",\"parkingYaw\":", yard.parking.yawDegrees, "}");
+    }
+    json += "}";
+    return json.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* ww_scene() {

@@ -114,3 +114,102 @@ export async function tapThrough(page, steps, what, done, timeoutMs = 120000) {
     return false;
   }, timeoutMs);
 }
+
+// Where the mechanic, the camera, the shelf, the job's marker and the drive
+// car stand now (floor points [x, z]), as the player sees them on screen.
+export const where = (page) =>
+  page.evaluate(() => (window.Module?.calledRun ? JSON.parse(Module.UTF8ToString(Module._ww_where())) : {}));
+
+const flat = ([x, z]) => ({ x, z });
+const minus = (a, b) => ({ x: a.x - b.x, z: a.z - b.z });
+const length = (v) => Math.hypot(v.x, v.z);
+
+// Walks the mechanic by the on-screen joystick until `done(where)`: one
+// finger holds the knob and drags it toward the next bend of the way round
+// the car as seen from the camera, re-aiming every few frames (the camera
+// follows, so a fixed direction drifts off).
+export async function steerTo(page, what, done, timeoutMs = 90000) {
+  const stick = await settled(page, '/Joystick');
+  const p = centre(stick);
+  const finger = await page.touchscreen.touchStart(p.x, p.y);
+  try {
+    return await until(page, what, async () => {
+      const w = await where(page);
+      if (await done(w)) return w;
+      if (!w.mechanic || !w.cameraForward || !w.route?.length) return null;
+      const at = flat(w.mechanic);
+      // The first bend not already underfoot.
+      const bend = w.route.map(flat).find((b, i) => i === w.route.length - 1 || length(minus(b, at)) > 0.4);
+      const d = minus(bend, at);
+      const f = flat(w.cameraForward);
+      const fl = length(f), dl = length(d);
+      if (fl < 1e-5 || dl < 1e-5) return null;
+      // Up the screen is the camera's heading; right is its right.
+      const ahead = (d.x * f.x + d.z * f.z) / (fl * dl);
+      const side = (d.x * f.z - d.z * f.x) / (fl * dl);
+      await finger.move(p.x + side * stick.w * 0.45, p.y - ahead * stick.h * 0.45);
+      await sleep(60);
+      return null;
+    }, timeoutMs);
+  } finally {
+    await finger.end();
+  }
+}
+
+// A finger on a control while `want` says so: taken off and put back as
+// the driver needs it.
+function fingerOn(page, control) {
+  let finger = null;
+  return {
+    async set(want) {
+      if (want && !finger) {
+        const c = centre(control);
+        finger = await page.touchscreen.touchStart(c.x, c.y);
+      } else if (!want && finger) {
+        await finger.end();
+        finger = null;
+      }
+    },
+  };
+}
+
+// Drives the test drive by the on-screen pedals and arrows until
+// `done(where)`: keeps to the yard's road a few metres ahead of the car,
+// then into the parking bay, at a moderate speed.
+export async function driveTo(page, what, done, timeoutMs = 180000) {
+  const button = async (name) => fingerOn(page, await settled(page, `DrivingControls/${name}`));
+  const go = await button('AccelerateButton'), brake = await button('BrakeButton');
+  const left = await button('LeftButton'), right = await button('RightButton');
+  const cruise = 20;
+  let progress = 0;
+  try {
+    return await until(page, what, async () => {
+      const w = await where(page);
+      if (done(w)) return w;
+      if (!w.car) return null;
+      const at = flat(w.car.at);
+      const road = w.car.road.map(flat);
+      for (let i = progress; i < Math.min(progress + 8, road.length); i++)
+        if (length(minus(road[i], at)) < length(minus(road[progress], at))) progress = i;
+      let target;
+      if (progress + 3 < road.length) {
+        target = road[progress + 3];
+      } else {
+        const yaw = (w.car.parkingYaw * Math.PI) / 180;
+        const bay = flat(w.car.parking);
+        target = { x: bay.x + Math.sin(yaw) * 2, z: bay.z + Math.cos(yaw) * 2 };
+      }
+      const f = flat(w.car.forward);
+      const to = minus(target, at);
+      const side = length(to) > 1e-4 ? (to.x * f.z - to.z * f.x) / (length(to) * Math.max(length(f), 1e-5)) : 0;
+      await right.set(side > 0.05);
+      await left.set(side < -0.05);
+      await go.set(w.car.kmh < cruise);
+      await brake.set(w.car.kmh > cruise + 8);
+      await sleep(30);
+      return null;
+    }, timeoutMs);
+  } finally {
+    for (const f of [go, brake, left, right]) await f.set(false);
+  }
+}

@@ -9,6 +9,7 @@ import * as g from './game.mjs';
 // as a player's own settings.toml would be.
 const settings = '[ads]\nfill = "never"\n';
 let session;
+const timer = { x: 480, y: 24, w: 320, h: 20, rgb: [240, 150, 30] };  // the level's timer bar, orange
 
 before(async () => { session = await startBrowser({ files: { '/settings.toml': settings } }); });
 after(async () => { await session?.close(); });
@@ -18,7 +19,11 @@ const intoLevelOne = async (page) => {
   await g.tap(page, 'MainMenu/PlayButton');
   await g.tapThrough(page, ['Levels/Level0', 'MaleOutfits/SelectButton', 'SkipButton'], 'level 1 to load',
                      async () => (await g.scene(page)) === 'GamePlay');
-  await g.tap(page, 'ObjectiveDialogue/Panel/OkButton');
+  // Now and then the first tap on OK, just after the dialog shows, is not
+  // taken (once in three runs here): tapped again, as a player would, until
+  // the controls are back.
+  await g.tapThrough(page, ['ObjectiveDialogue/Panel/OkButton'], 'the objective closed and the controls back',
+                     async () => !!(await g.findControl(page, 'WalkingControls/Joystick')), 30000);
 };
 
 test('touch through consent and the menus into level 1: HUD and touch controls on screen, two fingers at once', async () => {
@@ -32,7 +37,6 @@ test('touch through consent and the menus into level 1: HUD and touch controls o
   for (const part of ['WalkingControls/Joystick', 'MenuButtons/PauseButton'])
     assert.ok(shown.some((p) => p.endsWith(part)), `${part} missing from ${shown.join(', ')}`);
   // The objective dialog fades out over the HUD: look until it has gone.
-  const timer = { x: 480, y: 24, w: 320, h: 20, rgb: [240, 150, 30] };  // the level's timer bar, orange
   let m;
   await g.until(page, 'the HUD in the picture', async () => {
     m = await g.measure(page, await page.screenshot(), { timer });
@@ -79,6 +83,59 @@ test('the consent given by touch is read back from IndexedDB after a reload', as
   }));
   assert.ok(files.includes('/data/preferences.sqlite3'), `IndexedDB holds ${files.join(', ')}`);
   await page.close();
+});
+
+test('a fresh player repairs the wheel and drives the test drive by touch; the coins earned are there after a reload', async () => {
+  // A profile of its own: the run starts at the consent form, with nothing earned.
+  const own = await startBrowser({ files: { '/settings.toml': settings } });
+  try {
+    let page = await openPage(own);
+    await waitForLine(page, /First frame drawn/);
+    await intoLevelOne(page);
+    // Nothing earned yet, so nothing stored: the purse is the opening 500.
+    assert.equal(await g.preferenceInt(page, 'TotalCoins', -1), -1);
+    const coins = 500;
+    const bill = await g.preferenceInt(page, 'Customerbill', -1);
+    assert.ok(bill > 0, `a bill of ${bill} for level 1`);
+
+    // To the shelf, where its tools are offered; the wheel, the job's tool.
+    await g.steerTo(page, 'the shelf offering its tools', async () => !!(await g.findControl(page, '/WheelTool')));
+    await g.tap(page, '/WheelTool');
+    await g.until(page, 'the wheel in hand', async () => (await g.where(page)).toolInHand === 1, 10000);
+
+    // To the car's wheel, then a finger on the tool's button until the job is done.
+    await g.steerTo(page, 'the mechanic at the wheel', (w) => w.repairing);
+    const repaired = await g.hold(page, '/WheelRepairButton', 'the wheel repaired', async () => {
+      const w = await g.where(page);
+      return w.tasksDone >= 1 && w;
+    });
+    assert.equal(repaired.tasksDone, 1);
+    assert.ok(!repaired.complete, 'the level ended before its test drive');
+    // Still the garage with its HUD, the clock running for the drive.
+    const m = await g.measure(page, await page.screenshot(), { timer });
+    assert.ok(m.colours > 200, `only ${m.colours} colours after the repair: the canvas looks blank`);
+    assert.ok(m.shares.timer > 0.3, `the timer bar covers ${m.shares.timer} of its place (mean ${m.shares.timerMean})`);
+
+    // The test drive: the mechanic walks to the car's marker and gives way
+    // to the car; the pedals and arrows drive it round the yard and park it.
+    await g.steerTo(page, 'the test drive to begin', (w) => !!w.car && !w.mechanic);
+    const done = await g.driveTo(page, 'the car parked and the level complete', (w) => w.complete || w.failed);
+    assert.ok(done.complete, `the level failed on the drive at task ${done.tasksDone + 1} of ${done.tasks}`);
+    await g.until(page, 'the level-complete dialog', () => g.findControl(page, '/NextButton'), 30000);
+    const earned = await g.preferenceInt(page, 'TotalCoins', -1);
+    assert.equal(earned, coins + bill, `${coins} coins and a bill of ${bill}`);
+    await g.until(page, 'the saved game in IndexedDB', () => page.evaluate(() => Module.wwStorageSynced()));
+    await page.close();
+
+    // A reload reads the coins back from IndexedDB.
+    page = await openPage(own);
+    await waitForLine(page, /First frame drawn/);
+    await g.until(page, 'the main menu', async () => (await g.scene(page)) === 'MainMenu');
+    assert.equal(await g.preferenceInt(page, 'TotalCoins', -1), coins + bill);
+    await page.close();
+  } finally {
+    await own.close();
+  }
 });
 
 test('?autoplay=1 plays level 1 in the browser and reports on the console', async () => {
