@@ -216,12 +216,10 @@ TEST_F(MainMenuSceneTest, AWebPageThatCannotOpenShowsANoteWithItsAddress) {
     EXPECT_FALSE(note.activeSelf());
 }
 
-// Where the models under `root` fall on a 1280x720 screen: the union of
-// their meshes' bounds as the menu camera projects them.
-ww::UIRect onScreen(const ww::SceneObject& root) {
-    const ww::Camera* camera = ww::Camera::main();
-    const glm::mat4 viewProjection = camera->projection(1280.0f / 720.0f) * camera->view();
-    ww::UIRect r{glm::vec2(1e9f), glm::vec2(-1e9f)};
+// Calls `f` with each corner, in world space, of the bounds of every shown
+// mesh under `root`.
+template <class F>
+void forEachShownCorner(const ww::SceneObject& root, F f) {
     std::vector<const ww::SceneObject*> todo{&root};
     while (!todo.empty()) {
         const ww::SceneObject* o = todo.back();
@@ -233,13 +231,24 @@ ww::UIRect onScreen(const ww::SceneObject& root) {
         const glm::vec3 lo = renderer->mesh->boundsMin(), hi = renderer->mesh->boundsMax();
         for (int k = 0; k < 8; ++k) {
             const glm::vec3 corner{k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z};
-            const glm::vec4 clip = viewProjection * o->transform().localToWorld() * glm::vec4(corner, 1.0f);
-            if (clip.w <= 0.0f) continue;
-            const glm::vec2 p{(clip.x / clip.w * 0.5f + 0.5f) * 1280.0f, (0.5f - clip.y / clip.w * 0.5f) * 720.0f};
-            r.min = glm::min(r.min, p);
-            r.max = glm::max(r.max, p);
+            f(glm::vec3(o->transform().localToWorld() * glm::vec4(corner, 1.0f)));
         }
     }
+}
+
+// Where the models under `root` fall on a 1280x720 screen: the union of
+// their meshes' bounds as the menu camera projects them.
+ww::UIRect onScreen(const ww::SceneObject& root) {
+    const ww::Camera* camera = ww::Camera::main();
+    const glm::mat4 viewProjection = camera->projection(1280.0f / 720.0f) * camera->view();
+    ww::UIRect r{glm::vec2(1e9f), glm::vec2(-1e9f)};
+    forEachShownCorner(root, [&](glm::vec3 world) {
+        const glm::vec4 clip = viewProjection * glm::vec4(world, 1.0f);
+        if (clip.w <= 0.0f) return;
+        const glm::vec2 p{(clip.x / clip.w * 0.5f + 0.5f) * 1280.0f, (0.5f - clip.y / clip.w * 0.5f) * 720.0f};
+        r.min = glm::min(r.min, p);
+        r.max = glm::max(r.max, p);
+    });
     return r;
 }
 
@@ -270,22 +279,10 @@ struct Box {
 // The world-space box round the shown meshes under `root`.
 Box worldBounds(const ww::SceneObject& root) {
     Box b;
-    std::vector<const ww::SceneObject*> todo{&root};
-    while (!todo.empty()) {
-        const ww::SceneObject* o = todo.back();
-        todo.pop_back();
-        if (!o->activeSelf()) continue;
-        for (ww::Transform* c : o->transform().children()) todo.push_back(&c->object());
-        const auto* renderer = o->getComponent<ww::MeshRenderer>();
-        if (!renderer || !renderer->mesh) continue;
-        const glm::vec3 lo = renderer->mesh->boundsMin(), hi = renderer->mesh->boundsMax();
-        for (int k = 0; k < 8; ++k) {
-            const glm::vec3 corner{k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z};
-            const glm::vec3 p = glm::vec3(o->transform().localToWorld() * glm::vec4(corner, 1.0f));
-            b.min = glm::min(b.min, p);
-            b.max = glm::max(b.max, p);
-        }
-    }
+    forEachShownCorner(root, [&](glm::vec3 p) {
+        b.min = glm::min(b.min, p);
+        b.max = glm::max(b.max, p);
+    });
     return b;
 }
 
