@@ -20,6 +20,7 @@
 #include "platform/core/ComponentPool.h"
 #include "platform/core/Operation.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SceneRef.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -67,6 +68,11 @@ public:
 
     // Named operations this class offers to scene data (see Operation.h).
     virtual std::span<const Operation> operations() const { return {}; }
+    // References its scene must set (see SceneRef.h). The engine checks them
+    // once, just before onCreate, and logs each one left empty. A component
+    // added to an active object outside a scene build gets its fields after
+    // addComponent returns, so its check waits until it starts.
+    virtual std::span<const SceneRef> references() const { return {}; }
     // Runs the named operation now. Unknown names and argument mismatches are
     // logged once per class and name; the result says whether it ran.
     bool invoke(std::string_view name, const OpArg& arg = {});
@@ -107,6 +113,7 @@ private:
     bool started_ = false;
     bool destroyed_ = false;
     bool listed_ = false;  // in the engine's hook lists (started, not destroyed)
+    bool referencesChecked_ = false;
     // Read on every frame's walk, so kept next to the flags above, in the
     // component's first cache line.
     struct Hooks {

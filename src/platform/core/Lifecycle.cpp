@@ -1,15 +1,17 @@
 #include "platform/core/Lifecycle.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/SceneObject.h"
 
 namespace ww {
 
-void Lifecycle::activate(Component& c) {
+void Lifecycle::activate(Component& c, bool checkNow) {
     if (c.destroyed_) return;
     if (!c.created_) {
         c.created_ = true;
+        if (checkNow) checkReferences(c);
         c.onCreate();
         // onCreate may have deactivated the object or disabled the component.
         if (c.destroyed_ || !c.object_->activeInHierarchy()) return;
@@ -49,8 +51,17 @@ void Lifecycle::destroy(Component& c) {
 void Lifecycle::startIfNeeded(Component& c) {
     if (c.started_ || !c.running_ || c.destroyed_) return;
     c.started_ = true;
+    checkReferences(c);
     c.engine().list(c);
     c.beforeFirstFrame();
+}
+
+void Lifecycle::checkReferences(Component& c) {
+    if (c.referencesChecked_) return;
+    c.referencesChecked_ = true;
+    if (c.references().empty()) return;
+    for (const std::string& field : missingReferences(c))
+        Log::error(c.className(), " on '", c.object().name(), "': ", field, " is not set in the scene");
 }
 
 void Lifecycle::invalidate(SceneObject& object) {

@@ -11,8 +11,11 @@ class SceneObject;
 class Lifecycle {
 public:
     // The object became active in the hierarchy (or the component was added
-    // to an active object): onCreate once, then onEnable if enabled.
-    static void activate(Component& c);
+    // to an active object): onCreate once, then onEnable if enabled. The
+    // scene references are checked before onCreate unless `checkNow` is
+    // false (addComponent: the caller has not set them yet), in which case
+    // startIfNeeded checks them.
+    static void activate(Component& c, bool checkNow = true);
     // The object stopped being active: onDisable if it was running; its
     // routines end.
     static void deactivate(Component& c);
@@ -43,6 +46,8 @@ public:
     // Activates or deactivates, depth first, every object under `root` whose
     // activity in the hierarchy differs from `wasActive`.
     static void propagate(SceneObject& root, bool nowActive);
+    // Logs each declared reference `c` left empty, once per component.
+    static void checkReferences(Component& c);
     // Refs to the object and its transform read empty from now on.
     static void invalidate(SceneObject& object);
 };

@@ -54,6 +54,8 @@ public:
     // \xNN for the other C0 bytes, DEL and the UTF-8 C1 controls. Other
     // bytes, UTF-8 letters included, stay as they are.
     static std::string escaped(std::string_view text);
+    // How a flag reads in the advertising callbacks' lines: "True" or "False".
+    static const char* trueFalse(bool b) { return b ? "True" : "False"; }
 
     template <class... Args>
     static std::string concat(const Args&... args) {

@@ -51,7 +51,7 @@ Component& SceneObject::attach(std::unique_ptr<Component> component, Cloner clon
     Component& ref = *component;
     components_.push_back(std::move(component));
     cloners_.push_back(cloner);
-    if (!engine_->building_ && !destroyRequested_ && activeInHierarchy()) Lifecycle::activate(ref);
+    if (!engine_->building_ && !destroyRequested_ && activeInHierarchy()) Lifecycle::activate(ref, false);
     return ref;
 }
 
