@@ -15,8 +15,6 @@ namespace {
 using ww::AdType;
 using ww::Log;
 
-const char* flag(bool b) { return b ? "True" : "False"; }
-
 constexpr AdType kFacadeKinds = AdType::interstitial | AdType::banner | AdType::rewardedVideo | AdType::mrec;
 
 }  // namespace
@@ -188,7 +186,7 @@ void AdManager::SetCustomVendor() {
 
 void AdManager::ShouldShowForm() {
     if (auto* c = consent("ShouldShowForm"))
-        Log::info("shouldShowConsentDialog: ", flag(c->shouldShowConsentDialog()));
+        Log::info("shouldShowConsentDialog: ", Log::trueFalse(c->shouldShowConsentDialog()));
 }
 
 void AdManager::GetConsentZone() {
@@ -205,7 +203,7 @@ void AdManager::LoadConsentForm() {
 }
 
 void AdManager::IsLoadedConsentForm() {
-    if (consentForm) Log::info("isLoadedConsentForm:  ", flag(consentForm->isLoaded()));
+    if (consentForm) Log::info("isLoadedConsentForm:  ", Log::trueFalse(consentForm->isLoaded()));
 }
 
 void AdManager::ShowFormAsActivity() {
@@ -231,7 +229,7 @@ void AdManager::PrintCurrentConsent() {
     if (!currentConsent) return;
     Log::info("consent.getIabConsentString() - ", currentConsent->iabConsentString());
     Log::info("consent.hasConsentForVendor() - ",
-              flag(currentConsent->hasConsentForVendor(ww::Settings::active().vendor.bundle)));
+              Log::trueFalse(currentConsent->hasConsentForVendor(ww::Settings::active().vendor.bundle)));
     Log::info("consent.getStatus() - ", currentConsent->status());
     Log::info("consent.getZone() - ", currentConsent->zone());
 }
@@ -245,7 +243,7 @@ void AdManager::PrintAuthorizationStatus() {
 void AdManager::onBannerLoaded(int height, bool isPrecache) {
     Log::info("onBannerLoaded");
     Log::info("Banner height - ", height);
-    Log::info("Banner precache - ", flag(isPrecache));
+    Log::info("Banner precache - ", Log::trueFalse(isPrecache));
 }
 void AdManager::onBannerFailedToLoad() { Log::info("onBannerFailedToLoad"); }
 void AdManager::onBannerShown() { Log::info("onBannerShown"); }
@@ -268,12 +266,12 @@ void AdManager::onRewardedVideoFinished(double amount, std::string name) {
     Log::info("onRewardedVideoFinished. Reward: ", amount, " ", name);
 }
 void AdManager::onRewardedVideoClosed(bool finished) {
-    Log::info("onRewardedVideoClosed. Finished - ", flag(finished));
+    Log::info("onRewardedVideoClosed. Finished - ", Log::trueFalse(finished));
 }
 void AdManager::onRewardedVideoExpired() { Log::info("onRewardedVideoExpired"); }
 void AdManager::onRewardedVideoClicked() { Log::info("onRewardedVideoClicked"); }
 
-void AdManager::onMrecLoaded(bool isPrecache) { Log::info("onMrecLoaded. Precache - ", flag(isPrecache)); }
+void AdManager::onMrecLoaded(bool isPrecache) { Log::info("onMrecLoaded. Precache - ", Log::trueFalse(isPrecache)); }
 void AdManager::onMrecFailedToLoad() { Log::info("onMrecFailedToLoad"); }
 void AdManager::onMrecShown() { Log::info("onMrecShown"); }
 void AdManager::onMrecClicked() { Log::info("onMrecClicked"); }

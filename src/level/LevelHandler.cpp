@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/SceneRef.h"
 #include "platform/kits/OrbitCamera.h"
 #include "platform/kits/VehicleController.h"
 #include "platform/prefs/PreferenceBatch.h"
@@ -27,15 +28,6 @@ enum TaskCode : std::int32_t {
     kLight = 6,
     kTestDrive = 7,
 };
-
-// A reference the scene builder should have set: switches the object, or
-// says which one is missing.
-void setActive(const ww::Ref<ww::SceneObject>& object, bool active, const char* field) {
-    if (object)
-        object->setActive(active);
-    else
-        ww::Log::error("LevelHandler: ", field, " is not set in the scene");
-}
 
 // Side picked by the alternating spawns: -1 none yet (random), 0 takes the
 // other side 1, anything else takes 0.
@@ -79,6 +71,33 @@ std::span<const ww::Operation> LevelHandler::operations() const {
     return ops;
 }
 
+std::span<const ww::SceneRef> LevelHandler::references() const {
+    static constexpr ww::SceneRef refs[] = {
+        ww::sceneRef<&LevelHandler::wheelPositions>("wheelPositions"),
+        ww::sceneRef<&LevelHandler::paintPositions>("paintPositions"),
+        ww::sceneRef<&LevelHandler::dentingPositions>("dentingPositions"),
+        ww::sceneRef<&LevelHandler::stickeringPositions>("stickeringPositions"),
+        ww::sceneRef<&LevelHandler::engineRepairingPositions>("engineRepairingPositions"),
+        ww::sceneRef<&LevelHandler::lightRepairingPositions>("lightRepairingPositions"),
+        ww::sceneRef<&LevelHandler::drivingPosition>("drivingPosition"),
+        ww::sceneRef<&LevelHandler::position>("position"),
+        ww::sceneRef<&LevelHandler::myPlayerMale>("myPlayerMale"),
+        ww::sceneRef<&LevelHandler::myPlayerFemale>("myPlayerFemale"),
+        ww::sceneRef<&LevelHandler::mainCam>("mainCam"),
+        ww::sceneRef<&LevelHandler::uiHandlerScript>("uiHandlerScript"),
+        ww::sceneRef<&LevelHandler::carMaterial>("carMaterial"),
+        ww::sceneRef<&LevelHandler::Cars>("Cars"),
+        ww::sceneRef<&LevelHandler::pointShelf>("pointShelf"),
+        ww::sceneRef<&LevelHandler::controls1>("controls1"),
+        ww::sceneRef<&LevelHandler::controls2>("controls2"),
+        ww::sceneRef<&LevelHandler::checkPoints>("checkPoints"),
+        ww::sceneRef<&LevelHandler::carBodies>("carBodies"),
+        ww::sceneRef<&LevelHandler::driveCar>("driveCar"),
+        ww::sceneRef<&LevelHandler::driveCam>("driveCam"),
+    };
+    return refs;
+}
+
 // --- Set-up -------------------------------------------------------------------
 
 void LevelHandler::onCreate() {
@@ -87,11 +106,7 @@ void LevelHandler::onCreate() {
     // Any non-zero choice plays the female mechanic, not only 1.
     const bool female = ww::Prefs::getInt("CharaterSelect", 0) != 0;
     myPlayer = female ? myPlayerFemale : myPlayerMale;
-    if (!myPlayer) {
-        ww::Log::error("LevelHandler: ", female ? "myPlayerFemale" : "myPlayerMale",
-                       " is not set in the scene; the level is not started");
-        return;
-    }
+    if (!myPlayer) return;  // reported at creation: without a mechanic the level does not start
     if (auto* control = myPlayer->getComponent<PlayerControl>()) {
         if (female)
             control->SetTexturefemale();
@@ -126,10 +141,7 @@ void LevelHandler::onCreate() {
     }
     totalTasks = static_cast<std::int32_t>(currentLevelModel->tasksFlow.size());
     taskFlowArr = currentLevelModel->tasksFlow;
-    if (uiHandlerScript)
-        uiHandlerScript->showCheckBox(totalTasks);
-    else
-        ww::Log::error("LevelHandler: uiHandlerScript is not set in the scene");
+    if (uiHandlerScript) uiHandlerScript->showCheckBox(totalTasks);
 
     objText = currentLevelModel->objText;
     carNumber = currentLevelModel->carNumber - 1;
@@ -154,17 +166,12 @@ void LevelHandler::setCar() {
         carCondition = 2;
         if (carMaterial) carMaterial->setMainTexture(requiresPainting ? stainedTexture : coloredTexture);
     }
-    if (!carMaterial) ww::Log::error("LevelHandler: carMaterial is not set in the scene");
     if (ww::SceneObject* variant = carPart(static_cast<std::size_t>(carCondition))) variant->setActive(true);
     if (ww::SceneObject* shown = car()) shown->setActive(true);
 }
 
 ww::SceneObject* LevelHandler::car() const {
-    if (!Cars) {
-        ww::Log::error("LevelHandler: Cars is not set in the scene");
-        return nullptr;
-    }
-    return carNumber >= 0 ? Cars->child(static_cast<std::size_t>(carNumber)) : nullptr;
+    return Cars && carNumber >= 0 ? Cars->child(static_cast<std::size_t>(carNumber)) : nullptr;
 }
 
 ww::SceneObject* LevelHandler::carPart(std::size_t index) const {
@@ -237,7 +244,7 @@ void LevelHandler::taskHandler() {
             break;
         case kTestDrive:
             ISDriveModeOn = true;
-            setActive(pointShelf, false, "pointShelf");
+            ww::setActiveIfSet(pointShelf, false);
             spawnDrivingPosition();
             break;
         default:
@@ -273,10 +280,10 @@ void LevelHandler::placeMarker(ww::Transform* container, int index) {
     newPosition = nullptr;
     const ww::Transform* spot = container ? container->child(static_cast<std::size_t>(index)) : nullptr;
     if (!spot || !position) {
-        ww::Log::error("LevelHandler: no marker placed for task code ", currenTaskNumber, ": ",
-                       !position   ? "the marker template position is not set"
-                       : container ? "its position container has no such child"
-                                   : "its position container is not set");
+        // An unset template or container was reported at creation.
+        if (container && position)
+            ww::Log::error("LevelHandler: no marker placed for task code ", currenTaskNumber,
+                           ": its position container has no such child");
         return;
     }
     ww::SceneObject& marker = engine().instantiate(*position);
@@ -402,19 +409,19 @@ void LevelHandler::taskCompleted() {
 void LevelHandler::AllowTestDrive() {
     driveUnderWay_ = true;
     if (uiHandlerScript) uiHandlerScript->checkPointAlert();
-    setActive(controls1, false, "controls1");
-    setActive(controls2, true, "controls2");
-    setActive(checkPoints, true, "checkPoints");
+    ww::setActiveIfSet(controls1, false);
+    ww::setActiveIfSet(controls2, true);
+    ww::setActiveIfSet(checkPoints, true);
     if (carNumber >= 0 && static_cast<std::size_t>(carNumber) < carBodies.size())
-        setActive(carBodies[static_cast<std::size_t>(carNumber)], true, "carBodies[carNumber]");
+        ww::setActiveIfSet(carBodies[static_cast<std::size_t>(carNumber)], true);
     else
         ww::Log::error("LevelHandler: carBodies has no body for car ", carNumber);
-    setActive(driveCar, true, "driveCar");
-    setActive(driveCam, true, "driveCam");
-    setActive(mainCam, false, "mainCam");
-    setActive(Cars, false, "Cars");
-    setActive(myPlayer, false, "myPlayer");
-    setActive(newPosition, false, "newPosition");
+    ww::setActiveIfSet(driveCar, true);
+    ww::setActiveIfSet(driveCam, true);
+    ww::setActiveIfSet(mainCam, false);
+    ww::setActiveIfSet(Cars, false);
+    ww::setActiveIfSet(myPlayer, false);
+    ww::setActiveIfSet(newPosition, false);
 }
 
 void LevelHandler::levelFailed() {

@@ -138,6 +138,7 @@ public:
     void paintingbuttonup();
 
     std::span<const ww::Operation> operations() const override;
+    std::span<const ww::SceneRef> references() const override;
 
 protected:
     void onCreate() override;

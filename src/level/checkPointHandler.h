@@ -33,6 +33,8 @@ public:
     std::int32_t currentNumber = 0;  // 0 .. totalCheckPoints - 1, in course order
     ww::Ref<uiHandler> uiHandlerScript;
 
+    std::span<const ww::SceneRef> references() const override;
+
 protected:
     void onTriggerEnter(ww::Collider& other) override;
 

@@ -3,6 +3,7 @@
 #include "level/LevelHandler.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/SceneRef.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Text.h"
 #include "player/PlayerControl.h"
@@ -15,6 +16,13 @@ std::span<const ww::Operation> manageTask::operations() const {
     return ops;
 }
 
+std::span<const ww::SceneRef> manageTask::references() const {
+    static constexpr ww::SceneRef refs[] = {
+        ww::sceneRef<&manageTask::levelHandlerScript>("levelHandlerScript"),
+    };
+    return refs;
+}
+
 void manageTask::beforeFirstFrame() {
     ww::SceneObject* player = levelHandlerScript ? levelHandlerScript->myPlayer.get() : nullptr;
     playerController = player ? player->getComponent<PlayerControl>() : nullptr;
@@ -22,10 +30,7 @@ void manageTask::beforeFirstFrame() {
 
 void manageTask::onTriggerEnter(ww::Collider& other) {
     if (!other.object().compareTag("MyPlayer")) return;
-    if (!levelHandlerScript) {
-        ww::Log::error("manageTask on '", object().name(), "': levelHandlerScript is not set in the scene");
-        return;
-    }
+    if (!levelHandlerScript) return;  // reported at creation
     if (levelHandlerScript->ISDriveModeOn) {
         levelHandlerScript->AllowTestDrive();
         if (pointShelf) pointShelf->setActive(false);

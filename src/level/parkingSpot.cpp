@@ -3,9 +3,18 @@
 #include "level/LevelHandler.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/SceneRef.h"
 #include "platform/kits/VehicleController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+
+std::span<const ww::SceneRef> parkingSpot::references() const {
+    static constexpr ww::SceneRef refs[] = {
+        ww::sceneRef<&parkingSpot::levelHandlerScript>("levelHandlerScript"),
+        ww::sceneRef<&parkingSpot::car>("car"),
+    };
+    return refs;
+}
 
 void parkingSpot::onEnable() { parking_ = false; }
 
@@ -14,10 +23,7 @@ void parkingSpot::onTriggerEnter(ww::Collider& other) {
     if (parking_) return;
     parking_ = true;
     startRoutine(stopTheCar(ww::Ref<ww::Collider>(other)));
-    if (levelHandlerScript)
-        levelHandlerScript->taskCompleted();
-    else
-        ww::Log::error("parkingSpot on '", object().name(), "': levelHandlerScript is not set in the scene");
+    if (levelHandlerScript) levelHandlerScript->taskCompleted();
 }
 
 ww::Routine parkingSpot::stopTheCar(ww::Ref<ww::Collider> other) {
@@ -29,9 +35,6 @@ ww::Routine parkingSpot::stopTheCar(ww::Ref<ww::Collider> other) {
     else
         ww::Log::error("parkingSpot on '", object().name(),
                        "': no rigid body two levels above the car's collider; the car is not frozen");
-    if (car)
-        car->driverInput = false;
-    else
-        ww::Log::error("parkingSpot on '", object().name(), "': car is not set in the scene");
+    if (car) car->driverInput = false;
     object().setActive(false);
 }

@@ -29,6 +29,8 @@ public:
     // spot deactivates itself.
     ww::Routine stopTheCar(ww::Ref<ww::Collider> other);
 
+    std::span<const ww::SceneRef> references() const override;
+
 protected:
     void onEnable() override;
     void onTriggerEnter(ww::Collider& other) override;

@@ -1,8 +1,8 @@
 #include "level/shelfHandler.h"
 
 #include "level/LevelHandler.h"
-#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/SceneRef.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Text.h"
 
@@ -13,8 +13,14 @@ std::span<const ww::Operation> shelfHandler::operations() const {
     return ops;
 }
 
+std::span<const ww::SceneRef> shelfHandler::references() const {
+    static constexpr ww::SceneRef refs[] = {
+        ww::sceneRef<&shelfHandler::levelHandlerScript>("levelHandlerScript"),
+    };
+    return refs;
+}
+
 bool shelfHandler::driveModeOn() const {
-    if (!levelHandlerScript) ww::Log::error("shelfHandler: levelHandlerScript is not set in the scene");
     return levelHandlerScript && levelHandlerScript->ISDriveModeOn;
 }
 

@@ -27,6 +27,7 @@ public:
     void hideBar();
 
     std::span<const ww::Operation> operations() const override;
+    std::span<const ww::SceneRef> references() const override;
 
 protected:
     void onTriggerEnter(ww::Collider& other) override;

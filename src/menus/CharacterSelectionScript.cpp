@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/SceneRef.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/services/Ads.h"
 #include "platform/ui/Text.h"
@@ -33,6 +34,20 @@ std::span<const ww::Operation> CharacterSelectionScript::operations() const {
     return ops;
 }
 
+std::span<const ww::SceneRef> CharacterSelectionScript::references() const {
+    static constexpr ww::SceneRef refs[] = {
+        ww::sceneRef<&CharacterSelectionScript::soundManager>("soundManager"),
+        ww::sceneRef<&CharacterSelectionScript::selectButton>("selectButton"),
+        ww::sceneRef<&CharacterSelectionScript::watchvideoButton>("watchvideoButton"),
+        ww::sceneRef<&CharacterSelectionScript::lockedImage>("lockedImage"),
+        ww::sceneRef<&CharacterSelectionScript::characterSelection>("characterSelection"),
+        ww::sceneRef<&CharacterSelectionScript::SelectionMat>("SelectionMat"),
+        ww::sceneRef<&CharacterSelectionScript::CapMat>("CapMat"),
+        ww::sceneRef<&CharacterSelectionScript::textfield>("textfield"),
+    };
+    return refs;
+}
+
 glm::vec4 CharacterSelectionScript::capColour(int textureno) {
     switch (textureno) {
         case 0: return {0.0f, 1.0f, 0.0f, 1.0f};
@@ -53,8 +68,6 @@ void CharacterSelectionScript::onEnable() {
     if (textfield) {
         textfield->setText(kNoVideoText);
         textfield->setEnabled(false);
-    } else {
-        ww::Log::error(kOwner, ": textfield is not set in the scene");
     }
 }
 
@@ -65,24 +78,18 @@ void CharacterSelectionScript::showOutfitTexture(int textureno) {
 void CharacterSelectionScript::ChangeTexture(int textureno) {
     MyGameConstants::textureNo = textureno;
     showOutfitTexture(textureno);
-    if (CapMat)
-        CapMat->setColor(capColour(textureno));
-    else
-        ww::Log::error(kOwner, ": CapMat is not set in the scene");
+    if (CapMat) CapMat->setColor(capColour(textureno));
     ww::Log::info("Male outfit shown: ", textureno);
     CheckUNlockedCharacter();
 }
 
 void CharacterSelectionScript::CheckUNlockedCharacter() {
     const int v = MyPlayerPrefs::GetCharacterUnlocked(MyGameConstants::textureNo);
-    menus::showUnlockState(v, selectButton, watchvideoButton, lockedImage, kOwner);
+    menus::showUnlockState(v, selectButton, watchvideoButton, lockedImage);
 }
 
 void CharacterSelectionScript::watchVideoButtonClicked() {
-    if (soundManager)
-        soundManager->playButtonClickedSound();
-    else
-        ww::Log::error(kOwner, ": soundManager is not set in the scene");
+    if (soundManager) soundManager->playButtonClickedSound();
     ShowRewardedVideo();
 }
 
@@ -103,10 +110,7 @@ void CharacterSelectionScript::HideText() {
 }
 
 void CharacterSelectionScript::rewardedVideoComplete() {
-    if (soundManager)
-        soundManager->StopSelectionScreenMusic();
-    else
-        ww::Log::error(kOwner, ": soundManager is not set in the scene");
+    if (soundManager) soundManager->StopSelectionScreenMusic();
     GetCharcter();
     CheckUNlockedCharacter();
 }
@@ -117,26 +121,23 @@ void CharacterSelectionScript::SelectButtonClicked() {
     ww::Prefs::setInt("CharaterSelect", 0);
     ChangeTexture(MyGameConstants::textureNo);
     if (mainMenuHandler::mmh)
-        menus::setShown(mainMenuHandler::mmh->levelSelection, true, "mainMenuHandler", "levelSelection");
+        ww::setActiveIfSet(mainMenuHandler::mmh->levelSelection, true);
     else
         ww::Log::error(kOwner, ": no main-menu controller is running, so level selection cannot open");
-    menus::setShown(characterSelection, false, kOwner, "characterSelection");
+    ww::setActiveIfSet(characterSelection, false);
 }
 
 void CharacterSelectionScript::backButtonPressed() {
-    if (soundManager)
-        soundManager->playButtonClickedSound();
-    else
-        ww::Log::error(kOwner, ": soundManager is not set in the scene");
+    if (soundManager) soundManager->playButtonClickedSound();
     if (AdManager* ads = AdManager::find()) ads->ShowRewardedVideo();
     engine().loadScene("MainMenu");
 }
 
 void CharacterSelectionScript::onRewardedVideoFinished(double, std::string) { rewardedVideoComplete(); }
-void CharacterSelectionScript::onRewardedVideoLoaded(bool b) { ww::Log::info("Video loaded", menus::trueFalse(b)); }
+void CharacterSelectionScript::onRewardedVideoLoaded(bool b) { ww::Log::info("Video loaded", ww::Log::trueFalse(b)); }
 void CharacterSelectionScript::onRewardedVideoFailedToLoad() { ww::Log::info("Video failed"); }
 void CharacterSelectionScript::onRewardedVideoShown() { ww::Log::info("Video shown"); }
-void CharacterSelectionScript::onRewardedVideoClosed(bool b) { ww::Log::info("Video closed", menus::trueFalse(b)); }
+void CharacterSelectionScript::onRewardedVideoClosed(bool b) { ww::Log::info("Video closed", ww::Log::trueFalse(b)); }
 void CharacterSelectionScript::onRewardedVideoExpired() { ww::Log::info("Rewarded Video Expired"); }
 void CharacterSelectionScript::onRewardedVideoClicked() { ww::Log::info("Rewarded Video Clicked."); }
 void CharacterSelectionScript::onRewardedVideoShowFailed() { ww::Log::info("Rewarded Video Shown Failed."); }

@@ -81,6 +81,7 @@ public:
     void onRewardedVideoClicked() override;
 
     std::span<const ww::Operation> operations() const override;
+    std::span<const ww::SceneRef> references() const override;
 
 protected:
     void onEnable() override;

@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/SceneRef.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/services/AdService.h"
 #include "platform/services/Ads.h"
@@ -35,6 +36,25 @@ std::span<const ww::Operation> CharacterSelectionScriptfemale::operations() cons
     return ops;
 }
 
+std::span<const ww::SceneRef> CharacterSelectionScriptfemale::references() const {
+    static constexpr ww::SceneRef refs[] = {
+        ww::sceneRef<&CharacterSelectionScriptfemale::soundManager>("soundManager"),
+        ww::sceneRef<&CharacterSelectionScriptfemale::selectButton>("selectButton"),
+        ww::sceneRef<&CharacterSelectionScriptfemale::watchvideoButton>("watchvideoButton"),
+        ww::sceneRef<&CharacterSelectionScriptfemale::lockedImage>("lockedImage"),
+        ww::sceneRef<&CharacterSelectionScriptfemale::characterSelection>("characterSelection"),
+        ww::sceneRef<&CharacterSelectionScriptfemale::SelectionMat>("SelectionMat"),
+        ww::sceneRef<&CharacterSelectionScriptfemale::male_mechanic>("male_mechanic"),
+        ww::sceneRef<&CharacterSelectionScriptfemale::Female_mechanic>("Female_mechanic"),
+        ww::sceneRef<&CharacterSelectionScriptfemale::male_texture_panal>("male_texture_panal"),
+        ww::sceneRef<&CharacterSelectionScriptfemale::Female_texture_panal>("Female_texture_panal"),
+        ww::sceneRef<&CharacterSelectionScriptfemale::left_btn>("left_btn"),
+        ww::sceneRef<&CharacterSelectionScriptfemale::Right_btn>("Right_btn"),
+        ww::sceneRef<&CharacterSelectionScriptfemale::textfield>("textfield"),
+    };
+    return refs;
+}
+
 void CharacterSelectionScriptfemale::onEnable() {
     MyGameConstants::textureNofemale = 0;
     MyPlayerPrefs::SetCharacterUnlockedfemale(0, 1);
@@ -47,10 +67,7 @@ void CharacterSelectionScriptfemale::showOutfitTexture(int textureno) {
 }
 
 void CharacterSelectionScriptfemale::clickSound() {
-    if (soundManager)
-        soundManager->playButtonClickedSound();
-    else
-        ww::Log::error(kOwner, ": soundManager is not set in the scene");
+    if (soundManager) soundManager->playButtonClickedSound();
 }
 
 void CharacterSelectionScriptfemale::ChangeTexture(int textureno) {
@@ -62,35 +79,35 @@ void CharacterSelectionScriptfemale::ChangeTexture(int textureno) {
 
 void CharacterSelectionScriptfemale::CheckUNlockedCharacter() {
     const int v = MyPlayerPrefs::GetCharacterUnlockedfemale(MyGameConstants::textureNofemale);
-    menus::showUnlockState(v, selectButton, watchvideoButton, lockedImage, kOwner);
+    menus::showUnlockState(v, selectButton, watchvideoButton, lockedImage);
 }
 
 void CharacterSelectionScriptfemale::leftpressed() {
-    menus::setShown(left_btn, false, kOwner, "left_btn");
-    menus::setShown(Right_btn, true, kOwner, "Right_btn");
-    menus::setShown(Female_mechanic, false, kOwner, "Female_mechanic");
-    menus::setShown(male_mechanic, true, kOwner, "male_mechanic");
-    menus::setShown(male_texture_panal, true, kOwner, "male_texture_panal");
-    menus::setShown(Female_texture_panal, false, kOwner, "Female_texture_panal");
+    ww::setActiveIfSet(left_btn, false);
+    ww::setActiveIfSet(Right_btn, true);
+    ww::setActiveIfSet(Female_mechanic, false);
+    ww::setActiveIfSet(male_mechanic, true);
+    ww::setActiveIfSet(male_texture_panal, true);
+    ww::setActiveIfSet(Female_texture_panal, false);
 }
 
 void CharacterSelectionScriptfemale::Rightpressed() {
-    menus::setShown(left_btn, true, kOwner, "left_btn");
-    menus::setShown(Right_btn, false, kOwner, "Right_btn");
-    menus::setShown(Female_mechanic, true, kOwner, "Female_mechanic");
-    menus::setShown(male_mechanic, false, kOwner, "male_mechanic");
-    menus::setShown(male_texture_panal, false, kOwner, "male_texture_panal");
-    menus::setShown(Female_texture_panal, true, kOwner, "Female_texture_panal");
+    ww::setActiveIfSet(left_btn, true);
+    ww::setActiveIfSet(Right_btn, false);
+    ww::setActiveIfSet(Female_mechanic, true);
+    ww::setActiveIfSet(male_mechanic, false);
+    ww::setActiveIfSet(male_texture_panal, false);
+    ww::setActiveIfSet(Female_texture_panal, true);
 }
 
 void CharacterSelectionScriptfemale::SelectButtonClicked() {
     ww::Prefs::setInt("CharaterSelect", 1);
     ChangeTexture(MyGameConstants::textureNofemale);
     if (mainMenuHandler::mmh)
-        menus::setShown(mainMenuHandler::mmh->CustomerDialogue, true, "mainMenuHandler", "CustomerDialogue");
+        ww::setActiveIfSet(mainMenuHandler::mmh->CustomerDialogue, true);
     else
         ww::Log::error(kOwner, ": no main-menu controller is running, so the customer dialogue cannot open");
-    menus::setShown(characterSelection, false, kOwner, "characterSelection");
+    ww::setActiveIfSet(characterSelection, false);
 }
 
 void CharacterSelectionScriptfemale::backButtonPressed() {
@@ -123,8 +140,6 @@ void CharacterSelectionScriptfemale::TextShow() {
     if (textfield) {
         textfield->setText(CharacterSelectionScript::kNoVideoText);
         textfield->setEnabled(true);
-    } else {
-        ww::Log::error(kOwner, ": textfield is not set in the scene");
     }
     invokeLater("HideText", CharacterSelectionScript::kNoticeSeconds);
 }
@@ -134,10 +149,7 @@ void CharacterSelectionScriptfemale::HideText() {
 }
 
 void CharacterSelectionScriptfemale::rewardedVideoComplete() {
-    if (soundManager)
-        soundManager->StopSelectionScreenMusic();
-    else
-        ww::Log::error(kOwner, ": soundManager is not set in the scene");
+    if (soundManager) soundManager->StopSelectionScreenMusic();
     GetCharcter();
     CheckUNlockedCharacter();
 }
@@ -148,7 +160,7 @@ void CharacterSelectionScriptfemale::GetCharcter() {
 
 void CharacterSelectionScriptfemale::onRewardedVideoFinished(double, std::string) { rewardedVideoComplete(); }
 void CharacterSelectionScriptfemale::onRewardedVideoClosed(bool b) {
-    ww::Log::info("Video closed", menus::trueFalse(b));
+    ww::Log::info("Video closed", ww::Log::trueFalse(b));
     handListenerBack();
 }
 void CharacterSelectionScriptfemale::onRewardedVideoShowFailed() {
@@ -156,7 +168,7 @@ void CharacterSelectionScriptfemale::onRewardedVideoShowFailed() {
     handListenerBack();
 }
 void CharacterSelectionScriptfemale::onRewardedVideoLoaded(bool b) {
-    ww::Log::info("Video loaded", menus::trueFalse(b));
+    ww::Log::info("Video loaded", ww::Log::trueFalse(b));
 }
 void CharacterSelectionScriptfemale::onRewardedVideoFailedToLoad() { ww::Log::info("Video failed"); }
 void CharacterSelectionScriptfemale::onRewardedVideoShown() { ww::Log::info("Video shown"); }

@@ -1,9 +1,9 @@
 #include "menus/CustomerSelection.h"
 
-#include "menus/MenuFields.h"
 #include "menus/mainMenuHandler.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/SceneRef.h"
 #include "platform/prefs/PreferenceBatch.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/Text.h"
@@ -42,6 +42,13 @@ std::span<const ww::Operation> CustomerSelection::operations() const {
     return ops;
 }
 
+std::span<const ww::SceneRef> CustomerSelection::references() const {
+    static constexpr ww::SceneRef refs[] = {
+        ww::sceneRef<&CustomerSelection::CoinsText>("CoinsText"),
+    };
+    return refs;
+}
+
 std::int32_t CustomerSelection::billOf(int customerno) {
     const Customer* c = customer(customerno);
     return c ? c->bill : 0;
@@ -68,10 +75,7 @@ void CustomerSelection::onEnable() {
 
 void CustomerSelection::beforeFirstFrame() {
     const std::int32_t coins = ww::Prefs::getInt(MyPlayerPrefs::Total_coins, MyPlayerPrefs::Default_coins);
-    if (CoinsText)
-        CoinsText->setText(std::to_string(coins));
-    else
-        ww::Log::error(kOwner, ": CoinsText is not set in the scene");
+    if (CoinsText) CoinsText->setText(std::to_string(coins));
 }
 
 void CustomerSelection::SetCustomer(int customerno) {
@@ -84,7 +88,7 @@ void CustomerSelection::SetCustomer(int customerno) {
         ww::Log::warn(kOwner, ": no customer ", customerno, " (0 to 2), so the bill stays as it was");
     }
     if (mainMenuHandler::mmh)
-        menus::setShown(mainMenuHandler::mmh->levelSelection, true, "mainMenuHandler", "levelSelection");
+        ww::setActiveIfSet(mainMenuHandler::mmh->levelSelection, true);
     else
         ww::Log::error(kOwner, ": no main-menu controller is running, so level selection cannot open");
     object().setActive(false);

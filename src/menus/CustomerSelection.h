@@ -31,6 +31,7 @@ public:
     void SetCustomer(int customerno);
 
     std::span<const ww::Operation> operations() const override;
+    std::span<const ww::SceneRef> references() const override;
 
 protected:
     void onEnable() override;

@@ -1,9 +1,9 @@
 #include "menus/MySettings.h"
 
-#include "menus/MenuFields.h"
 #include "platform/anim/Animation.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/SceneRef.h"
 #include "platform/ui/Slider.h"
 #include "ui/soundManagerGamePlay.h"
 
@@ -21,39 +21,37 @@ std::span<const ww::Operation> MySettings::operations() const {
     return ops;
 }
 
-soundManagerGamePlay* MySettings::sound() {
-    if (!soundManager) ww::Log::error(kOwner, ": soundManager is not set in the scene");
-    return soundManager.get();
+std::span<const ww::SceneRef> MySettings::references() const {
+    static constexpr ww::SceneRef refs[] = {
+        ww::sceneRef<&MySettings::settingsDialogue>("settingsDialogue"),
+        ww::sceneRef<&MySettings::musicSlider>("musicSlider"),
+        ww::sceneRef<&MySettings::soundSlider>("soundSlider"),
+        ww::sceneRef<&MySettings::soundManager>("soundManager"),
+    };
+    return refs;
 }
 
 void MySettings::MusicSliderValueChanged() {
-    if (!musicSlider) {
-        ww::Log::error(kOwner, ": musicSlider is not set in the scene");
-        return;
-    }
-    if (soundManagerGamePlay* s = sound()) s->musicValueChanged(musicSlider->value());
+    if (!musicSlider) return;  // reported at creation
+    if (soundManagerGamePlay* s = soundManager.get()) s->musicValueChanged(musicSlider->value());
 }
 
 void MySettings::SoundSliderValueChanged() {
-    if (!soundSlider) {
-        ww::Log::error(kOwner, ": soundSlider is not set in the scene");
-        return;
-    }
-    if (soundManagerGamePlay* s = sound()) s->soundValueChanged(soundSlider->value());
+    if (!soundSlider) return;  // reported at creation
+    if (soundManagerGamePlay* s = soundManager.get()) s->soundValueChanged(soundSlider->value());
 }
 
 void MySettings::CrossButtonClicked() {
-    if (soundManagerGamePlay* s = sound()) {
+    if (soundManagerGamePlay* s = soundManager.get()) {
         s->playButtonClickedSound();
         s->dialogueBoxSound();
     }
     ww::Animation* anim = settingsDialogue ? settingsDialogue->getComponent<ww::Animation>() : nullptr;
     if (anim)
         anim->play("settingGoneAnim");
-    else
-        ww::Log::error(kOwner, ": ", settingsDialogue ? "settingsDialogue has no Animation" : "settingsDialogue is not set",
-                       ", so it closes without its clip");
+    else if (settingsDialogue)
+        ww::Log::error(kOwner, ": settingsDialogue has no Animation, so it closes without its clip");
     invokeLater("HideSettingDialogue", kHideDelaySeconds);
 }
 
-void MySettings::HideSettingDialogue() { menus::setShown(settingsDialogue, false, kOwner, "settingsDialogue"); }
+void MySettings::HideSettingDialogue() { ww::setActiveIfSet(settingsDialogue, false); }

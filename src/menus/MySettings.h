@@ -33,7 +33,5 @@ public:
     void HideSettingDialogue();
 
     std::span<const ww::Operation> operations() const override;
-
-private:
-    soundManagerGamePlay* sound();
+    std::span<const ww::SceneRef> references() const override;
 };

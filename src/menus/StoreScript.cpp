@@ -1,9 +1,9 @@
 #include "menus/StoreScript.h"
 
-#include "menus/MenuFields.h"
 #include "platform/anim/Animation.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/SceneRef.h"
 #include "platform/prefs/PreferenceBatch.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/Text.h"
@@ -29,6 +29,17 @@ std::span<const ww::Operation> StoreScript::operations() const {
     return ops;
 }
 
+std::span<const ww::SceneRef> StoreScript::references() const {
+    static constexpr ww::SceneRef refs[] = {
+        ww::sceneRef<&StoreScript::soundManager>("soundManager"),
+        ww::sceneRef<&StoreScript::healthPacksDialog>("healthPacksDialog"),
+        ww::sceneRef<&StoreScript::notEnoughCoinsDialog>("notEnoughCoinsDialog"),
+        ww::sceneRef<&StoreScript::coinsText>("coinsText"),
+        ww::sceneRef<&StoreScript::healthPacksText>("healthPacksText"),
+    };
+    return refs;
+}
+
 const StoreScript::Offer* StoreScript::offerFor(const std::string& buttonName) {
     static constexpr struct {
         char suffix;
@@ -38,11 +49,6 @@ const StoreScript::Offer* StoreScript::offerFor(const std::string& buttonName) {
     for (const auto& o : offers)
         if (buttonName.back() == o.suffix) return &o.offer;
     return nullptr;
-}
-
-soundManagerGamePlay* StoreScript::sound() {
-    if (!soundManager) ww::Log::error(kOwner, ": soundManager is not set in the scene");
-    return soundManager.get();
 }
 
 void StoreScript::onEnable() {
@@ -58,39 +64,32 @@ void StoreScript::beforeFirstFrame() {
 }
 
 void StoreScript::showCoins() {
-    if (coinsText)
-        coinsText->setText(std::to_string(TotalCoins));
-    else
-        ww::Log::error(kOwner, ": coinsText is not set in the scene");
+    if (coinsText) coinsText->setText(std::to_string(TotalCoins));
 }
 
 void StoreScript::showPacks() {
-    if (healthPacksText)
-        healthPacksText->setText(std::to_string(noOfHealthPacks));
-    else
-        ww::Log::error(kOwner, ": healthPacksText is not set in the scene");
+    if (healthPacksText) healthPacksText->setText(std::to_string(noOfHealthPacks));
 }
 
 void StoreScript::playClip(const ww::Ref<ww::SceneObject>& dialog, const char* field, const char* clip) {
     ww::Animation* anim = dialog ? dialog->getComponent<ww::Animation>() : nullptr;
     if (anim)
         anim->play(clip);
-    else
-        ww::Log::error(kOwner, ": ", field, dialog ? " has no Animation" : " is not set", ", so '", clip,
-                       "' does not play");
+    else if (dialog)
+        ww::Log::error(kOwner, ": ", field, " has no Animation, so '", clip, "' does not play");
 }
 
 void StoreScript::HealthPacksButtonUp() {
-    if (soundManagerGamePlay* s = sound()) {
+    if (soundManagerGamePlay* s = soundManager.get()) {
         s->playButtonClickedSound();
         s->dialogueBoxSound();
     }
-    menus::setShown(healthPacksDialog, true, kOwner, "healthPacksDialog");
+    ww::setActiveIfSet(healthPacksDialog, true);
     playClip(healthPacksDialog, "healthPacksDialog", "storeDialogueShow");
 }
 
 void StoreScript::CloseButtonUpHealthPacksDialog() {
-    if (soundManagerGamePlay* s = sound()) {
+    if (soundManagerGamePlay* s = soundManager.get()) {
         s->playButtonClickedSound();
         s->dialogueBoxSound();
     }
@@ -99,7 +98,7 @@ void StoreScript::CloseButtonUpHealthPacksDialog() {
 }
 
 void StoreScript::BuyHealthPackButtonUp(ww::SceneObject& obj) {
-    if (soundManagerGamePlay* s = sound()) s->playButtonClickedSound();
+    if (soundManagerGamePlay* s = soundManager.get()) s->playButtonClickedSound();
     name = obj.name();
     const Offer* offer = offerFor(name);
     if (!offer) {
@@ -108,8 +107,8 @@ void StoreScript::BuyHealthPackButtonUp(ww::SceneObject& obj) {
     }
     if (ww::Prefs::getInt(MyPlayerPrefs::healthPacks, kDefaultPacks) >= kPackCap) return;
     if (TotalCoins < offer->price) {
-        if (soundManagerGamePlay* s = sound()) s->dialogueBoxSound();
-        menus::setShown(notEnoughCoinsDialog, true, kOwner, "notEnoughCoinsDialog");
+        if (soundManagerGamePlay* s = soundManager.get()) s->dialogueBoxSound();
+        ww::setActiveIfSet(notEnoughCoinsDialog, true);
         if (CaptionDisplay* c = CaptionDisplay::find()) c->show(kNotEnoughCoinsCaption, nullptr);
         playClip(notEnoughCoinsDialog, "notEnoughCoinsDialog", "notEnoughCoins");
         return;
@@ -124,7 +123,7 @@ void StoreScript::BuyHealthPackButtonUp(ww::SceneObject& obj) {
 }
 
 void StoreScript::OkButtonDownNoCoinsDialogUp() {
-    if (soundManagerGamePlay* s = sound()) {
+    if (soundManagerGamePlay* s = soundManager.get()) {
         s->playButtonClickedSound();
         s->dialogueBoxSound();
     }
@@ -132,8 +131,8 @@ void StoreScript::OkButtonDownNoCoinsDialogUp() {
     invokeLater("HideNotEnoiughCoinsDialogue", kHideDelaySeconds);
 }
 
-void StoreScript::HideHealthPacksDialogue() { menus::setShown(healthPacksDialog, false, kOwner, "healthPacksDialog"); }
+void StoreScript::HideHealthPacksDialogue() { ww::setActiveIfSet(healthPacksDialog, false); }
 
 void StoreScript::HideNotEnoiughCoinsDialogue() {
-    menus::setShown(notEnoughCoinsDialog, false, kOwner, "notEnoughCoinsDialog");
+    ww::setActiveIfSet(notEnoughCoinsDialog, false);
 }

@@ -55,13 +55,13 @@ public:
     void HideNotEnoiughCoinsDialogue();
 
     std::span<const ww::Operation> operations() const override;
+    std::span<const ww::SceneRef> references() const override;
 
 protected:
     void onEnable() override;
     void beforeFirstFrame() override;
 
 private:
-    soundManagerGamePlay* sound();
     void showCoins();
     void showPacks();
     void playClip(const ww::Ref<ww::SceneObject>& dialog, const char* field, const char* clip);

@@ -1,8 +1,8 @@
 #include "menus/ToolShopPanel.h"
 
-#include "menus/MenuFields.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/SceneRef.h"
 #include "platform/prefs/PreferenceBatch.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/Text.h"
@@ -16,6 +16,16 @@ std::span<const ww::Operation> ToolShopPanel::operations() const {
         ww::op<&ToolShopPanel::Buy_tool>("Buy_tool"),
     };
     return ops;
+}
+
+std::span<const ww::SceneRef> ToolShopPanel::references() const {
+    static constexpr ww::SceneRef refs[] = {
+        ww::sceneRef<&ToolShopPanel::Tools>("Tools"),
+        ww::sceneRef<&ToolShopPanel::buy_btn>("buy_btn"),
+        ww::sceneRef<&ToolShopPanel::Coins_popup>("Coins_popup"),
+        ww::sceneRef<&ToolShopPanel::coinstext>("coinstext"),
+    };
+    return refs;
 }
 
 std::string ToolShopPanel::toolKey(int k) { return MyPlayerPrefs::key("Tool", k + 1); }
@@ -43,7 +53,7 @@ std::optional<std::int32_t> ToolShopPanel::affordablePrice(int toolnum) {
     }
     const std::int32_t price = Tools_prices[static_cast<std::size_t>(toolnum)];
     if (ww::Prefs::getInt(MyPlayerPrefs::Total_coins, MyPlayerPrefs::Default_coins) < price) {
-        menus::setShown(Coins_popup, true, owner(), "Coins_popup");
+        ww::setActiveIfSet(Coins_popup, true);
         if (CaptionDisplay* c = CaptionDisplay::find()) c->show(kNotEnoughCoinsCaption, nullptr);
         return std::nullopt;
     }
@@ -63,8 +73,5 @@ std::int32_t ToolShopPanel::charge(int toolnum, std::int32_t price) {
 }
 
 void ToolShopPanel::showCoins(std::int32_t total) {
-    if (coinstext)
-        coinstext->setText(std::to_string(total));
-    else
-        ww::Log::error(owner(), ": coinstext is not set in the scene");
+    if (coinstext) coinstext->setText(std::to_string(total));
 }

@@ -42,6 +42,7 @@ public:
     virtual void Buy_tool(int toolnum) = 0;
 
     std::span<const ww::Operation> operations() const override;
+    std::span<const ww::SceneRef> references() const override;
 
 protected:
     void beforeFirstFrame() override;

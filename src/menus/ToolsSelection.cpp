@@ -1,9 +1,9 @@
 #include "menus/ToolsSelection.h"
 
-#include "menus/MenuFields.h"
 #include "menus/mainMenuHandler.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/SceneRef.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -22,11 +22,11 @@ void setChildShown(ww::SceneObject& tile, std::size_t index, bool shown) {
 }  // namespace
 
 void ToolsSelection::showOwned(int k) {
-    if (ww::SceneObject* tile = menus::element(Tools, k, owner(), "Tools")) {
+    if (ww::SceneObject* tile = ww::element(Tools, k, *this, "Tools")) {
         setChildShown(*tile, 0, false);
         if (ww::Button* b = tileButton(*tile, owner())) b->interactable = true;
     }
-    if (ww::SceneObject* buy = menus::element(buy_btn, k, owner(), "buy_btn")) buy->setActive(false);
+    if (ww::SceneObject* buy = ww::element(buy_btn, k, *this, "buy_btn")) buy->setActive(false);
 }
 
 void ToolsSelection::setbtns() {
@@ -37,11 +37,11 @@ void ToolsSelection::setbtns() {
             showOwned(k);
         } else if (v == 0) {
             ww::Log::info("if locked");
-            if (ww::SceneObject* tile = menus::element(Tools, k, owner(), "Tools")) {
+            if (ww::SceneObject* tile = ww::element(Tools, k, *this, "Tools")) {
                 setChildShown(*tile, 1, true);
                 if (ww::Button* b = tileButton(*tile, owner())) b->interactable = false;
             }
-            if (ww::SceneObject* buy = menus::element(buy_btn, k, owner(), "buy_btn")) buy->setActive(true);
+            if (ww::SceneObject* buy = ww::element(buy_btn, k, *this, "buy_btn")) buy->setActive(true);
         }
     }
 }

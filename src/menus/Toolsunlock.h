@@ -14,6 +14,9 @@ public:
     void setbtns() override;
     void Buy_tool(int toolnum) override;
 
+    // The shop's references and the confirmation panel.
+    std::span<const ww::SceneRef> references() const override;
+
 protected:
     const char* owner() const override { return "Toolsunlock"; }
 };

@@ -1,8 +1,8 @@
 #include "menus/handleRateUs.h"
 
-#include "menus/MenuFields.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/SceneRef.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/Image.h"
 #include "state/MyGameConstants.h"
@@ -19,16 +19,23 @@ std::span<const ww::Operation> handleRateUs::operations() const {
     return ops;
 }
 
+std::span<const ww::SceneRef> handleRateUs::references() const {
+    static constexpr ww::SceneRef refs[] = {
+        ww::sceneRef<&handleRateUs::Stars>("Stars"),
+        ww::sceneRef<&handleRateUs::RateUsBox>("RateUsBox"),
+        ww::sceneRef<&handleRateUs::ThanksBox>("ThanksBox"),
+        ww::sceneRef<&handleRateUs::SubmitButton>("SubmitButton"),
+    };
+    return refs;
+}
+
 void handleRateUs::onEnable() {
     StarsRatted = 0;
     lightStars(0);
 }
 
 void handleRateUs::lightStars(int count) {
-    if (!Stars) {
-        ww::Log::error(kOwner, ": Stars is not set in the scene");
-        return;
-    }
+    if (!Stars) return;  // reported at creation
     for (int i = 0; i < kStars; ++i) {
         ww::SceneObject* star = Stars->child(static_cast<std::size_t>(i));
         ww::Image* image = star ? star->getComponent<ww::Image>() : nullptr;
@@ -40,7 +47,7 @@ void handleRateUs::lightStars(int count) {
 }
 
 void handleRateUs::starCliked(int index) {
-    menus::setShown(SubmitButton, true, kOwner, "SubmitButton");
+    ww::setActiveIfSet(SubmitButton, true);
     StarsRatted = index;
     lightStars(index);
     ww::Log::info("SRRR:", index);
@@ -48,6 +55,6 @@ void handleRateUs::starCliked(int index) {
 
 void handleRateUs::RateUsSubmit() {
     ww::Prefs::setInt(MyGameConstants::RateUs, 1);
-    menus::setShown(RateUsBox, false, kOwner, "RateUsBox");
-    menus::setShown(ThanksBox, true, kOwner, "ThanksBox");
+    ww::setActiveIfSet(RateUsBox, false);
+    ww::setActiveIfSet(ThanksBox, true);
 }

@@ -33,6 +33,7 @@ public:
     void RateUsSubmit();
 
     std::span<const ww::Operation> operations() const override;
+    std::span<const ww::SceneRef> references() const override;
 
 protected:
     void onEnable() override;

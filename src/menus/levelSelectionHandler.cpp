@@ -4,6 +4,7 @@
 #include "menus/mainMenuHandler.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/SceneRef.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "state/MyPlayerPrefs.h"
 #include "ui/soundManagerGamePlay.h"
@@ -16,13 +17,18 @@ std::span<const ww::Operation> levelSelectionHandler::operations() const {
     return ops;
 }
 
+std::span<const ww::SceneRef> levelSelectionHandler::references() const {
+    static constexpr ww::SceneRef refs[] = {
+        ww::sceneRef<&levelSelectionHandler::levels>("levels"),
+        ww::sceneRef<&levelSelectionHandler::soundManager>("soundManager"),
+    };
+    return refs;
+}
+
 void levelSelectionHandler::beforeFirstFrame() { unlockLevels(); }
 
 void levelSelectionHandler::unlockLevels() {
-    if (!levels) {
-        ww::Log::error("levelSelectionHandler on '", object().name(), "': levels is not set in the scene");
-        return;
-    }
+    if (!levels) return;  // reported at creation
     // Any value of 14 or more opens every level (it reaches 15 once the last is done).
     const std::int32_t unlocked = ww::Prefs::getInt(MyPlayerPrefs::levelsUnlocked, 0);
     for (int i = 0; i < kLevelButtons; ++i) {

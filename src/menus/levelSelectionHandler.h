@@ -30,6 +30,7 @@ public:
     void backButtonPressed();
 
     std::span<const ww::Operation> operations() const override;
+    std::span<const ww::SceneRef> references() const override;
 
 protected:
     void beforeFirstFrame() override;

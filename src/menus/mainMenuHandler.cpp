@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/SceneRef.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PreferenceBatch.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -16,7 +17,6 @@
 #include "state/MyPlayerPrefs.h"
 #include "ui/soundManagerGamePlay.h"
 
-#include <algorithm>
 #include <string>
 
 namespace {
@@ -43,16 +43,27 @@ std::span<const ww::Operation> mainMenuHandler::operations() const {
     return ops;
 }
 
+std::span<const ww::SceneRef> mainMenuHandler::references() const {
+    static constexpr ww::SceneRef refs[] = {
+        ww::sceneRef<&mainMenuHandler::playButton>("playButton"),
+        ww::sceneRef<&mainMenuHandler::levelSelection>("levelSelection"),
+        ww::sceneRef<&mainMenuHandler::mainMenu>("mainMenu"),
+        ww::sceneRef<&mainMenuHandler::soundManager>("soundManager"),
+        ww::sceneRef<&mainMenuHandler::ToolsDialogue>("ToolsDialogue"),
+        ww::sceneRef<&mainMenuHandler::CustomerDialogue>("CustomerDialogue"),
+        ww::sceneRef<&mainMenuHandler::characterSelection>("characterSelection"),
+        ww::sceneRef<&mainMenuHandler::CoinsText>("CoinsText"),
+    };
+    return refs;
+}
+
 // --- Entering the menu ----------------------------------------------------------------
 
 void mainMenuHandler::onCreate() {
     const std::int32_t coins = ww::Prefs::getInt(MyPlayerPrefs::Total_coins, MyPlayerPrefs::Default_coins);
-    if (CoinsText)
-        CoinsText->setText(std::to_string(coins));
-    else
-        reportMissing("CoinsText");
+    if (CoinsText) CoinsText->setText(std::to_string(coins));
     MyGameConstants::checkPointsPassed = 0;
-    if (soundManagerGamePlay* s = sound()) s->PlayMainMenuMusic();
+    if (soundManagerGamePlay* s = soundManager.get()) s->PlayMainMenuMusic();
     ww::PreferenceBatch batch;
     ww::Prefs::setInt(MyPlayerPrefs::Customer1, kDefaultBill);
     ww::Prefs::setInt(MyPlayerPrefs::Customerbill, kDefaultBill);
@@ -79,12 +90,12 @@ void mainMenuHandler::EnableExitAd() { once = false; }
 void mainMenuHandler::playButtonClicked() {
     engine().setTimeScale(1.0f);
     click();
-    if (soundManagerGamePlay* s = sound()) {
+    if (soundManagerGamePlay* s = soundManager.get()) {
         if (s->MainMenuMusic) s->MainMenuMusic->stop();
         s->PlaySelectionScreenMusic();
     }
-    setShown(characterSelection, "characterSelection", true);
-    setShown(mainMenu, "mainMenu", false);
+    ww::setActiveIfSet(characterSelection, true);
+    ww::setActiveIfSet(mainMenu, false);
 }
 
 void mainMenuHandler::quitButtonClicked() {
@@ -94,32 +105,32 @@ void mainMenuHandler::quitButtonClicked() {
 
 void mainMenuHandler::CharacterSelectionButton() {
     click();
-    setShown(characterSelection, "characterSelection", true);
-    setShown(mainMenu, "mainMenu", false);
+    ww::setActiveIfSet(characterSelection, true);
+    ww::setActiveIfSet(mainMenu, false);
 }
 
 void mainMenuHandler::showToolsMenu() {
     click();
-    setShown(mainMenu, "mainMenu", false);
-    setShown(ToolsDialogue, "ToolsDialogue", true);
+    ww::setActiveIfSet(mainMenu, false);
+    ww::setActiveIfSet(ToolsDialogue, true);
 }
 
 void mainMenuHandler::backToolsMenu() {
     click();
-    setShown(ToolsDialogue, "ToolsDialogue", false);
+    ww::setActiveIfSet(ToolsDialogue, false);
     if (AdManager* ads = AdManager::find()) ads->ShowInterstitial();
-    setShown(mainMenu, "mainMenu", true);
+    ww::setActiveIfSet(mainMenu, true);
 }
 
 void mainMenuHandler::showlevelsMenu() {
     click();
-    setShown(CustomerDialogue, "CustomerDialogue", false);
-    setShown(levelSelection, "levelSelection", true);
+    ww::setActiveIfSet(CustomerDialogue, false);
+    ww::setActiveIfSet(levelSelection, true);
 }
 
 void mainMenuHandler::backToMmClicked() {
     click();
-    if (soundManagerGamePlay* s = sound()) s->dialogueBoxSound();
+    if (soundManagerGamePlay* s = soundManager.get()) s->dialogueBoxSound();
 }
 
 // --- Pages ----------------------------------------------------------------------------
@@ -154,42 +165,24 @@ ww::Routine mainMenuHandler::RateUsButton_Link() {
 // --- Intro ----------------------------------------------------------------------------
 
 void mainMenuHandler::playButtonAnim() {
-    if (!playButton) return reportMissing("playButton");
+    if (!playButton) return;  // reported at creation
     playButton->setActive(true);
-    if (auto* button = playButton->getComponent<ww::Button>())
-        button->interactable = false;
-    else
-        reportMissing("playButton's Button");
+    setPlayInteractable(false);
 }
 
 void mainMenuHandler::otherMmAnims() {
-    if (!playButton) return reportMissing("playButton");
-    if (auto* button = playButton->getComponent<ww::Button>())
-        button->interactable = true;
-    else
-        reportMissing("playButton's Button");
+    if (playButton) setPlayInteractable(true);
 }
 
 // --- Helpers --------------------------------------------------------------------------
 
 void mainMenuHandler::click() {
-    if (soundManagerGamePlay* s = sound()) s->playButtonClickedSound();
+    if (soundManagerGamePlay* s = soundManager.get()) s->playButtonClickedSound();
 }
 
-void mainMenuHandler::setShown(const ww::Ref<ww::SceneObject>& panel, std::string_view field, bool shown) {
-    if (panel)
-        panel->setActive(shown);
+void mainMenuHandler::setPlayInteractable(bool interactable) {
+    if (auto* button = playButton->getComponent<ww::Button>())
+        button->interactable = interactable;
     else
-        reportMissing(field);
-}
-
-soundManagerGamePlay* mainMenuHandler::sound() {
-    if (!soundManager) reportMissing("soundManager");
-    return soundManager.get();
-}
-
-void mainMenuHandler::reportMissing(std::string_view field) {
-    if (std::find(reported_.begin(), reported_.end(), field) != reported_.end()) return;
-    reported_.push_back(field);
-    ww::Log::error("mainMenuHandler on '", object().name(), "': ", field, " is not set in the scene");
+        ww::Log::error("mainMenuHandler on '", object().name(), "': playButton has no Button");
 }

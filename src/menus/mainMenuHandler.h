@@ -69,6 +69,7 @@ public:
     bool backKeyGuarded() const { return once; }
 
     std::span<const ww::Operation> operations() const override;
+    std::span<const ww::SceneRef> references() const override;
 
 protected:
     void onCreate() override;
@@ -81,12 +82,8 @@ private:
     ww::Routine RateUsButton_Link();
 
     void click();
-    // Shows or hides a panel field, naming it in one log line when the scene
-    // left it empty.
-    void setShown(const ww::Ref<ww::SceneObject>& panel, std::string_view field, bool shown);
-    soundManagerGamePlay* sound();
-    void reportMissing(std::string_view field);
+    // playButton is set: its Button takes presses or not.
+    void setPlayInteractable(bool interactable);
 
     bool once = false;
-    std::vector<std::string_view> reported_;
 };

@@ -1,8 +1,8 @@
 #include "menus/mmAnimHandler.h"
 
 #include "menus/mainMenuHandler.h"
-#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/SceneRef.h"
 
 std::span<const ww::Operation> mmAnimHandler::operations() const {
     static constexpr ww::Operation ops[] = {
@@ -12,18 +12,17 @@ std::span<const ww::Operation> mmAnimHandler::operations() const {
     return ops;
 }
 
+std::span<const ww::SceneRef> mmAnimHandler::references() const {
+    static constexpr ww::SceneRef refs[] = {
+        ww::sceneRef<&mmAnimHandler::mmHandler>("mmHandler"),
+    };
+    return refs;
+}
+
 void mmAnimHandler::playAnim() {
-    if (mainMenuHandler* h = handler()) h->playButtonAnim();
+    if (mmHandler) mmHandler->playButtonAnim();
 }
 
 void mmAnimHandler::playOtherAnims() {
-    if (mainMenuHandler* h = handler()) h->otherMmAnims();
-}
-
-mainMenuHandler* mmAnimHandler::handler() {
-    if (!mmHandler && !reported_) {
-        reported_ = true;
-        ww::Log::error("mmAnimHandler on '", object().name(), "': mmHandler is not set in the scene");
-    }
-    return mmHandler.get();
+    if (mmHandler) mmHandler->otherMmAnims();
 }

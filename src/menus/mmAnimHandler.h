@@ -18,8 +18,5 @@ public:
     void playOtherAnims();
 
     std::span<const ww::Operation> operations() const override;
-
-private:
-    mainMenuHandler* handler();
-    bool reported_ = false;
+    std::span<const ww::SceneRef> references() const override;
 };

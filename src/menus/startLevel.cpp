@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/SceneRef.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "state/MyGameConstants.h"
 #include "state/MyPlayerPrefs.h"
@@ -17,15 +18,20 @@ std::span<const ww::Operation> startLevel::operations() const {
     return ops;
 }
 
+std::span<const ww::SceneRef> startLevel::references() const {
+    static constexpr ww::SceneRef refs[] = {
+        ww::sceneRef<&startLevel::soundManager>("soundManager"),
+        ww::sceneRef<&startLevel::loading>("loading"),
+    };
+    return refs;
+}
+
 void startLevel::startIt() {
     if (soundManager) soundManager->playButtonClickedSound();
     if (ww::Prefs::getInt(MyPlayerPrefs::levelsUnlocked, 0) < levelNo) return;
     if (AdManager* ads = AdManager::find()) ads->ShowRewardedVideo();
     if (soundManager && soundManager->SelectionScreenMusic) soundManager->SelectionScreenMusic->stop();
-    if (loading)
-        loading->setActive(true);
-    else
-        ww::Log::error("startLevel on '", object().name(), "': loading is not set in the scene");
+    ww::setActiveIfSet(loading, true);
     MyGameConstants::currentLevel = levelNo;
     startRoutine(LoadGamePlay());
 }

@@ -30,6 +30,7 @@ public:
     void startIt();
 
     std::span<const ww::Operation> operations() const override;
+    std::span<const ww::SceneRef> references() const override;
 
 private:
     ww::Routine LoadGamePlay();

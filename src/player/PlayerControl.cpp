@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/SceneRef.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/kits/Joystick.h"
@@ -25,24 +26,17 @@ namespace {
 constexpr float kDeadZone = 0.05f;
 constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 
-void dress(const ww::MaterialPtr& material, const std::vector<ww::TexturePtr>& outfits, std::int32_t outfit,
-           const char* materialField) {
-    if (outfit >= 0 && outfit <= 3) {
-        if (!material)
-            ww::Log::error("PlayerControl: ", materialField, " is not set in the scene");
-        else if (static_cast<std::size_t>(outfit) >= outfits.size())
+void dress(const ww::MaterialPtr& material, const std::vector<ww::TexturePtr>& outfits, std::int32_t outfit) {
+    // Each figure's scene sets only its own material (mechanicMat for him,
+    // charfemalemat for her), so neither is a declared reference; without
+    // one the figure keeps what it wears.
+    if (outfit >= 0 && outfit <= 3 && material) {
+        if (static_cast<std::size_t>(outfit) >= outfits.size())
             ww::Log::error("PlayerControl: no texture for outfit ", outfit, " (", outfits.size(), " given)");
         else
             material->setMainTexture(outfits[static_cast<std::size_t>(outfit)]);
     }
     ww::Log::info("Mechanic dressed in outfit ", outfit);
-}
-
-void setActive(const ww::Ref<ww::SceneObject>& object, bool active, const char* field) {
-    if (object)
-        object->setActive(active);
-    else
-        ww::Log::error("PlayerControl: ", field, " is not set in the scene");
 }
 
 // The rotation whose forward (+z) is `direction`, upright against the world
@@ -86,13 +80,30 @@ std::span<const ww::Operation> PlayerControl::operations() const {
     return ops;
 }
 
+std::span<const ww::SceneRef> PlayerControl::references() const {
+    static constexpr ww::SceneRef refs[] = {
+        ww::sceneRef<&PlayerControl::joyStickHandler>("joyStickHandler"),
+        ww::sceneRef<&PlayerControl::fillBar>("fillBar"),
+        ww::sceneRef<&PlayerControl::wheelRepairButton>("wheelRepairButton"),
+        ww::sceneRef<&PlayerControl::hammerUseButton>("hammerUseButton"),
+        ww::sceneRef<&PlayerControl::lightRepairingButton>("lightRepairingButton"),
+        ww::sceneRef<&PlayerControl::engineRepairingButton>("engineRepairingButton"),
+        ww::sceneRef<&PlayerControl::paintingButton>("paintingButton"),
+        ww::sceneRef<&PlayerControl::stickeringButton>("stickeringButton"),
+        ww::sceneRef<&PlayerControl::touchPad>("touchPad"),
+        ww::sceneRef<&PlayerControl::levelHandlerScript>("levelHandlerScript"),
+        ww::sceneRef<&PlayerControl::camPosition>("camPosition"),
+        ww::sceneRef<&PlayerControl::MainCam>("MainCam"),
+        ww::sceneRef<&PlayerControl::stickeringTool>("stickeringTool"),
+        ww::sceneRef<&PlayerControl::progressBar>("progressBar"),
+    };
+    return refs;
+}
+
 // --- Lifecycle ---------------------------------------------------------------------
 
 void PlayerControl::onCreate() {
-    if (fillBar)
-        fillBar->setFillAmount(0.0f);
-    else
-        ww::Log::error("PlayerControl: fillBar is not set in the scene");
+    if (fillBar) fillBar->setFillAmount(0.0f);
 
     if (ww::Camera* main = ww::Camera::main())
         cameraTransform = &main->transform();
@@ -118,10 +129,7 @@ void PlayerControl::onCreate() {
 }
 
 void PlayerControl::beforeFirstFrame() {
-    if (levelHandlerScript)
-        carNumber = levelHandlerScript->carNumber;
-    else
-        ww::Log::error("PlayerControl: levelHandlerScript is not set in the scene");
+    if (levelHandlerScript) carNumber = levelHandlerScript->carNumber;
 }
 
 void PlayerControl::everyFrame() {
@@ -322,18 +330,15 @@ void PlayerControl::Repositioning() {
 // --- Outfit, joystick ----------------------------------------------------------------
 
 void PlayerControl::SetTexture() {
-    dress(mechanicMat, characterTexture, MyGameConstants::textureNo, "mechanicMat");
+    dress(mechanicMat, characterTexture, MyGameConstants::textureNo);
 }
 
 void PlayerControl::SetTexturefemale() {
-    dress(charfemalemat, charfemaletextures, MyGameConstants::textureNofemale, "charfemalemat");
+    dress(charfemalemat, charfemaletextures, MyGameConstants::textureNofemale);
 }
 
 void PlayerControl::hideJoyStick() {
-    if (!joyStickHandler) {
-        ww::Log::error("PlayerControl: joyStickHandler is not set in the scene");
-        return;
-    }
+    if (!joyStickHandler) return;  // reported at creation
     // Not released here: entering repair mode does that.
     joyStickHandler->joystickUp = true;
     joyStickHandler->object().setActive(false);
@@ -342,15 +347,12 @@ void PlayerControl::hideJoyStick() {
 // --- Repair mode: entering ---------------------------------------------------------------
 
 void PlayerControl::goInRepairingMode() {
-    if (levelHandlerScript)
-        levelHandlerScript->repairingModeOn = true;
-    else
-        ww::Log::error("PlayerControl: levelHandlerScript is not set in the scene");
-    setActive(progressBar, true, "progressBar");
-    setActive(camPosition, true, "camPosition");
-    setActive(MainCam, false, "MainCam");
+    if (levelHandlerScript) levelHandlerScript->repairingModeOn = true;
+    ww::setActiveIfSet(progressBar, true);
+    ww::setActiveIfSet(camPosition, true);
+    ww::setActiveIfSet(MainCam, false);
     currentTask = MyGameConstants::currentTask;
-    setActive(touchPad, false, "touchPad");
+    ww::setActiveIfSet(touchPad, false);
     speed = 0.0f;
     if (anim) anim->setFloat("Speed", 0.0f);
     if (joyStickHandler) joyStickHandler->release();
@@ -368,7 +370,7 @@ void PlayerControl::goInRepairingMode() {
             dentingButtonShow();
             break;
         case 4:
-            setActive(stickeringTool, false, "stickeringTool");
+            ww::setActiveIfSet(stickeringTool, false);
             stickeringMode = true;
             stickeringButtonShow();
             break;
@@ -385,13 +387,13 @@ void PlayerControl::goInRepairingMode() {
     }
 }
 
-void PlayerControl::wheelRepairButtonShow() { setActive(wheelRepairButton, true, "wheelRepairButton"); }
-void PlayerControl::paintButtonShow() { setActive(paintingButton, true, "paintingButton"); }
-void PlayerControl::dentingButtonShow() { setActive(hammerUseButton, true, "hammerUseButton"); }
-void PlayerControl::stickeringButtonShow() { setActive(stickeringButton, true, "stickeringButton"); }
+void PlayerControl::wheelRepairButtonShow() { ww::setActiveIfSet(wheelRepairButton, true); }
+void PlayerControl::paintButtonShow() { ww::setActiveIfSet(paintingButton, true); }
+void PlayerControl::dentingButtonShow() { ww::setActiveIfSet(hammerUseButton, true); }
+void PlayerControl::stickeringButtonShow() { ww::setActiveIfSet(stickeringButton, true); }
 void PlayerControl::EngineRepairButtonShow() {
-    setActive(engineRepairingButton, true, "engineRepairingButton");
+    ww::setActiveIfSet(engineRepairingButton, true);
 }
-void PlayerControl::lightRepairButtonShow() { setActive(lightRepairingButton, true, "lightRepairingButton"); }
+void PlayerControl::lightRepairButtonShow() { ww::setActiveIfSet(lightRepairingButton, true); }
 
 float PlayerControl::fill() const { return fillBar ? fillBar->fillAmount() : 0.0f; }

@@ -192,6 +192,7 @@ public:
     ww::Routine allowMoving();
 
     std::span<const ww::Operation> operations() const override;
+    std::span<const ww::SceneRef> references() const override;
 
     // Fill amount of fillBar (0 when it is not set).
     float fill() const;

@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/SceneRef.h"
 #include "platform/kits/Joystick.h"
 #include "platform/ui/Image.h"
 #include "ui/soundManagerGamePlay.h"
@@ -22,7 +23,6 @@ struct PlayerControl::ToolKind {
     const char* floatParameter;
     const char* boolParameter;
     ww::Ref<ww::SceneObject> PlayerControl::*button;
-    const char* buttonField;
     float pressValue;
     float releaseValue;
     void (soundManagerGamePlay::*cue)(bool);
@@ -33,38 +33,27 @@ const PlayerControl::ToolKind& PlayerControl::kind(Tool tool) {
     // paused; every other tool drops back to its rest pose 0.
     static const ToolKind kinds[] = {
         {"wheel repair", &PlayerControl::wheelRepairingMode, &PlayerControl::isWheelRepairing,
-         &PlayerControl::wheelRepairing, "WheelRepair", "RepairingWheel", &PlayerControl::wheelRepairButton,
-         "wheelRepairButton", 0.6f, 0.4f, &soundManagerGamePlay::playWheelToolSound},
+         &PlayerControl::wheelRepairing, "WheelRepair", "RepairingWheel", &PlayerControl::wheelRepairButton, 0.6f,
+         0.4f, &soundManagerGamePlay::playWheelToolSound},
         {"painting", &PlayerControl::paintingMode, &PlayerControl::isPainting, &PlayerControl::painting,
-         "painting", "isPainting", &PlayerControl::paintingButton, "paintingButton", 0.5f, 0.0f,
+         "painting", "isPainting", &PlayerControl::paintingButton, 0.5f, 0.0f,
          &soundManagerGamePlay::playPaintingToolSound},
         {"denting", &PlayerControl::hammerUsingMode, &PlayerControl::isHammerUsing,
-         &PlayerControl::dentingHammer, "hammerHtting", "hammerUse", &PlayerControl::hammerUseButton,
-         "hammerUseButton", 0.5f, 0.0f, &soundManagerGamePlay::playDentingToolSound},
+         &PlayerControl::dentingHammer, "hammerHtting", "hammerUse", &PlayerControl::hammerUseButton, 0.5f, 0.0f,
+         &soundManagerGamePlay::playDentingToolSound},
         {"stickering", &PlayerControl::stickeringMode, &PlayerControl::isStickering,
-         &PlayerControl::stickering, "stickering", "isStickering", &PlayerControl::stickeringButton,
-         "stickeringButton", 1.0f, 0.0f, &soundManagerGamePlay::playStickeringToolSound},
+         &PlayerControl::stickering, "stickering", "isStickering", &PlayerControl::stickeringButton, 1.0f, 0.0f,
+         &soundManagerGamePlay::playStickeringToolSound},
         {"engine repair", &PlayerControl::engineRepairingMode, &PlayerControl::isEngineRepairing,
          &PlayerControl::engineRepairing, "engineRepair", "isEngineRepair",
-         &PlayerControl::engineRepairingButton, "engineRepairingButton", 0.5f, 0.0f,
+         &PlayerControl::engineRepairingButton, 0.5f, 0.0f,
          &soundManagerGamePlay::playEngineToolSound},
         {"light repair", &PlayerControl::lightRepairingMode, &PlayerControl::isLightRepairing,
          &PlayerControl::lightRepairing, "lightRepair", "isLightRepair", &PlayerControl::lightRepairingButton,
-         "lightRepairingButton", 0.5f, 0.0f, &soundManagerGamePlay::playLightToolSound},
+         0.5f, 0.0f, &soundManagerGamePlay::playLightToolSound},
     };
     return kinds[static_cast<int>(tool)];
 }
-
-namespace {
-
-void showObject(const ww::Ref<ww::SceneObject>& object, bool active, const char* field) {
-    if (object)
-        object->setActive(active);
-    else
-        ww::Log::error("PlayerControl: ", field, " is not set in the scene");
-}
-
-}  // namespace
 
 // --- Tool buttons --------------------------------------------------------------------
 
@@ -81,8 +70,8 @@ void PlayerControl::showSpray(bool shown) {
                        " and ", colorParticles2.size(), " given)");
         return;
     }
-    showObject(colorParticles[index], shown, "colorParticles[carNumber]");
-    showObject(colorParticles2[index], shown, "colorParticles2[carNumber]");
+    ww::setActiveIfSet(colorParticles[index], shown);
+    ww::setActiveIfSet(colorParticles2[index], shown);
 }
 
 void PlayerControl::pressTool(Tool tool) {
@@ -129,15 +118,10 @@ void PlayerControl::repairProgressStep() {
                                      Tool::light, Tool::engine,  Tool::stickering};
     for (Tool tool : order) {
         if (!(this->*kind(tool).working)) continue;
-        if (!fillBar) {
-            ww::Log::error("PlayerControl: fillBar is not set in the scene; the ", kind(tool).name,
-                           " cannot progress");
-            return;
-        }
+        if (!fillBar) return;  // reported at creation: no repair can progress
         fillBar->setFillAmount(fillBar->fillAmount() + increaseAmount * engine().deltaTime());
         const bool full = fillBar->fillAmount() >= 1.0f;
         LevelHandler* level = levelHandlerScript.get();
-        if (!level && full) ww::Log::error("PlayerControl: levelHandlerScript is not set in the scene");
         switch (tool) {
             case Tool::wheel:
                 if (full) {
@@ -194,11 +178,8 @@ void PlayerControl::repairProgressStep() {
 // --- Finishing sequence ----------------------------------------------------------------------
 
 void PlayerControl::showControls() {
-    showObject(touchPad, true, "touchPad");
-    if (joyStickHandler)
-        joyStickHandler->object().setActive(true);
-    else
-        ww::Log::error("PlayerControl: joyStickHandler is not set in the scene");
+    ww::setActiveIfSet(touchPad, true);
+    if (joyStickHandler) joyStickHandler->object().setActive(true);
 }
 
 ww::Routine PlayerControl::allowMoving() {
@@ -217,7 +198,7 @@ ww::Routine PlayerControl::allowMoving() {
         const ToolKind& k = kind(tool);
         this->*k.working = false;
         this->*k.mode = false;
-        showObject(this->*k.button, false, k.buttonField);
+        ww::setActiveIfSet(this->*k.button, false);
         if (tool == Tool::wheel) {
             // The float steps are 32-bit: 0.7 plus thirty 0.01s stays just
             // below 1, so standing up takes 31 steps (1.55 s).
@@ -261,9 +242,8 @@ ww::Routine PlayerControl::allowMoving() {
 
 void PlayerControl::endRepair() {
     LevelHandler* level = levelHandlerScript.get();
-    if (!level) ww::Log::error("PlayerControl: levelHandlerScript is not set in the scene");
     if (level) level->repairingModeOn = false;
-    showObject(progressBar, false, "progressBar");
+    ww::setActiveIfSet(progressBar, false);
     if (fillBar) fillBar->setFillAmount(0.0f);
     once = false;
     if (level) {
@@ -271,8 +251,8 @@ void PlayerControl::endRepair() {
         level->taskCompleted();
     }
     // Also after the last task, whose completion opens the level-end dialog.
-    showObject(camPosition, false, "camPosition");
-    showObject(MainCam, true, "MainCam");
+    ww::setActiveIfSet(camPosition, false);
+    ww::setActiveIfSet(MainCam, true);
 }
 
 // --- Sound -------------------------------------------------------------------------------------

@@ -2,12 +2,17 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/SceneRef.h"
+
+std::span<const ww::SceneRef> heldToolMirror::references() const {
+    static constexpr ww::SceneRef refs[] = {
+        ww::sceneRef<&heldToolMirror::rightHand>("rightHand"),
+    };
+    return refs;
+}
 
 void heldToolMirror::onEnable() {
-    if (!rightHand) {
-        ww::Log::error("heldToolMirror on '", object().name(), "': rightHand is not set in the scene");
-        return;
-    }
+    if (!rightHand) return;  // reported at creation
     const std::size_t count = object().transform().childCount();
     if (rightHand->transform().childCount() != count)
         ww::Log::warn("heldToolMirror on '", object().name(), "': ", count, " tools here, ",

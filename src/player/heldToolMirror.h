@@ -16,6 +16,8 @@ class heldToolMirror : public ww::Component {
 public:
     ww::Ref<ww::SceneObject> rightHand;  // the anchor whose children say what is held
 
+    std::span<const ww::SceneRef> references() const override;
+
 protected:
     void onEnable() override;
 };

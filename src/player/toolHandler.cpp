@@ -5,6 +5,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/SceneRef.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/services/Ads.h"
 #include "platform/ui/Text.h"
@@ -19,26 +20,6 @@ namespace {
 constexpr int kItems = 5;  // stickers, and paints, in their dialogs
 const std::string kStickerUnlock = "Stickersunlock";
 const std::string kPaintUnlock = "paintsunlock";
-
-void setActive(const ww::Ref<ww::SceneObject>& object, bool active, const char* field) {
-    if (object)
-        object->setActive(active);
-    else
-        ww::Log::error("toolHandler: ", field, " is not set in the scene");
-}
-
-// Element `index` of a list of scene objects, or nullptr with a log line.
-ww::SceneObject* at(const std::vector<ww::Ref<ww::SceneObject>>& list, int index, const char* field) {
-    if (index < 0 || index >= static_cast<int>(list.size())) {
-        ww::Log::error("toolHandler: ", field, " has no element ", index, " (it has ", list.size(), ")");
-        return nullptr;
-    }
-    ww::SceneObject* o = list[static_cast<std::size_t>(index)].get();
-    if (!o) ww::Log::error("toolHandler: ", field, "[", index, "] is not set in the scene");
-    return o;
-}
-
-const char* flag(bool b) { return b ? "True" : "False"; }
 
 }  // namespace
 
@@ -67,6 +48,21 @@ std::span<const ww::Operation> toolHandler::operations() const {
     return ops;
 }
 
+std::span<const ww::SceneRef> toolHandler::references() const {
+    static constexpr ww::SceneRef refs[] = {
+        ww::sceneRef<&toolHandler::maleTools>("maleTools"),
+        ww::sceneRef<&toolHandler::FemaleTools>("FemaleTools"),
+        ww::sceneRef<&toolHandler::stickers>("stickers"),
+        ww::sceneRef<&toolHandler::paints>("paints"),
+        ww::sceneRef<&toolHandler::soundHandler>("soundHandler"),
+        ww::sceneRef<&toolHandler::stickerDialog>("stickerDialog"),
+        ww::sceneRef<&toolHandler::PaintsDialog>("PaintsDialog"),
+        ww::sceneRef<&toolHandler::levelHandlerScript>("levelHandlerScript"),
+        ww::sceneRef<&toolHandler::textfield>("textfield"),
+    };
+    return refs;
+}
+
 // --- Start ------------------------------------------------------------------------
 
 void toolHandler::onCreate() {
@@ -78,8 +74,6 @@ void toolHandler::onCreate() {
     if (textfield) {
         textfield->setText(kNoVideoText);
         textfield->setEnabled(false);
-    } else {
-        ww::Log::error("toolHandler: textfield is not set in the scene");
     }
 }
 
@@ -94,21 +88,18 @@ void toolHandler::beforeFirstFrame() {
 
     for (int i = 0; i < kItems; ++i) {
         if (ww::Prefs::getInt(MyPlayerPrefs::key(kStickerUnlock, i), 0) == 1)
-            if (ww::SceneObject* lock = at(stickers, i, "stickers")) lock->setActive(false);
+            if (ww::SceneObject* lock = ww::element(stickers, i, *this, "stickers")) lock->setActive(false);
     }
     for (int i = 0; i < kItems; ++i) {
         if (ww::Prefs::getInt(MyPlayerPrefs::key(kPaintUnlock, i), 0) == 1)
-            if (ww::SceneObject* lock = at(paints, i, "paints")) lock->setActive(false);
+            if (ww::SceneObject* lock = ww::element(paints, i, *this, "paints")) lock->setActive(false);
     }
 }
 
 // --- Tools ------------------------------------------------------------------------
 
 void toolHandler::clickSound() {
-    if (soundHandler)
-        soundHandler->playButtonClickedSound();
-    else
-        ww::Log::error("toolHandler: soundHandler is not set in the scene");
+    if (soundHandler) soundHandler->playButtonClickedSound();
 }
 
 void toolHandler::takeTool(int code) {
@@ -116,7 +107,7 @@ void toolHandler::takeTool(int code) {
     playAnim();
     MyGameConstants::toolInHand = code;
     hideAllTools();
-    if (ww::SceneObject* tool = at(tools, code - 1, "tools")) tool->setActive(true);
+    if (ww::SceneObject* tool = ww::element(tools, code - 1, *this, "tools")) tool->setActive(true);
 }
 
 void toolHandler::showWheelTool() { takeTool(1); }
@@ -144,15 +135,12 @@ void toolHandler::playAnim() {
 
 void toolHandler::showStickerDialogue() {
     clickSound();
-    setActive(stickerDialog, true, "stickerDialog");
+    ww::setActiveIfSet(stickerDialog, true);
 }
 
 void toolHandler::sticker(int number) {
-    if (levelHandlerScript)
-        levelHandlerScript->stickerNumber = number;
-    else
-        ww::Log::error("toolHandler: levelHandlerScript is not set, so sticker ", number, " is not chosen");
-    setActive(stickerDialog, false, "stickerDialog");
+    if (levelHandlerScript) levelHandlerScript->stickerNumber = number;
+    ww::setActiveIfSet(stickerDialog, false);
     showStickeringTool();
 }
 
@@ -163,16 +151,12 @@ void toolHandler::watchVideoButtonClickedSticker(int index) {
 
 void toolHandler::showPaintDialogue() {
     clickSound();
-    setActive(PaintsDialog, true, "PaintsDialog");
+    ww::setActiveIfSet(PaintsDialog, true);
 }
 
 void toolHandler::Paint(int paintnumber) {
-    if (levelHandlerScript)
-        levelHandlerScript->paintmatNumber = paintnumber;
-    else
-        ww::Log::error("toolHandler: levelHandlerScript is not set, so paint ", paintnumber,
-                       " is not chosen");
-    setActive(PaintsDialog, false, "PaintsDialog");
+    if (levelHandlerScript) levelHandlerScript->paintmatNumber = paintnumber;
+    ww::setActiveIfSet(PaintsDialog, false);
 }
 
 void toolHandler::watchVideoButtonClickedpaints(int index) {
@@ -201,13 +185,13 @@ void toolHandler::HideText() {
 void toolHandler::rewardedVideoCompletepaints() {
     const int index = MyGameConstants::paints;
     ww::Prefs::setInt(MyPlayerPrefs::key(kPaintUnlock, index), 1);
-    if (ww::SceneObject* lock = at(paints, index, "paints")) lock->setActive(false);
+    if (ww::SceneObject* lock = ww::element(paints, index, *this, "paints")) lock->setActive(false);
 }
 
 void toolHandler::rewardedVideoCompleteSticker() {
     const int index = MyGameConstants::stickers;
     ww::Prefs::setInt(MyPlayerPrefs::key(kStickerUnlock, index), 1);
-    if (ww::SceneObject* lock = at(stickers, index, "stickers")) lock->setActive(false);
+    if (ww::SceneObject* lock = ww::element(stickers, index, *this, "stickers")) lock->setActive(false);
 }
 
 void toolHandler::onRewardedVideoFinished(double, std::string) {
@@ -216,10 +200,10 @@ void toolHandler::onRewardedVideoFinished(double, std::string) {
     rewardedVideoCompleteSticker();
 }
 
-void toolHandler::onRewardedVideoLoaded(bool video) { ww::Log::info("Video loaded", flag(video)); }
+void toolHandler::onRewardedVideoLoaded(bool video) { ww::Log::info("Video loaded", ww::Log::trueFalse(video)); }
 void toolHandler::onRewardedVideoFailedToLoad() { ww::Log::info("Video failed"); }
 void toolHandler::onRewardedVideoShowFailed() { ww::Log::info("Rewarded Video Shown Failed."); }
 void toolHandler::onRewardedVideoShown() { ww::Log::info("Video shown"); }
-void toolHandler::onRewardedVideoClosed(bool video) { ww::Log::info("Video closed", flag(video)); }
+void toolHandler::onRewardedVideoClosed(bool video) { ww::Log::info("Video closed", ww::Log::trueFalse(video)); }
 void toolHandler::onRewardedVideoExpired() { ww::Log::info("Rewarded Video Expired"); }
 void toolHandler::onRewardedVideoClicked() { ww::Log::info("Rewarded Video Clicked."); }

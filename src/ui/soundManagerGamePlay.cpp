@@ -2,12 +2,9 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "state/MyPlayerPrefs.h"
 #include "ui/CaptionDisplay.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -41,21 +38,30 @@ std::span<const ww::Operation> soundManagerGamePlay::operations() const {
     return ops;
 }
 
+std::span<const ww::SceneRef> soundManagerGamePlay::references() const {
+    static constexpr ww::SceneRef refs[] = {
+        ww::sceneRef<&soundManagerGamePlay::MainMenuMusic>("MainMenuMusic"),
+        ww::sceneRef<&soundManagerGamePlay::SelectionScreenMusic>("SelectionScreenMusic"),
+        ww::sceneRef<&soundManagerGamePlay::gp>("gp"),
+        ww::sceneRef<&soundManagerGamePlay::buttonClicked>("buttonClicked"),
+        ww::sceneRef<&soundManagerGamePlay::levelComplete>("levelComplete"),
+        ww::sceneRef<&soundManagerGamePlay::levelFail>("levelFail"),
+        ww::sceneRef<&soundManagerGamePlay::dialogueSound>("dialogueSound"),
+        ww::sceneRef<&soundManagerGamePlay::engineTool>("engineTool"),
+        ww::sceneRef<&soundManagerGamePlay::wheelTool>("wheelTool"),
+        ww::sceneRef<&soundManagerGamePlay::lightTool>("lightTool"),
+        ww::sceneRef<&soundManagerGamePlay::paintingTool>("paintingTool"),
+        ww::sceneRef<&soundManagerGamePlay::dentingTool>("dentingTool"),
+        ww::sceneRef<&soundManagerGamePlay::stickeringTool>("stickeringTool"),
+        ww::sceneRef<&soundManagerGamePlay::taskCompleted>("taskCompleted"),
+        ww::sceneRef<&soundManagerGamePlay::CheckPointClear>("CheckPointClear"),
+    };
+    return refs;
+}
+
 void soundManagerGamePlay::onCreate() {
     musicValue = ww::Prefs::getFloat(MyPlayerPrefs::musicValue, kDefaultMusic);
     soundValue = ww::Prefs::getFloat(MyPlayerPrefs::fxValue, kDefaultEffects);
-}
-
-ww::AudioSource* soundManagerGamePlay::source(const ww::Ref<ww::AudioSource>& field, const char* name) {
-    if (ww::AudioSource* s = field.get()) return s;
-    // A scene without this cue's source is a scene-data fault; say so once,
-    // not on every button press.
-    if (std::find(reportedMissing_.begin(), reportedMissing_.end(), name) == reportedMissing_.end()) {
-        reportedMissing_.emplace_back(name);
-        ww::Log::error("soundManagerGamePlay on '", object().name(), "': ", name,
-                       " is not set in the scene, so its cue is silent");
-    }
-    return nullptr;
 }
 
 // --- Volumes ---------------------------------------------------------------------
@@ -64,10 +70,10 @@ void soundManagerGamePlay::musicValueChanged(float val) {
     musicValue = val;
     ww::Prefs::setFloat(MyPlayerPrefs::musicValue, musicValue);
     if (engine().activeSceneName() == kGamePlayScene) {
-        if (auto* s = source(gp, "gp")) s->setVolume(musicValue);
+        if (auto* s = gp.get()) s->setVolume(musicValue);
     } else {
-        if (auto* s = source(MainMenuMusic, "MainMenuMusic")) s->setVolume(musicValue);
-        if (auto* s = source(SelectionScreenMusic, "SelectionScreenMusic")) s->setVolume(musicValue);
+        if (auto* s = MainMenuMusic.get()) s->setVolume(musicValue);
+        if (auto* s = SelectionScreenMusic.get()) s->setVolume(musicValue);
     }
 }
 
@@ -78,36 +84,35 @@ void soundManagerGamePlay::soundValueChanged(float val) {
 
 // --- Music -----------------------------------------------------------------------
 
-void soundManagerGamePlay::playMusic(const ww::Ref<ww::AudioSource>& field, const char* name) {
-    if (auto* s = source(field, name)) {
+void soundManagerGamePlay::playMusic(const ww::Ref<ww::AudioSource>& field) {
+    if (auto* s = field.get()) {
         s->setVolume(musicValue);
         s->play();
     }
 }
 
-void soundManagerGamePlay::PlayMainMenuMusic() { playMusic(MainMenuMusic, "MainMenuMusic"); }
+void soundManagerGamePlay::PlayMainMenuMusic() { playMusic(MainMenuMusic); }
 
 void soundManagerGamePlay::PlaySelectionScreenMusic() {
-    playMusic(SelectionScreenMusic, "SelectionScreenMusic");
+    playMusic(SelectionScreenMusic);
 }
 
 void soundManagerGamePlay::StopSelectionScreenMusic() {
-    if (auto* s = source(SelectionScreenMusic, "SelectionScreenMusic")) s->stop();
+    if (auto* s = SelectionScreenMusic.get()) s->stop();
 }
 
 void soundManagerGamePlay::playGp(bool check) {
     if (check) {
-        playMusic(gp, "gp");
-    } else if (auto* s = source(gp, "gp")) {
+        playMusic(gp);
+    } else if (auto* s = gp.get()) {
         s->pause();
     }
 }
 
 // --- One-shot cues ---------------------------------------------------------------
 
-void soundManagerGamePlay::playOneShot(const ww::Ref<ww::AudioSource>& field, const char* name,
-                                      const char* caption) {
-    if (auto* s = source(field, name)) {
+void soundManagerGamePlay::playOneShot(const ww::Ref<ww::AudioSource>& field, const char* caption) {
+    if (auto* s = field.get()) {
         s->setVolume(soundValue);
         s->play();
         if (caption) showCaption(caption, s);
@@ -119,24 +124,23 @@ void soundManagerGamePlay::showCaption(const char* text, ww::AudioSource* source
     if (captions) captions->show(text, source);
 }
 
-void soundManagerGamePlay::playButtonClickedSound() { playOneShot(buttonClicked, "buttonClicked"); }
-void soundManagerGamePlay::dialogueBoxSound() { playOneShot(dialogueSound, "dialogueSound"); }
+void soundManagerGamePlay::playButtonClickedSound() { playOneShot(buttonClicked); }
+void soundManagerGamePlay::dialogueBoxSound() { playOneShot(dialogueSound); }
 void soundManagerGamePlay::playLevelComplete() {
-    playOneShot(levelComplete, "levelComplete", "[Fanfare: level complete]");
+    playOneShot(levelComplete, "[Fanfare: level complete]");
 }
-void soundManagerGamePlay::playLevelFail() { playOneShot(levelFail, "levelFail", "[Sad jingle: time is up]"); }
+void soundManagerGamePlay::playLevelFail() { playOneShot(levelFail, "[Sad jingle: time is up]"); }
 void soundManagerGamePlay::playTaskComplete() {
-    playOneShot(taskCompleted, "taskCompleted", "[Chime: task completed]");
+    playOneShot(taskCompleted, "[Chime: task completed]");
 }
 void soundManagerGamePlay::playCheckPointClear() {
-    playOneShot(CheckPointClear, "CheckPointClear", "[Blip: checkpoint passed]");
+    playOneShot(CheckPointClear, "[Blip: checkpoint passed]");
 }
 
 // --- Tool cues -------------------------------------------------------------------
 
-void soundManagerGamePlay::playTool(const ww::Ref<ww::AudioSource>& field, const char* name, bool check,
-                                   const char* caption) {
-    ww::AudioSource* s = source(field, name);
+void soundManagerGamePlay::playTool(const ww::Ref<ww::AudioSource>& field, bool check, const char* caption) {
+    ww::AudioSource* s = field.get();
     if (!s) return;
     if (!check) {
         s->stop();
@@ -150,20 +154,20 @@ void soundManagerGamePlay::playTool(const ww::Ref<ww::AudioSource>& field, const
 }
 
 void soundManagerGamePlay::playEngineToolSound(bool check) {
-    playTool(engineTool, "engineTool", check, "[Ratchet clicking: engine repair]");
+    playTool(engineTool, check, "[Ratchet clicking: engine repair]");
 }
 void soundManagerGamePlay::playWheelToolSound(bool check) {
-    playTool(wheelTool, "wheelTool", check, "[Impact wrench whirring: wheel repair]");
+    playTool(wheelTool, check, "[Impact wrench whirring: wheel repair]");
 }
 void soundManagerGamePlay::playLightToolSound(bool check) {
-    playTool(lightTool, "lightTool", check, "[Electric hum: light repair]");
+    playTool(lightTool, check, "[Electric hum: light repair]");
 }
 void soundManagerGamePlay::playPaintingToolSound(bool check) {
-    playTool(paintingTool, "paintingTool", check, "[Spray hissing: painting]");
+    playTool(paintingTool, check, "[Spray hissing: painting]");
 }
 void soundManagerGamePlay::playDentingToolSound(bool check) {
-    playTool(dentingTool, "dentingTool", check, "[Hammer knocking: dent removal]");
+    playTool(dentingTool, check, "[Hammer knocking: dent removal]");
 }
 void soundManagerGamePlay::playStickeringToolSound(bool check) {
-    playTool(stickeringTool, "stickeringTool", check, "[Squeaky rubbing: stickering]");
+    playTool(stickeringTool, check, "[Squeaky rubbing: stickering]");
 }

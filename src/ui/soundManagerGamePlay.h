@@ -74,17 +74,14 @@ public:
     void playStickeringToolSound(bool check);
 
     std::span<const ww::Operation> operations() const override;
+    std::span<const ww::SceneRef> references() const override;
 
 protected:
     void onCreate() override;
 
 private:
-    // The source behind a field, or nullptr with one log line per field.
-    ww::AudioSource* source(const ww::Ref<ww::AudioSource>& field, const char* name);
-    void playOneShot(const ww::Ref<ww::AudioSource>& field, const char* name, const char* caption = nullptr);
+    void playOneShot(const ww::Ref<ww::AudioSource>& field, const char* caption = nullptr);
     void showCaption(const char* text, ww::AudioSource* source);
-    void playTool(const ww::Ref<ww::AudioSource>& field, const char* name, bool check, const char* caption);
-    void playMusic(const ww::Ref<ww::AudioSource>& field, const char* name);
-
-    std::vector<std::string_view> reportedMissing_;
+    void playTool(const ww::Ref<ww::AudioSource>& field, bool check, const char* caption);
+    void playMusic(const ww::Ref<ww::AudioSource>& field);
 };

@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/SceneRef.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/Button.h"
@@ -41,13 +42,6 @@ constexpr double kDialogCloseSeconds = 1.5;
 constexpr double kAdDelaySeconds = 0.3;
 constexpr double kTimeScaleCheckSeconds = 1.5;
 constexpr int kHealthPackControl = 14;
-
-void setActive(const ww::Ref<ww::SceneObject>& object, bool active, const char* field) {
-    if (object)
-        object->setActive(active);
-    else
-        ww::Log::error("uiHandler: ", field, " is not set in the scene");
-}
 
 // `text` with every "newLine" replaced by a line feed; the spaces round it stay.
 std::string withLineBreaks(std::string text) {
@@ -139,19 +133,29 @@ std::span<const ww::Operation> uiHandler::operations() const {
     return ops;
 }
 
-soundManagerGamePlay* uiHandler::sound() {
-    if (soundManagerGamePlay* s = soundHandler.get()) return s;
-    if (!reportedNoSound_) {
-        reportedNoSound_ = true;
-        ww::Log::error("uiHandler: soundHandler is not set in the scene, so the interface is silent");
-    }
-    return nullptr;
-}
-
-LevelHandler* uiHandler::level(const char* why) const {
-    if (LevelHandler* l = levelHandlerScript.get()) return l;
-    ww::Log::error("uiHandler: levelHandlerScript is not set in the scene (", why, ")");
-    return nullptr;
+std::span<const ww::SceneRef> uiHandler::references() const {
+    static constexpr ww::SceneRef refs[] = {
+        ww::sceneRef<&uiHandler::ObjectiveDialogue>("ObjectiveDialogue"),
+        ww::sceneRef<&uiHandler::PauseDialogue>("PauseDialogue"),
+        ww::sceneRef<&uiHandler::levelFailDialogue>("levelFailDialogue"),
+        ww::sceneRef<&uiHandler::levelCompleteDialogue>("levelCompleteDialogue"),
+        ww::sceneRef<&uiHandler::controls>("controls"),
+        ww::sceneRef<&uiHandler::resumeTextParent>("resumeTextParent"),
+        ww::sceneRef<&uiHandler::loading>("loading"),
+        ww::sceneRef<&uiHandler::objText>("objText"),
+        ww::sceneRef<&uiHandler::obj2Text>("obj2Text"),
+        ww::sceneRef<&uiHandler::checklist>("checklist"),
+        ww::sceneRef<&uiHandler::tick>("tick"),
+        ww::sceneRef<&uiHandler::levelHandlerScript>("levelHandlerScript"),
+        ww::sceneRef<&uiHandler::objDialogueToShowLater>("objDialogueToShowLater"),
+        ww::sceneRef<&uiHandler::soundHandler>("soundHandler"),
+        ww::sceneRef<&uiHandler::storeDialogue>("storeDialogue"),
+        ww::sceneRef<&uiHandler::timerBar>("timerBar"),
+        ww::sceneRef<&uiHandler::alphaImage>("alphaImage"),
+        ww::sceneRef<&uiHandler::hintBar>("hintBar"),
+        ww::sceneRef<&uiHandler::alertText>("alertText"),
+    };
+    return refs;
 }
 
 // --- Level start --------------------------------------------------------------------
@@ -159,10 +163,7 @@ LevelHandler* uiHandler::level(const char* why) const {
 void uiHandler::onCreate() { currentLevel = MyGameConstants::currentLevel; }
 
 void uiHandler::beforeFirstFrame() {
-    if (timerBar)
-        timerBar->setFillAmount(1.0f);
-    else
-        ww::Log::error("uiHandler: timerBar is not set in the scene");
+    if (timerBar) timerBar->setFillAmount(1.0f);
     increaseAmount = kLoadingAlphaStep;
     engine().setTimeScale(1.0f);
     currentText = ww::Random::range(0, kGreetingCount);
@@ -190,12 +191,12 @@ void uiHandler::showTimerMode() {
 }
 
 void uiHandler::showLoading() {
-    setActive(loading, true, "loading");
+    ww::setActiveIfSet(loading, true);
     startRoutine(loadingImage());
 }
 
 ww::Routine uiHandler::loadingImage() {
-    if (!alphaImage) ww::Log::error("uiHandler: alphaImage is not set in the scene; the fade runs unseen");
+    // Without the image (reported at creation) the fade runs unseen.
     glm::vec4 colour = alphaImage ? alphaImage->color : temp;
     colour.w = 0.0f;
     temp = colour;
@@ -207,7 +208,7 @@ ww::Routine uiHandler::loadingImage() {
         if (alphaImage) alphaImage->color = colour;
         co_await ww::waitSeconds(kLoadingStepSeconds);
     }
-    setActive(loading, false, "loading");
+    ww::setActiveIfSet(loading, false);
     invokeLater("showObjective", kObjectiveDelaySeconds);
 }
 
@@ -217,8 +218,8 @@ void uiHandler::showObjective() {
     if (objectiveDialogueShown) return;
     objectiveDialogueShown = true;
     hideControls();
-    if (auto* s = sound()) s->dialogueBoxSound();
-    const LevelHandler* l = level("job list");
+    if (auto* s = soundHandler.get()) s->dialogueBoxSound();
+    const LevelHandler* l = levelHandlerScript.get();
     if (l && !playsBuiltInJobs(currentLevel, l->taskFlowArr)) {
         // Level data from a file: the fixed lists would name the built-in level's jobs.
         if (obj2Text) obj2Text->setText(jobList(l->taskFlowArr));
@@ -235,13 +236,12 @@ void uiHandler::showObjective() {
     } else {
         ww::Log::error("uiHandler: there is no greeting ", currentText);
     }
-    if (!objText || !obj2Text) ww::Log::error("uiHandler: objText or obj2Text is not set in the scene");
     setImages();
-    setActive(ObjectiveDialogue, true, "ObjectiveDialogue");
+    ww::setActiveIfSet(ObjectiveDialogue, true);
 }
 
 void uiHandler::setImages() {
-    LevelHandler* l = level("task icons");
+    LevelHandler* l = levelHandlerScript.get();
     if (!l) return;
     taskFlows = l->taskFlowArr;
     for (std::int32_t i = 0; i < l->totalTasks; ++i) {
@@ -261,7 +261,7 @@ void uiHandler::setImages() {
 void uiHandler::okButtonClicked() {
     if (objectiveConfirmed_) return;
     objectiveConfirmed_ = true;
-    if (auto* s = sound()) {
+    if (auto* s = soundHandler.get()) {
         s->playButtonClickedSound();
         s->dialogueBoxSound();
         s->playGp(true);
@@ -277,7 +277,7 @@ void uiHandler::okButtonClicked() {
 
 ww::Routine uiHandler::hideIt() {
     co_await ww::waitSeconds(kDialogCloseSeconds);
-    setActive(ObjectiveDialogue, false, "ObjectiveDialogue");
+    ww::setActiveIfSet(ObjectiveDialogue, false);
 }
 
 // --- Countdown ---------------------------------------------------------------------
@@ -302,25 +302,25 @@ void uiHandler::everyFrame() {
 // --- Controls ----------------------------------------------------------------------
 
 void uiHandler::showControls() {
-    for (const auto& group : controls) setActive(group, true, "controls element");
+    for (const auto& group : controls) ww::setActiveIfSet(group, true);
     if (controls.size() < 3) {
         ww::Log::error("uiHandler: controls has ", controls.size(), " groups; driving, walking and repair need 3");
         return;
     }
-    const LevelHandler* l = level("control visibility");
+    const LevelHandler* l = levelHandlerScript.get();
     // The car's controls once the car is being driven; on the walk to the
     // driving marker the mechanic still needs his own.
     if (l && l->driveUnderWay()) {
-        setActive(controls[1], false, "controls[1]");
-        setActive(controls[2], false, "controls[2]");
+        ww::setActiveIfSet(controls[1], false);
+        ww::setActiveIfSet(controls[2], false);
         return;
     }
-    setActive(controls[0], false, "controls[0]");
-    if (!l || !l->repairingModeOn) setActive(controls[2], false, "controls[2]");
+    ww::setActiveIfSet(controls[0], false);
+    if (!l || !l->repairingModeOn) ww::setActiveIfSet(controls[2], false);
 }
 
 void uiHandler::hideControls() {
-    for (const auto& group : controls) setActive(group, false, "controls element");
+    for (const auto& group : controls) ww::setActiveIfSet(group, false);
 }
 
 // --- Check list and alert bar ------------------------------------------------------
@@ -329,7 +329,7 @@ void uiHandler::showCheckBox(int count) {
     if (count > static_cast<int>(checklist.size()))
         ww::Log::error("uiHandler: ", count, " tasks but only ", checklist.size(), " check-list rows");
     for (int i = 0; i < count && i < static_cast<int>(checklist.size()); ++i)
-        setActive(checklist[static_cast<std::size_t>(i)], true, "checklist row");
+        ww::setActiveIfSet(checklist[static_cast<std::size_t>(i)], true);
 }
 
 void uiHandler::showTick(int index) {
@@ -337,21 +337,18 @@ void uiHandler::showTick(int index) {
         ww::Log::error("uiHandler: no tick ", index, " (", tick.size(), " ticks)");
         return;
     }
-    setActive(tick[static_cast<std::size_t>(index)], true, "tick");
+    ww::setActiveIfSet(tick[static_cast<std::size_t>(index)], true);
 }
 
 void uiHandler::alert(std::string text, double seconds) {
-    if (alertText)
-        alertText->setText(std::move(text));
-    else
-        ww::Log::error("uiHandler: alertText is not set in the scene");
-    setActive(hintBar, true, "hintBar");
+    if (alertText) alertText->setText(std::move(text));
+    ww::setActiveIfSet(hintBar, true);
     // An earlier pending hide is left as it is: it may cut a newer message short.
     invokeLater("hideBar", seconds);
 }
 
 void uiHandler::showAlertBar(std::string text) {
-    if (auto* s = sound()) s->playTaskComplete();
+    if (auto* s = soundHandler.get()) s->playTaskComplete();
     alert(std::move(text), 4.0);
 }
 
@@ -359,23 +356,23 @@ void uiHandler::showCheckBar() { alert("Please pass the previous checkpoint firs
 
 void uiHandler::checkPointAlert() { alert("Pass through all the checkpoints to reach the destination", 6.0); }
 
-void uiHandler::hideBar() { setActive(hintBar, false, "hintBar"); }
+void uiHandler::hideBar() { ww::setActiveIfSet(hintBar, false); }
 
 // --- Level end ---------------------------------------------------------------------
 
 void uiHandler::showLevelCompleteDialogue() {
-    setActive(objDialogueToShowLater, false, "objDialogueToShowLater");
+    ww::setActiveIfSet(objDialogueToShowLater, false);
     if (islevelFailed) return;    // a failed level is never paid
     if (islevelComplete) return;  // nor a completed one twice
     islevelComplete = true;
     startTimer = false;
-    if (auto* s = sound()) {
+    if (auto* s = soundHandler.get()) {
         s->playGp(false);
         s->playLevelComplete();
     }
     hideControls();
     DisplayCoins();
-    setActive(levelCompleteDialogue, true, "levelCompleteDialogue");
+    ww::setActiveIfSet(levelCompleteDialogue, true);
     startRoutine(ShowAd());
 }
 
@@ -389,18 +386,18 @@ void uiHandler::DisplayCoins() {
 }
 
 void uiHandler::showLevelFailDialogue() {
-    setActive(objDialogueToShowLater, false, "objDialogueToShowLater");
+    ww::setActiveIfSet(objDialogueToShowLater, false);
     if (islevelComplete) return;
     islevelFailed = true;
     // The car stops with the level: a drive finished under the dialog would
     // still unlock the next level.
-    if (LevelHandler* l = level("level failed")) l->levelFailed();
-    if (auto* s = sound()) {
+    if (LevelHandler* l = levelHandlerScript.get()) l->levelFailed();
+    if (auto* s = soundHandler.get()) {
         s->playGp(false);
         s->playLevelFail();
     }
     hideControls();
-    setActive(levelFailDialogue, true, "levelFailDialogue");
+    ww::setActiveIfSet(levelFailDialogue, true);
     startRoutine(ShowAd());
 }
 
@@ -413,21 +410,21 @@ ww::Routine uiHandler::ShowAd() {
 // --- Pause and resume --------------------------------------------------------------
 
 void uiHandler::showPauseDialogue() {
-    setActive(objDialogueToShowLater, false, "objDialogueToShowLater");
+    ww::setActiveIfSet(objDialogueToShowLater, false);
     startTimer = false;
-    if (auto* s = sound()) s->playButtonClickedSound();
+    if (auto* s = soundHandler.get()) s->playButtonClickedSound();
     if (AdManager* ads = adFacade()) ads->ShowNonSkipable();
-    if (auto* s = sound()) s->playGp(false);
+    if (auto* s = soundHandler.get()) s->playGp(false);
     hideControls();
-    setActive(PauseDialogue, true, "PauseDialogue");
+    ww::setActiveIfSet(PauseDialogue, true);
     engine().setTimeScale(kPausedTimeScale);
 }
 
 void uiHandler::resumeButtonClicked() {
-    if (auto* s = sound()) s->playButtonClickedSound();
+    if (auto* s = soundHandler.get()) s->playButtonClickedSound();
     buttonPressed = true;
-    setActive(PauseDialogue, false, "PauseDialogue");
-    setActive(resumeTextParent, true, "resumeTextParent");
+    ww::setActiveIfSet(PauseDialogue, false);
+    ww::setActiveIfSet(resumeTextParent, true);
     startRoutine(afterResume());
 }
 
@@ -442,11 +439,11 @@ ww::Routine uiHandler::afterResume() {
         co_await ww::waitSeconds(kResumeStepSeconds);
         if (step) step->setEnabled(false);
     }
-    setActive(resumeTextParent, false, "resumeTextParent");
+    ww::setActiveIfSet(resumeTextParent, false);
     showControls();
     engine().setTimeScale(1.0f);
     startTimer = true;
-    if (auto* s = sound()) s->playGp(true);
+    if (auto* s = soundHandler.get()) s->playGp(true);
 }
 
 ww::Routine uiHandler::timeScale() {
@@ -462,14 +459,14 @@ void uiHandler::startTimeScaleRoutine() { startRoutine(timeScale()); }
 // --- Scene changes -----------------------------------------------------------------
 
 void uiHandler::restartButtonClicked() {
-    if (auto* s = sound()) s->playButtonClickedSound();
+    if (auto* s = soundHandler.get()) s->playButtonClickedSound();
     buttonPressed = true;
     engine().setTimeScale(1.0f);
     engine().loadScene(kGamePlayScene);
 }
 
 void uiHandler::homeButtonClicked() {
-    if (auto* s = sound()) s->playButtonClickedSound();
+    if (auto* s = soundHandler.get()) s->playButtonClickedSound();
     buttonPressed = true;
     engine().setTimeScale(1.0f);
     if (AdManager* ads = adFacade()) ads->ShowInterstitial();
@@ -479,9 +476,9 @@ void uiHandler::homeButtonClicked() {
 // Next follows the level index alone, not the unlock state; the last level plays again.
 void uiHandler::nextButtonClicked() {
     buttonPressed = true;
-    if (auto* s = sound()) s->playButtonClickedSound();
+    if (auto* s = soundHandler.get()) s->playButtonClickedSound();
     if (MyGameConstants::currentLevel <= kLevelCount - 2) {
-        const LevelHandler* l = level("next level");
+        const LevelHandler* l = levelHandlerScript.get();
         MyGameConstants::currentLevel = (l ? l->currentLevel : currentLevel) + 1;
     }
     if (AdManager* ads = adFacade()) ads->ShowInterstitial();
@@ -490,23 +487,23 @@ void uiHandler::nextButtonClicked() {
 
 // --- Hold-to-view objectives, store dialog, health pack -----------------------------
 
-void uiHandler::obj2DialogueButtonDown() { setActive(objDialogueToShowLater, true, "objDialogueToShowLater"); }
+void uiHandler::obj2DialogueButtonDown() { ww::setActiveIfSet(objDialogueToShowLater, true); }
 
-void uiHandler::obj2DialogueButtonUp() { setActive(objDialogueToShowLater, false, "objDialogueToShowLater"); }
+void uiHandler::obj2DialogueButtonUp() { ww::setActiveIfSet(objDialogueToShowLater, false); }
 
 void uiHandler::storeButtonUp() {
     storeClosing_ = false;
-    if (auto* s = sound()) {
+    if (auto* s = soundHandler.get()) {
         s->playButtonClickedSound();
         s->dialogueBoxSound();
     }
-    setActive(storeDialogue, true, "storeDialogue");
+    ww::setActiveIfSet(storeDialogue, true);
 }
 
 void uiHandler::crossClicked2() {
     if (storeClosing_) return;
     storeClosing_ = true;
-    if (auto* s = sound()) {
+    if (auto* s = soundHandler.get()) {
         s->playButtonClickedSound();
         s->dialogueBoxSound();
     }
@@ -514,7 +511,7 @@ void uiHandler::crossClicked2() {
     invokeLater("hideStoreDialogue", kDialogCloseSeconds);
 }
 
-void uiHandler::hideStoreDialogue() { setActive(storeDialogue, false, "storeDialogue"); }
+void uiHandler::hideStoreDialogue() { ww::setActiveIfSet(storeDialogue, false); }
 
 void uiHandler::HealthPackButton(bool val) {
     const auto index = static_cast<std::size_t>(kHealthPackControl);

@@ -184,6 +184,7 @@ public:
     ww::Routine timeScale();
 
     std::span<const ww::Operation> operations() const override;
+    std::span<const ww::SceneRef> references() const override;
 
 protected:
     void onCreate() override;
@@ -197,11 +198,7 @@ private:
     void setTimeLimitFromBill();
     void showTimerMode();
     void startTimeScaleRoutine();
-    // The sound manager, or nullptr with one log line per component.
-    soundManagerGamePlay* sound();
-    LevelHandler* level(const char* why) const;
 
-    bool reportedNoSound_ = false;
     bool countdownOn_ = true;  // false while the player has the timer off
     bool objectiveConfirmed_ = false;
     bool storeClosing_ = false;

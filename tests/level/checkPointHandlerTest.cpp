@@ -4,6 +4,7 @@
 #include "platform/audio/AudioSource.h"
 #include "ui/soundManagerGamePlay.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -154,12 +155,22 @@ TEST_F(CheckPointCourse, TheMechanicNeverCounts) {
 TEST_F(CheckPointCourse, WithoutASoundManagerTheCheckpointStillCounts) {
     buildCourse(2);
     for (checkPointHandler* h : handlers) h->soundHandler = nullptr;
+    const auto reports = [] {
+        const auto lines = ww::Log::recent();
+        return std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find("checkPointHandler on 'Trigger': soundHandler is not set in the scene") !=
+                   std::string::npos;
+        });
+    };
+    frame();  // the two shown checkpoints start: one line each
+    EXPECT_EQ(reports(), 2);
 
     pass(0);
+    frame();
 
     EXPECT_EQ(MyGameConstants::checkPointsPassed, 1);
     EXPECT_EQ(shown(), "01");
-    EXPECT_TRUE(ww::Log::contains("soundHandler is not set"));
+    EXPECT_EQ(reports(), 2) << "nothing more when the checkpoint is passed";
 }
 
 }  // namespace

@@ -58,8 +58,9 @@ TEST_F(LevelSelectionHandlerTest, BackReturnsToCharacterSelectionWithAnInterstit
 TEST_F(LevelSelectionHandlerTest, AMissingLevelsParentOrLockIsLoggedNotFollowed) {
     ww::Log::clearRecent();
     auto& handler = engine.createObject("Bare").addComponent<levelSelectionHandler>();
+    engine.frame(kFrame);  // checked when it starts; its first frame unlocks the levels
     handler.unlockLevels();
-    EXPECT_TRUE(ww::Log::contains("levelSelectionHandler on 'Bare': levels is not set"));
+    EXPECT_TRUE(ww::Log::contains("levelSelectionHandler on 'Bare': levels is not set in the scene"));
     handler.levels = &engine.createObject("TooFewButtons");
     engine.createObject("Level0", handler.levels.get());
     handler.unlockLevels();  // children missing: logged by the platform, no crash

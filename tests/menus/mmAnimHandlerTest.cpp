@@ -40,9 +40,10 @@ TEST_F(MmAnimHandlerTest, RelaysOnlyToItsHandlerAndLogsWhenItHasNone) {
 
     ww::Log::clearRecent();
     auto& orphan = engine.createObject("Orphan").addComponent<mmAnimHandler>();
+    engine.frame(kFrame);  // a component added during play is checked when it starts
     orphan.playAnim();
     orphan.playOtherAnims();
-    EXPECT_TRUE(ww::Log::contains("mmAnimHandler on 'Orphan': mmHandler is not set"));
+    EXPECT_TRUE(ww::Log::contains("mmAnimHandler on 'Orphan': mmHandler is not set in the scene"));
 }
 
 }  // namespace
