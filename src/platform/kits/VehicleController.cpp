@@ -22,6 +22,76 @@ float sane(float value, float min, float fallback) {
     return std::isfinite(value) && value >= min ? value : fallback;
 }
 
+// What the driver asks for, each 0 .. 1 (steer -1 .. 1, positive right);
+// the strongest source wins.
+struct Pedals {
+    float throttle = 0.0f, brake = 0.0f, steer = 0.0f;
+};
+
+Pedals readPedals(const Input& in, const VehicleTouchInput& touch) {
+    const auto held = [](bool b) { return b ? 1.0f : 0.0f; };
+    Pedals p;
+    p.throttle = std::max({held(in.action("drive_accelerate")),
+                           std::clamp(in.gamepadAxis(GamepadAxis::RightTrigger), 0.0f, 1.0f),
+                           held(touch.accelerate)});
+    p.brake = std::max({held(in.action("drive_brake")),
+                        std::clamp(in.gamepadAxis(GamepadAxis::LeftTrigger), 0.0f, 1.0f), held(touch.brake)});
+    p.steer = held(in.action("drive_right")) - held(in.action("drive_left")) +
+              in.gamepadAxis(GamepadAxis::LeftX) + held(touch.right) - held(touch.left);
+    p.steer = std::clamp(p.steer, -1.0f, 1.0f);
+    return p;
+}
+
+// N per driven wheel, and N per wheel of brake.
+struct Forces {
+    float engine = 0.0f, brake = 0.0f;
+};
+
+Forces pedalForces(const VehicleController& car, const Pedals& p, float speed) {
+    constexpr float kStoppedKmh = 1.0f;
+    Forces f;
+    if (!car.driverInput) {
+        f.brake = car.maxBrake;
+    } else if (p.throttle > 0.0f && p.brake > 0.0f) {
+        f.brake = std::max(p.throttle, p.brake) * car.maxBrake;
+    } else if (p.throttle > 0.0f) {
+        if (speed < -kStoppedKmh) {
+            f.brake = p.throttle * car.maxBrake;
+        } else if (speed < car.maxSpeedKmh) {
+            f.engine = p.throttle * car.maxEngineForce;
+        }
+    } else if (p.brake > 0.0f) {
+        if (speed > kStoppedKmh) {
+            f.brake = p.brake * car.maxBrake;
+        } else if (speed > -car.maxReverseKmh) {
+            f.engine = -p.brake * car.maxReverseForce;
+        }
+    } else {
+        const float drag = std::max(car.engineBrakeForce, 0.0f) +
+                           std::max(car.engineBrakePerMps, 0.0f) * std::abs(speed) / 3.6f;
+        const float room = std::max(car.maxBrake - car.rollingBrakeForce, 0.0f);
+        f.brake = car.rollingBrakeForce + std::min(drag, room);
+    }
+    if (!std::isfinite(f.engine)) f.engine = 0.0f;
+    if (!std::isfinite(f.brake) || f.brake < 0.0f) f.brake = 0.0f;
+    return f;
+}
+
+// Wheel i's suspension and tyre, out-of-range tuning replaced by the defaults.
+RaycastVehicle::Wheel wheelSetup(const VehicleController& car, std::size_t i) {
+    RaycastVehicle::Wheel w;
+    w.connection = car.wheelPositions[i];
+    w.radius = sane(car.wheelRadius, 0.05f, 0.38f);
+    w.restLength = sane(car.suspensionRestLength, 0.01f, 0.35f);
+    w.stiffness = sane(car.suspensionStiffness, 0.0f, 25.0f);
+    w.compression = sane(car.suspensionCompression, 0.0f, 4.4f);
+    w.relaxation = sane(car.suspensionRelaxation, 0.0f, 2.3f);
+    w.maxSuspensionForce = sane(car.maxSuspensionForce, 0.0f, 30000.0f);
+    w.frictionSlip = sane(car.frictionSlip, 0.0f, 2.5f);
+    w.rollInfluence = sane(car.rollInfluence, 0.0f, 0.1f);
+    return w;
+}
+
 }  // namespace
 
 struct VehicleController::Impl {
@@ -82,8 +152,8 @@ bool VehicleController::ensureVehicle() {
     dropVehicle();
     std::array<RaycastVehicle::Mount, RaycastVehicle::kWheels> mounts;
     for (std::size_t i = 0; i < mounts.size(); ++i) {
-        mounts[i] = {wheelPositions[i], sane(suspensionRestLength, 0.01f, 0.35f), sane(wheelRadius, 0.05f, 0.38f),
-                     i < 2};
+        mounts[i] = {wheelPositions[i], sane(suspensionRestLength, 0.01f, 0.35f),
+                     sane(wheelRadius, 0.05f, 0.38f), i < 2};
     }
     auto vehicle = RaycastVehicle::build(engine().service<PhysicsWorld>(), *rb, mounts);
     if (!vehicle) return false;
@@ -94,73 +164,23 @@ bool VehicleController::ensureVehicle() {
 
 void VehicleController::everyPhysicsStep() {
     if (!ensureVehicle()) return;
-    RaycastVehicle& v = *impl_->vehicle;
-
-    float throttle = 0.0f, brake = 0.0f, steer = 0.0f;
-    if (driverInput) {
-        const Input& in = engine().input();
-        const VehicleTouchInput& touch = engine().service<VehicleTouchInput>();
-        const auto held = [](bool b) { return b ? 1.0f : 0.0f; };
-        throttle = std::max({held(in.action("drive_accelerate")),
-                             std::clamp(in.gamepadAxis(GamepadAxis::RightTrigger), 0.0f, 1.0f),
-                             held(touch.accelerate)});
-        brake = std::max({held(in.action("drive_brake")),
-                          std::clamp(in.gamepadAxis(GamepadAxis::LeftTrigger), 0.0f, 1.0f), held(touch.brake)});
-        steer = held(in.action("drive_right")) - held(in.action("drive_left")) +
-                in.gamepadAxis(GamepadAxis::LeftX) + held(touch.right) - held(touch.left);
-        steer = std::clamp(steer, -1.0f, 1.0f);
-    }
-
-    const float speed = speedKmh();
-    constexpr float kStoppedKmh = 1.0f;
-    float engineForce = 0.0f;
-    float brakeForce = 0.0f;
-    if (!driverInput) {
-        brakeForce = maxBrake;
-    } else if (throttle > 0.0f && brake > 0.0f) {
-        brakeForce = std::max(throttle, brake) * maxBrake;
-    } else if (throttle > 0.0f) {
-        if (speed < -kStoppedKmh) {
-            brakeForce = throttle * maxBrake;
-        } else if (speed < maxSpeedKmh) {
-            engineForce = throttle * maxEngineForce;
-        }
-    } else if (brake > 0.0f) {
-        if (speed > kStoppedKmh) {
-            brakeForce = brake * maxBrake;
-        } else if (speed > -maxReverseKmh) {
-            engineForce = -brake * maxReverseForce;
-        }
-    } else {
-        const float drag = std::max(engineBrakeForce, 0.0f) +
-                           std::max(engineBrakePerMps, 0.0f) * std::abs(speed) / 3.6f;
-        brakeForce = rollingBrakeForce + std::min(drag, std::max(maxBrake - rollingBrakeForce, 0.0f));
-    }
-    if (!std::isfinite(engineForce)) engineForce = 0.0f;
-    if (!std::isfinite(brakeForce) || brakeForce < 0.0f) brakeForce = 0.0f;
+    const Pedals pedals =
+        driverInput ? readPedals(engine().input(), engine().service<VehicleTouchInput>()) : Pedals{};
+    const Forces forces = pedalForces(*this, pedals, speedKmh());
 
     const float dt = Time::fixedDeltaTime();
-    const float wanted = steer * sane(maxSteer, 0.0f, 0.5f);
+    const float wanted = pedals.steer * sane(maxSteer, 0.0f, 0.5f);
     const float maxTurn = sane(steerSpeed, 0.0f, 2.5f) * dt;
     impl_->steering += std::clamp(wanted - impl_->steering, -maxTurn, maxTurn);
 
     for (int i = 0; i < RaycastVehicle::kWheels; ++i) {
-        RaycastVehicle::Wheel w;
-        w.connection = wheelPositions[static_cast<std::size_t>(i)];
-        w.radius = sane(wheelRadius, 0.05f, 0.38f);
-        w.restLength = sane(suspensionRestLength, 0.01f, 0.35f);
-        w.stiffness = sane(suspensionStiffness, 0.0f, 25.0f);
-        w.compression = sane(suspensionCompression, 0.0f, 4.4f);
-        w.relaxation = sane(suspensionRelaxation, 0.0f, 2.3f);
-        w.maxSuspensionForce = sane(maxSuspensionForce, 0.0f, 30000.0f);
-        w.frictionSlip = sane(frictionSlip, 0.0f, 2.5f);
-        w.rollInfluence = sane(rollInfluence, 0.0f, 0.1f);
+        RaycastVehicle::Wheel w = wheelSetup(*this, static_cast<std::size_t>(i));
         const bool front = i < 2;
         w.steering = front ? impl_->steering : 0.0f;
-        w.engineForce = front ? 0.0f : engineForce;
+        w.engineForce = front ? 0.0f : forces.engine;
         // The brake is the most impulse a wheel may take per step.
-        w.brakeImpulse = brakeForce * dt;
-        v.setWheel(i, w);
+        w.brakeImpulse = forces.brake * dt;
+        impl_->vehicle->setWheel(i, w);
     }
 }
 

@@ -83,7 +83,8 @@ glm::vec3 scaledCenter(const Collider::Shape& shape, const glm::vec3& scale) {
 }
 
 btTransform shapeTransform(const Pose& pose, const Collider::Shape& shape) {
-    return btTransform(toBt(pose.rotation), toBt(pose.position + pose.rotation * scaledCenter(shape, pose.scale)));
+    const glm::vec3 center = scaledCenter(shape, pose.scale);
+    return btTransform(toBt(pose.rotation), toBt(pose.position + pose.rotation * center));
 }
 
 ScaledShape scaleShape(const Collider::Shape& shape, const glm::vec3& scale, bool& bad) {

@@ -45,7 +45,9 @@ inline btVector3 toBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 inline glm::vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion toBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 inline glm::quat toGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
-inline bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // A transform's world pose, composed up the parents without matrices.
 struct Pose {
@@ -288,8 +290,9 @@ struct CastSegment {
     btVector3 from, to;
     float length = 0.0f;
 };
-std::optional<CastSegment> castSegment(std::string_view query, const glm::vec3& origin, const glm::vec3& direction,
-                                       float maxDistance, const float* radius = nullptr);
+std::optional<CastSegment> castSegment(std::string_view query, const glm::vec3& origin,
+                                       const glm::vec3& direction, float maxDistance,
+                                       const float* radius = nullptr);
 
 // Bullet's ray callback that skips triggers, the colliders listed to ignore
 // and every collider the ray starts inside of.

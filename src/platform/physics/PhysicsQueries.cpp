@@ -33,8 +33,8 @@ btVector3 unitNormal(const btVector3& normal, const btVector3& fallback) {
     return normal.length2() > 0.0f ? normal.normalized() : fallback;
 }
 
-std::optional<CastSegment> castSegment(std::string_view query, const glm::vec3& origin, const glm::vec3& direction,
-                                       float maxDistance, const float* radius) {
+std::optional<CastSegment> castSegment(std::string_view query, const glm::vec3& origin,
+                                       const glm::vec3& direction, float maxDistance, const float* radius) {
     const float length = glm::length(direction);
     const bool badRadius = radius && (!std::isfinite(*radius) || *radius <= 0.0f);
     if (!finite(origin) || !std::isfinite(length) || length < 1e-8f || std::isnan(maxDistance) || badRadius) {
@@ -93,7 +93,8 @@ struct AllHitsCallback final : btCollisionWorld::AllHitsRayResultCallback {
         return queryMeets(proxy, ignoreObject) && AllHitsRayResultCallback::needsCollision(proxy);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        const ColliderSlot* slot = queryHit(world, r.m_collisionObject, r.m_localShapeInfo, m_rayFromWorld, true);
+        const ColliderSlot* slot =
+            queryHit(world, r.m_collisionObject, r.m_localShapeInfo, m_rayFromWorld, true);
         if (!slot) return m_closestHitFraction;
         colliders.push_back(slot->collider);
         return AllHitsRayResultCallback::addSingleResult(r, normalInWorldSpace);
@@ -194,7 +195,8 @@ bool PhysicsWorld::Impl::sphereCast(const glm::vec3& origin, float radius, const
     cb.skip = &skip;
     cb.radius = radius;
     const btSphereShape sphere(radius);
-    const btTransform a(btQuaternion::getIdentity(), segment->from), b(btQuaternion::getIdentity(), segment->to);
+    const btTransform a(btQuaternion::getIdentity(), segment->from);
+    const btTransform b(btQuaternion::getIdentity(), segment->to);
     world.convexSweepTest(&sphere, a, b, cb);
     return closestHit(cb, hit, segment->length);
 }
