@@ -271,7 +271,10 @@ namespace physics_detail {
 // The one filter of every query and of the vehicle's wheel rays. In the
 // broadphase: triggers (no contact response) and the object asked to be
 // ignored are passed through.
-bool queryMeets(const btBroadphaseProxy* proxy, const btCollisionObject* ignore);
+inline bool queryMeets(const btBroadphaseProxy* proxy, const btCollisionObject* ignore) {
+    const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return obj && obj->hasContactResponse() && obj != ignore;
+}
 // Then per hit: the collider hit, or null when the query passes through it
 // (not a collider of this world, or, with `skipInside`, one that `from`
 // lies inside of).
@@ -280,7 +283,9 @@ const ColliderSlot* queryHit(const PhysicsWorld::Impl& world, const btCollisionO
                              bool skipInside);
 // A hit's normal of unit length; Bullet can give a zero one (a cast that
 // starts touching a surface).
-btVector3 unitNormal(const btVector3& normal, const btVector3& fallback);
+inline btVector3 unitNormal(const btVector3& normal, const btVector3& fallback) {
+    return normal.length2() > 0.0f ? normal.normalized() : fallback;
+}
 
 // A cast's checked input: the segment it sweeps and its length (at most
 // 1e5 m). Nothing for input no cast can use (with a log line naming
@@ -297,7 +302,8 @@ std::optional<CastSegment> castSegment(std::string_view query, const glm::vec3& 
 // Bullet's ray callback that skips triggers, the colliders listed to ignore
 // and every collider the ray starts inside of.
 struct FilteredRayCallback : btCollisionWorld::ClosestRayResultCallback {
-    FilteredRayCallback(const PhysicsWorld::Impl& world, const btVector3& from, const btVector3& to);
+    FilteredRayCallback(const PhysicsWorld::Impl& world, const btVector3& from, const btVector3& to)
+        : ClosestRayResultCallback(from, to), world(world) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override;
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override;
 

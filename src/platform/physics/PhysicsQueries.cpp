@@ -14,11 +14,6 @@ using namespace physics_detail;
 
 namespace physics_detail {
 
-bool queryMeets(const btBroadphaseProxy* proxy, const btCollisionObject* ignore) {
-    const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return obj && obj->hasContactResponse() && obj != ignore;
-}
-
 const ColliderSlot* queryHit(const PhysicsWorld::Impl& world, const btCollisionObject* object,
                              const btCollisionWorld::LocalShapeInfo* shapeInfo, const btVector3& from,
                              bool skipInside) {
@@ -27,10 +22,6 @@ const ColliderSlot* queryHit(const PhysicsWorld::Impl& world, const btCollisionO
     if (!slot || !slot->collider) return nullptr;
     if (skipInside && world.contains(*slot, from)) return nullptr;
     return slot;
-}
-
-btVector3 unitNormal(const btVector3& normal, const btVector3& fallback) {
-    return normal.length2() > 0.0f ? normal.normalized() : fallback;
 }
 
 std::optional<CastSegment> castSegment(std::string_view query, const glm::vec3& origin,
@@ -47,10 +38,6 @@ std::optional<CastSegment> castSegment(std::string_view query, const glm::vec3& 
     maxDistance = std::min(maxDistance, 1.0e5f);
     return CastSegment{toBt(origin), toBt(origin + direction / length * maxDistance), maxDistance};
 }
-
-FilteredRayCallback::FilteredRayCallback(const PhysicsWorld::Impl& w, const btVector3& from,
-                                         const btVector3& to)
-    : ClosestRayResultCallback(from, to), world(w) {}
 
 bool FilteredRayCallback::needsCollision(btBroadphaseProxy* proxy) const {
     return queryMeets(proxy, ignoreObject) && ClosestRayResultCallback::needsCollision(proxy);

@@ -9,17 +9,10 @@ namespace ww {
 
 using namespace physics_detail;
 
-void PhysicsWorld::Impl::syncBeforeStep() {
-    resolve();
-    // Colliders first: a trigger switched to solid joins its body's shape.
-    for (std::size_t i = 0; i < colliders.size(); ++i) syncCollider(*colliders[i]);
-    resolve();
-    for (auto& b : bodies)
-        if (b->body) syncBody(*b);
-}
-
 // Changed fields, and a standalone collider the game moved.
-void PhysicsWorld::Impl::syncCollider(ColliderSlot& c) {
+// Inline: it runs for every collider every step, and most of them (static,
+// never moved) leave at once.
+inline void PhysicsWorld::Impl::syncCollider(ColliderSlot& c) {
     if (c.pending) return;
     const Collider& collider = *c.collider;
     if (collider.isTrigger != c.trigger) {
@@ -38,6 +31,15 @@ void PhysicsWorld::Impl::syncCollider(ColliderSlot& c) {
     // Most colliders are static and never move: no pose to work out again.
     if (desc == c.shapeDesc && !collider.transform().changedSince(c.syncedAt)) return;
     moveStandalone(c, desc);
+}
+
+void PhysicsWorld::Impl::syncBeforeStep() {
+    resolve();
+    // Colliders first: one that turned trigger or solid is rebuilt before the bodies follow.
+    for (std::size_t i = 0; i < colliders.size(); ++i) syncCollider(*colliders[i]);
+    resolve();
+    for (auto& b : bodies)
+        if (b->body) syncBody(*b);
 }
 
 void PhysicsWorld::Impl::moveStandalone(ColliderSlot& c, const Collider::Shape& desc) {
