@@ -29,9 +29,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
-#include <memory>
 #include <unordered_map>
 #include <vector>
 
