@@ -1,8 +1,14 @@
 #pragma once
 // Internal to the platform: the Bullet side of the physics world. Only
-// platform .cpp files include this (the physics components and the vehicle
-// kit); game code sees Physics.h, PhysicsWorld.h, Rigidbody.h and the
+// .cpp files of src/platform/physics include this; game code and the kits
+// see Physics.h, PhysicsWorld.h, Rigidbody.h, RaycastVehicle.h and the
 // collider headers, none of which mention Bullet.
+//
+// The world's code is split by topic: PhysicsWorld.cpp (the service and the
+// step), PhysicsGeometry.cpp (poses and shapes), PhysicsBodies.cpp (slots,
+// building bodies, body state), PhysicsSync.cpp (following the game before a
+// step, writing back after it), PhysicsQueries.cpp (casts and their one
+// filter), PhysicsTriggers.cpp (enter and exit reports).
 //
 // Ownership: the world owns every Bullet object. A collider or rigid body
 // that is running (active and enabled) has a slot here; the slot goes the
@@ -21,8 +27,11 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -36,6 +45,9 @@ inline btVector3 toBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 inline glm::vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion toBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 inline glm::quat toGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
+inline bool finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // A transform's world pose, composed up the parents without matrices.
 struct Pose {
@@ -61,6 +73,14 @@ struct ScaledShape {
     float halfHeight = 0.0f;     // capsule: half the straight part between the caps
 };
 ScaledShape scaleShape(const Collider::Shape& shape, const glm::vec3& scale, bool& bad);
+// The centre offset alone (zero when it is not finite), as scaleShape gives it.
+glm::vec3 scaledCenter(const Collider::Shape& shape, const glm::vec3& scale);
+// Where Bullet puts a shape whose collider has `pose` (its scale included):
+// the pose moved by the shape's scaled centre.
+btTransform shapeTransform(const Pose& pose, const Collider::Shape& shape);
+// A member collider's pose in its body's frame, scaled by the body's scale
+// as its shape is built.
+Pose memberPose(const Transform& member, const Transform& frame, const glm::vec3& bodyScale);
 
 struct ColliderSlot;
 struct BodySlot;
@@ -204,7 +224,7 @@ struct PhysicsWorld::Impl {
     // The collider a Bullet hit names (the body's member for a compound), or nullptr.
     const ColliderSlot* slotOf(const btCollisionObject* object, int childIndex) const;
     const btCollisionObject* ignoredObject(const Collider* ignore) const;
-    // A cast's closest hit, `fraction` of the way along `maxDistance`.
+    // A cast's hit, `fraction` of the way along `maxDistance`.
     static void fillHit(RaycastHit& hit, const Collider* collider, const btVector3& point, const btVector3& normal,
                         btScalar fraction, float maxDistance);
 
@@ -221,19 +241,69 @@ private:
     void rebuildBody(BodySlot& b);
     void addToWorld(BodySlot& b);
     bool buildShape(ColliderSlot& c, const glm::vec3& scale);
+    // Takes `c` out of Bullet until the next resolve() builds it again.
+    void requeue(ColliderSlot& c);
+    void applyMass(BodySlot& b);
+    void applyGravity(BodySlot& b);
+
+    // Before a step (PhysicsSync.cpp): the game's changes, in this order.
     void syncBeforeStep();
+    void syncCollider(ColliderSlot& c);
+    void moveStandalone(ColliderSlot& c, const Collider::Shape& desc);
+    void syncBody(BodySlot& b);
+    void followMembers(BodySlot& b, const physics_detail::Pose& bodyPose);
+    void followTransform(BodySlot& b, const physics_detail::Pose& pose);
+    void applyPendingForce(BodySlot& b);
     void updateActions();
     void writeBack();
+
+    // After a step (PhysicsTriggers.cpp).
+    using SlotPairs = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
+    using ColliderEvents = std::vector<std::pair<Ref<Collider>, Ref<Collider>>>;
     void collectTriggerEvents();
-    void deliver(std::vector<std::pair<Ref<Collider>, Ref<Collider>>>& events, bool enter);
+    SlotPairs currentOverlaps() const;
+    ColliderEvents toEvents(const SlotPairs& pairs) const;
+    void deliver(ColliderEvents& events, bool enter);
 };
 
 namespace physics_detail {
 
+// The one filter of every query and of the vehicle's wheel rays. In the
+// broadphase: triggers (no contact response) and the object asked to be
+// ignored are passed through.
+inline bool queryMeets(const btBroadphaseProxy* proxy, const btCollisionObject* ignore) {
+    const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return obj && obj->hasContactResponse() && obj != ignore;
+}
+// Then per hit: the collider hit, or null when the query passes through it
+// (not a collider of this world, or, with `skipInside`, one that `from`
+// lies inside of).
+const ColliderSlot* queryHit(const PhysicsWorld::Impl& world, const btCollisionObject* object,
+                             const btCollisionWorld::LocalShapeInfo* shapeInfo, const btVector3& from,
+                             bool skipInside);
+// A hit's normal of unit length; Bullet can give a zero one (a cast that
+// starts touching a surface).
+inline btVector3 unitNormal(const btVector3& normal, const btVector3& fallback) {
+    return normal.length2() > 0.0f ? normal.normalized() : fallback;
+}
+
+// A cast's checked input: the segment it sweeps and its length (at most
+// 1e5 m). Nothing for input no cast can use (with a log line naming
+// `query`; `radius` is checked too when given), and nothing, quietly, for a
+// length of zero or less.
+struct CastSegment {
+    btVector3 from, to;
+    float length = 0.0f;
+};
+std::optional<CastSegment> castSegment(std::string_view query, const glm::vec3& origin,
+                                       const glm::vec3& direction, float maxDistance,
+                                       const float* radius = nullptr);
+
 // Bullet's ray callback that skips triggers, the colliders listed to ignore
 // and every collider the ray starts inside of.
 struct FilteredRayCallback : btCollisionWorld::ClosestRayResultCallback {
-    FilteredRayCallback(const PhysicsWorld::Impl& world, const btVector3& from, const btVector3& to);
+    FilteredRayCallback(const PhysicsWorld::Impl& world, const btVector3& from, const btVector3& to)
+        : ClosestRayResultCallback(from, to), world(world) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override;
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override;
 

@@ -13,8 +13,6 @@ using namespace physics_detail;
 
 namespace {
 
-bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 // The Bullet body, once it exists (resolving what is pending first).
 BodySlot* built(const Rigidbody& rb) {
     if (!Access::slot(rb)) return nullptr;
