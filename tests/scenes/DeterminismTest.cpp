@@ -2,10 +2,11 @@
 // the same game as the last time its state was stored: a change in behaviour
 // fails here even when it is itself deterministic.
 //
-// The state is what a player could observe: where the mechanic, the car and
-// the camera are, every text on screen (the timer, the coins, the job list,
-// hints, captions), the jobs done, the tool in hand, the checkpoints passed
-// and the saved game's coins and unlocked levels. Object names, their order
+// The state is what a player could observe: where the mechanic, the car, the
+// camera and the job markers are, every text on screen (the timer, the coins,
+// the job list, hints, captions), the jobs done and how the car looks, the
+// tool in hand, the checkpoints passed and the saved game's coins and
+// unlocked levels. Object names, their order
 // and anything else a player cannot see stay out of it, so moving code around
 // keeps the hash. Positions are rounded to millimetres, so the hash holds
 // across compilers and build types (GCC and clang, -O0 to -O3, the
@@ -18,6 +19,7 @@
 #include "bot/AutoplayBot.h"
 #include "level/LevelData.h"
 #include "level/LevelHandler.h"
+#include "level/manageTask.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/kits/VehicleController.h"
@@ -84,7 +86,13 @@ std::string observe(const ww::Engine& engine) {
     if (const auto* camera = ww::Camera::main()) s << "camera " << pose(camera->object()) << '\n';
     if (const auto* ui = engine.findFirst<uiHandler>())
         s << "seconds left " << std::llround(ui->timepassed * 100.0f) / 100.0 << '\n';
-    if (LevelHandler::LH) s << "jobs done " << LevelHandler::LH->completedTasks << '\n';
+    if (LevelHandler::LH)
+        s << "jobs done " << LevelHandler::LH->completedTasks << ", car condition " << LevelHandler::LH->carCondition
+          << '\n';
+    std::vector<std::string> markers;
+    for (const auto* m : engine.findAll<manageTask>()) markers.push_back(pose(m->object()));
+    std::sort(markers.begin(), markers.end());
+    for (const std::string& m : markers) s << "marker " << m << '\n';
     s << "tool in hand " << MyGameConstants::toolInHand << '\n';
     s << "checkpoints passed " << MyGameConstants::checkPointsPassed << '\n';
     s << "coins " << ww::Prefs::getInt(MyPlayerPrefs::Total_coins, 0) << '\n';
