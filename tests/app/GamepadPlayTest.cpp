@@ -20,6 +20,7 @@
 #include "platform/kits/VehicleController.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/render/NoGlContext.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/sdl/SdlWindow.h"
 #include "platform/services/AdService.h"
@@ -142,9 +143,9 @@ bool shown(const ww::Ref<ww::SceneObject>& o) { return shown(o.get()); }
 class GamepadPlay : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!ownDisplay()) GTEST_SKIP() << "no Xvfb to give the test a display of its own";
+        if (!ownDisplay()) WW_NO_GL_CONTEXT("no Xvfb to give the test a display of its own");
         window_ = ww::SdlWindow::create({"Wrenchworks pad test", 1280, 720, false, false, false});
-        if (!window_) GTEST_SKIP() << "no GL window can be opened here";
+        if (!window_) WW_NO_GL_CONTEXT("no GL window can be opened here");
         ww::Settings s = ww::Settings::active();
         s.ads.loadDelay = 0.2;
         s.ads.interstitialSeconds = 1.0;

@@ -7,6 +7,7 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/NoGlContext.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/sdl/SdlWindow.h"
 #include "platform/services/Notices.h"
@@ -85,7 +86,7 @@ class SceneRenderTest : public ::testing::TestWithParam<ww::RenderQuality> {
 protected:
     void SetUp() override {
         window = ww::SdlWindow::create({"Wrenchworks test", 1280, 720, false, false, false});
-        if (!window) GTEST_SKIP() << "no GL context can be created here";
+        if (!window) WW_NO_GL_CONTEXT("no GL context can be created here");
         renderer = std::make_unique<ww::GlRenderer>(*window);
         ASSERT_TRUE(renderer->ok());
         renderer->setQuality(GetParam());

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/NoGlContext.h"
 #include "platform/render/sdl/SdlWindow.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +82,7 @@ class GlRendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
         window_ = SdlWindow::create({.title = "GlRendererTest", .width = kWidth, .height = kHeight, .vsync = false});
-        if (!window_) GTEST_SKIP() << "no OpenGL 3.3 context can be created here";
+        if (!window_) WW_NO_GL_CONTEXT("no OpenGL 3.3 context can be created here");
         renderer_ = std::make_unique<GlRenderer>(*window_);
         ASSERT_TRUE(renderer_->ok());
         // Fixed, simple lighting so expected colours can be reasoned about.

@@ -7,6 +7,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Font.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/NoGlContext.h"
 #include "platform/render/sdl/SdlWindow.h"
 #include "platform/ui/UIDrawList.h"
 
@@ -37,7 +38,7 @@ class GlRendererUiTest : public ::testing::Test {
 protected:
     void SetUp() override {
         window_ = SdlWindow::create({.title = "GlRendererUiTest", .width = kWidth, .height = kHeight, .vsync = false});
-        if (!window_) GTEST_SKIP() << "no OpenGL 3.3 context can be created here";
+        if (!window_) WW_NO_GL_CONTEXT("no OpenGL 3.3 context can be created here");
         renderer_ = std::make_unique<GlRenderer>(*window_);
         ASSERT_TRUE(renderer_->ok());
         renderer_->setUiSource([this](Engine&, UIDrawList& out) { out = list_; });

@@ -5,6 +5,7 @@
 #include "platform/render/sdl/SdlWindow.h"
 
 #include "platform/input/Input.h"
+#include "platform/render/NoGlContext.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ protected:
     void SetUp() override {
         window_ = SdlWindow::create({.title = "GlRendererWindowTest", .width = kWidth, .height = kHeight,
                                      .vsync = false});
-        if (!window_) GTEST_SKIP() << "no OpenGL 3.3 context can be created here";
+        if (!window_) WW_NO_GL_CONTEXT("no OpenGL 3.3 context can be created here");
         window_->pollEvents(input_);  // drain what SDL queued at start-up
         input_.beginFrame();
     }
