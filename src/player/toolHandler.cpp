@@ -38,8 +38,6 @@ ww::SceneObject* at(const std::vector<ww::Ref<ww::SceneObject>>& list, int index
     return o;
 }
 
-const char* flag(bool b) { return b ? "True" : "False"; }
-
 }  // namespace
 
 std::span<const ww::Operation> toolHandler::operations() const {
@@ -210,16 +208,8 @@ void toolHandler::rewardedVideoCompleteSticker() {
     if (ww::SceneObject* lock = at(stickers, index, "stickers")) lock->setActive(false);
 }
 
-void toolHandler::onRewardedVideoFinished(double, std::string) {
+void toolHandler::videoFinished(double, const std::string&) {
     // Whichever dialog asked, a finished video pays out both pending items.
     rewardedVideoCompletepaints();
     rewardedVideoCompleteSticker();
 }
-
-void toolHandler::onRewardedVideoLoaded(bool video) { ww::Log::info("Video loaded", flag(video)); }
-void toolHandler::onRewardedVideoFailedToLoad() { ww::Log::info("Video failed"); }
-void toolHandler::onRewardedVideoShowFailed() { ww::Log::info("Rewarded Video Shown Failed."); }
-void toolHandler::onRewardedVideoShown() { ww::Log::info("Video shown"); }
-void toolHandler::onRewardedVideoClosed(bool video) { ww::Log::info("Video closed", flag(video)); }
-void toolHandler::onRewardedVideoExpired() { ww::Log::info("Rewarded Video Expired"); }
-void toolHandler::onRewardedVideoClicked() { ww::Log::info("Rewarded Video Clicked."); }
