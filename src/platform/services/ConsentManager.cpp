@@ -247,8 +247,8 @@ void button(Engine& engine, SceneObject& parent, ConsentFormControls& controls, 
     look.labelColour = ink;
     look.labelMargin = 0.0f;
     look.bold = true;
-    SceneObject& o = uibuilder::labelledButton(engine, parent, name, std::string(name) + "Label", caption, anchor,
-                                               {0.0f, -64.0f}, {220.0f, 64.0f}, look)
+    SceneObject& o = uibuilder::labelledButton(engine, parent, name, std::string(name) + "Label", caption,
+                                               anchor, {0.0f, -64.0f}, {220.0f, 64.0f}, look)
                          .object;
     o.getComponent<RectTransform>()->setPivot(glm::vec2(0.5f));  // centred on its anchor
     uibuilder::onClick(o, controls, operation);
