@@ -12,9 +12,9 @@
 class LoggingRewardedVideoListener : public ww::RewardedVideoAdListener {
 public:
     // How the lines read:
-    //   plain  as the outfit and tool shops write them: "Video loadedTrue",
-    //          "Video closedFalse", "Rewarded Video Expired"; nothing for a
-    //          finished video, whose reward says enough
+    //   plain  as the outfit panels and the tool shelf write them:
+    //          "Video loadedTrue", "Video closedFalse", "Rewarded Video
+    //          Expired"; nothing for a finished video, whose reward says enough
     //   named  under the event's own name, with its details:
     //          "onRewardedVideoLoaded", "onRewardedVideoClosed. Finished - True",
     //          "onRewardedVideoFinished. Reward: 10 coins"
