@@ -258,19 +258,6 @@ void AdManager::onInterstitialClosed() { Log::info("onInterstitialClosed"); }
 void AdManager::onInterstitialClicked() { Log::info("onInterstitialClicked"); }
 void AdManager::onInterstitialExpired() { Log::info("onInterstitialExpired"); }
 
-void AdManager::onRewardedVideoLoaded(bool) { Log::info("onRewardedVideoLoaded"); }
-void AdManager::onRewardedVideoFailedToLoad() { Log::info("onRewardedVideoFailedToLoad"); }
-void AdManager::onRewardedVideoShowFailed() { Log::info("onRewardedVideoShowFailed"); }
-void AdManager::onRewardedVideoShown() { Log::info("onRewardedVideoShown"); }
-void AdManager::onRewardedVideoFinished(double amount, std::string name) {
-    Log::info("onRewardedVideoFinished. Reward: ", amount, " ", name);
-}
-void AdManager::onRewardedVideoClosed(bool finished) {
-    Log::info("onRewardedVideoClosed. Finished - ", Log::trueFalse(finished));
-}
-void AdManager::onRewardedVideoExpired() { Log::info("onRewardedVideoExpired"); }
-void AdManager::onRewardedVideoClicked() { Log::info("onRewardedVideoClicked"); }
-
 void AdManager::onMrecLoaded(bool isPrecache) { Log::info("onMrecLoaded. Precache - ", Log::trueFalse(isPrecache)); }
 void AdManager::onMrecFailedToLoad() { Log::info("onMrecFailedToLoad"); }
 void AdManager::onMrecShown() { Log::info("onMrecShown"); }

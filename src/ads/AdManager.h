@@ -12,6 +12,7 @@
 // registered last (tool handling in the gameplay scene, outfit selection in
 // the menu), never by the facade.
 
+#include "ads/LoggingRewardedVideoListener.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/services/AdTypes.h"
@@ -27,12 +28,14 @@ class AdManager : public ww::Component,
                   public ww::InterstitialAdListener,
                   public ww::BannerAdListener,
                   public ww::MrecAdListener,
-                  public ww::RewardedVideoAdListener,
+                  public LoggingRewardedVideoListener,
                   public ww::ConsentInfoUpdateListener,
                   public ww::ConsentFormListener {
 public:
     // The name every caller looks the facade up by.
     static constexpr const char* kObjectName = "Ads_Manager";
+
+    AdManager() : LoggingRewardedVideoListener(Wording::named) {}
 
     // The facade that survives scene loads; empty until the first one starts.
     inline static ww::Ref<AdManager> instance;
@@ -97,15 +100,7 @@ public:
     void onInterstitialClosed() override;
     void onInterstitialClicked() override;
     void onInterstitialExpired() override;
-    // Rewarded-video listener.
-    void onRewardedVideoLoaded(bool isPrecache) override;
-    void onRewardedVideoFailedToLoad() override;
-    void onRewardedVideoShowFailed() override;
-    void onRewardedVideoShown() override;
-    void onRewardedVideoFinished(double amount, std::string name) override;
-    void onRewardedVideoClosed(bool finished) override;
-    void onRewardedVideoExpired() override;
-    void onRewardedVideoClicked() override;
+    // The rewarded-video listener only logs, under the events' names.
     // Medium-rectangle listener.
     void onMrecLoaded(bool isPrecache) override;
     void onMrecFailedToLoad() override;

@@ -133,11 +133,4 @@ void CharacterSelectionScript::backButtonPressed() {
     engine().loadScene("MainMenu");
 }
 
-void CharacterSelectionScript::onRewardedVideoFinished(double, std::string) { rewardedVideoComplete(); }
-void CharacterSelectionScript::onRewardedVideoLoaded(bool b) { ww::Log::info("Video loaded", ww::Log::trueFalse(b)); }
-void CharacterSelectionScript::onRewardedVideoFailedToLoad() { ww::Log::info("Video failed"); }
-void CharacterSelectionScript::onRewardedVideoShown() { ww::Log::info("Video shown"); }
-void CharacterSelectionScript::onRewardedVideoClosed(bool b) { ww::Log::info("Video closed", ww::Log::trueFalse(b)); }
-void CharacterSelectionScript::onRewardedVideoExpired() { ww::Log::info("Rewarded Video Expired"); }
-void CharacterSelectionScript::onRewardedVideoClicked() { ww::Log::info("Rewarded Video Clicked."); }
-void CharacterSelectionScript::onRewardedVideoShowFailed() { ww::Log::info("Rewarded Video Shown Failed."); }
+void CharacterSelectionScript::videoFinished(double, const std::string&) { rewardedVideoComplete(); }

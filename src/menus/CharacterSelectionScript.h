@@ -11,11 +11,11 @@
 // The outfit shown lives in MyGameConstants::textureNo (not stored: every
 // opening starts at 0); the mechanic chosen is stored under "CharaterSelect".
 
+#include "ads/LoggingRewardedVideoListener.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/render/Material.h"
 #include "platform/render/Texture.h"
-#include "platform/services/AdTypes.h"
 
 #include <glm/glm.hpp>
 
@@ -30,8 +30,10 @@ class Text;
 
 class soundManagerGamePlay;
 
-class CharacterSelectionScript : public ww::Component, public ww::RewardedVideoAdListener {
+class CharacterSelectionScript : public ww::Component, public LoggingRewardedVideoListener {
 public:
+    CharacterSelectionScript() : LoggingRewardedVideoListener(Wording::plain) {}
+
     inline static const std::string kNoVideoText = "Video Not Available..!!";
     // Seconds the no-video notice stays up.
     static constexpr double kNoticeSeconds = 2.0;
@@ -71,20 +73,12 @@ public:
     // Asks the facade for a video and reloads the main menu.
     void backButtonPressed();
 
-    void onRewardedVideoLoaded(bool isPrecache) override;
-    void onRewardedVideoFailedToLoad() override;
-    void onRewardedVideoShowFailed() override;
-    void onRewardedVideoShown() override;
-    void onRewardedVideoFinished(double amount, std::string name) override;
-    void onRewardedVideoClosed(bool finished) override;
-    void onRewardedVideoExpired() override;
-    void onRewardedVideoClicked() override;
-
     std::span<const ww::Operation> operations() const override;
     std::span<const ww::SceneRef> references() const override;
 
 protected:
     void onEnable() override;
+    void videoFinished(double amount, const std::string& name) override;
 
 private:
     void showOutfitTexture(int textureno);

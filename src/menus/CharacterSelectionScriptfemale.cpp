@@ -158,19 +158,6 @@ void CharacterSelectionScriptfemale::GetCharcter() {
     MyPlayerPrefs::SetCharacterUnlockedfemale(MyGameConstants::textureNofemale, 1);
 }
 
-void CharacterSelectionScriptfemale::onRewardedVideoFinished(double, std::string) { rewardedVideoComplete(); }
-void CharacterSelectionScriptfemale::onRewardedVideoClosed(bool b) {
-    ww::Log::info("Video closed", ww::Log::trueFalse(b));
-    handListenerBack();
-}
-void CharacterSelectionScriptfemale::onRewardedVideoShowFailed() {
-    ww::Log::info("Rewarded Video Shown Failed.");
-    handListenerBack();
-}
-void CharacterSelectionScriptfemale::onRewardedVideoLoaded(bool b) {
-    ww::Log::info("Video loaded", ww::Log::trueFalse(b));
-}
-void CharacterSelectionScriptfemale::onRewardedVideoFailedToLoad() { ww::Log::info("Video failed"); }
-void CharacterSelectionScriptfemale::onRewardedVideoShown() { ww::Log::info("Video shown"); }
-void CharacterSelectionScriptfemale::onRewardedVideoExpired() { ww::Log::info("Rewarded Video Expired"); }
-void CharacterSelectionScriptfemale::onRewardedVideoClicked() { ww::Log::info("Rewarded Video Clicked."); }
+void CharacterSelectionScriptfemale::videoFinished(double, const std::string&) { rewardedVideoComplete(); }
+void CharacterSelectionScriptfemale::videoClosed(bool) { handListenerBack(); }
+void CharacterSelectionScriptfemale::videoShowFailed() { handListenerBack(); }

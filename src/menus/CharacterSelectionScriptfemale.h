@@ -12,6 +12,7 @@
 // soon as the video closes (or fails to show). A video started anywhere else
 // unlocks a male outfit, as before.
 
+#include "ads/LoggingRewardedVideoListener.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/render/Material.h"
@@ -29,8 +30,10 @@ class Text;
 
 class soundManagerGamePlay;
 
-class CharacterSelectionScriptfemale : public ww::Component, public ww::RewardedVideoAdListener {
+class CharacterSelectionScriptfemale : public ww::Component, public LoggingRewardedVideoListener {
 public:
+    CharacterSelectionScriptfemale() : LoggingRewardedVideoListener(Wording::plain) {}
+
     ww::Ref<soundManagerGamePlay> soundManager;
     ww::Ref<ww::SceneObject> selectButton;
     ww::Ref<ww::SceneObject> watchvideoButton;
@@ -61,20 +64,15 @@ public:
     void rewardedVideoComplete();
     void GetCharcter();
 
-    void onRewardedVideoLoaded(bool isPrecache) override;
-    void onRewardedVideoFailedToLoad() override;
-    void onRewardedVideoShowFailed() override;
-    void onRewardedVideoShown() override;
-    void onRewardedVideoFinished(double amount, std::string name) override;
-    void onRewardedVideoClosed(bool finished) override;
-    void onRewardedVideoExpired() override;
-    void onRewardedVideoClicked() override;
-
     std::span<const ww::Operation> operations() const override;
     std::span<const ww::SceneRef> references() const override;
 
 protected:
     void onEnable() override;
+    void videoFinished(double amount, const std::string& name) override;
+    // The video this panel borrowed the listener role for is over.
+    void videoClosed(bool finished) override;
+    void videoShowFailed() override;
 
 private:
     void showOutfitTexture(int textureno);

@@ -194,16 +194,8 @@ void toolHandler::rewardedVideoCompleteSticker() {
     if (ww::SceneObject* lock = ww::element(stickers, index, *this, "stickers")) lock->setActive(false);
 }
 
-void toolHandler::onRewardedVideoFinished(double, std::string) {
+void toolHandler::videoFinished(double, const std::string&) {
     // Whichever dialog asked, a finished video pays out both pending items.
     rewardedVideoCompletepaints();
     rewardedVideoCompleteSticker();
 }
-
-void toolHandler::onRewardedVideoLoaded(bool video) { ww::Log::info("Video loaded", ww::Log::trueFalse(video)); }
-void toolHandler::onRewardedVideoFailedToLoad() { ww::Log::info("Video failed"); }
-void toolHandler::onRewardedVideoShowFailed() { ww::Log::info("Rewarded Video Shown Failed."); }
-void toolHandler::onRewardedVideoShown() { ww::Log::info("Video shown"); }
-void toolHandler::onRewardedVideoClosed(bool video) { ww::Log::info("Video closed", ww::Log::trueFalse(video)); }
-void toolHandler::onRewardedVideoExpired() { ww::Log::info("Rewarded Video Expired"); }
-void toolHandler::onRewardedVideoClicked() { ww::Log::info("Rewarded Video Clicked."); }

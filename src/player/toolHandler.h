@@ -11,9 +11,9 @@
 // Tool models are indexed by task code - 1: 0 wheel, 1 paint gun, 2 denting
 // hammer, 3 sticker, 4 engine, 5 light.
 
+#include "ads/LoggingRewardedVideoListener.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "platform/services/AdTypes.h"
 
 #include <span>
 #include <string>
@@ -27,8 +27,10 @@ class Text;
 class LevelHandler;
 class soundManagerGamePlay;
 
-class toolHandler : public ww::Component, public ww::RewardedVideoAdListener {
+class toolHandler : public ww::Component, public LoggingRewardedVideoListener {
 public:
+    toolHandler() : LoggingRewardedVideoListener(Wording::plain) {}
+
     std::vector<ww::Ref<ww::SceneObject>> maleTools;
     std::vector<ww::Ref<ww::SceneObject>> FemaleTools;
     // The models in use, filled on creation from the chosen mechanic's set.
@@ -73,21 +75,13 @@ public:
     void rewardedVideoCompleteSticker();
     void rewardedVideoCompletepaints();
 
-    void onRewardedVideoLoaded(bool video) override;
-    void onRewardedVideoFailedToLoad() override;
-    void onRewardedVideoShowFailed() override;
-    void onRewardedVideoShown() override;
-    void onRewardedVideoFinished(double amount, std::string name) override;
-    void onRewardedVideoClosed(bool video) override;
-    void onRewardedVideoExpired() override;
-    void onRewardedVideoClicked() override;
-
     std::span<const ww::Operation> operations() const override;
     std::span<const ww::SceneRef> references() const override;
 
 protected:
     void onCreate() override;
     void beforeFirstFrame() override;
+    void videoFinished(double amount, const std::string& name) override;
 
 private:
     // Step C for task code `code` (1..6).

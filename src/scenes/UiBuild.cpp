@@ -1,14 +1,7 @@
 #include "scenes/UiBuild.h"
 
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/PanelFocus.h"
-#include "platform/ui/PointerGate.h"
-#include "platform/anim/Animation.h"
-#include "platform/ui/Slider.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/WebPageNotice.h"
@@ -29,83 +22,6 @@ void captions(ww::Engine& e, ww::SceneObject& canvas, glm::vec2 anchor, glm::vec
     display.captionBox = &box;
     display.captionText = &text(e, box, "Text", "", 22.0f);
     box.setActive(false);
-}
-
-ww::SceneObject& canvas(ww::Engine& e, std::string name, int sortOrder) {
-    ww::SceneObject& o = e.createObject(std::move(name));
-    o.addComponent<ww::Canvas>().sortOrder = sortOrder;
-    return o;
-}
-
-ww::SceneObject& element(ww::Engine& e, ww::SceneObject& parent, std::string name, glm::vec2 anchor,
-                         glm::vec2 position, glm::vec2 size) {
-    ww::SceneObject& o = e.createObject(std::move(name), &parent);
-    o.addComponent<ww::RectTransform>().place(anchor, position, size).setPivot(anchor);
-    return o;
-}
-
-ww::SceneObject& fill(ww::Engine& e, ww::SceneObject& parent, std::string name, float margin) {
-    ww::SceneObject& o = e.createObject(std::move(name), &parent);
-    o.addComponent<ww::RectTransform>().stretch(margin);
-    return o;
-}
-
-ww::Image& image(ww::SceneObject& o, glm::vec4 colour, bool receivesPointers) {
-    return image(o, nullptr, colour, receivesPointers);
-}
-
-ww::Image& image(ww::SceneObject& o, const ww::SpritePtr& sprite, glm::vec4 colour, bool receivesPointers) {
-    auto& img = o.addComponent<ww::Image>();
-    img.sprite = sprite;
-    img.color = colour;
-    img.raycastTarget = receivesPointers;
-    return img;
-}
-
-ww::Text& text(ww::Engine& e, ww::SceneObject& parent, std::string name, std::string content, float size,
-               ww::TextAlign align, glm::vec4 colour) {
-    ww::SceneObject& o = fill(e, parent, std::move(name), 6.0f);
-    auto& t = o.addComponent<ww::Text>();
-    t.setText(std::move(content));
-    t.fontSize = size;
-    t.alignment = align;
-    t.color = colour;
-    t.raycastTarget = false;
-    return t;
-}
-
-ww::SceneObject& button(ww::Engine& e, ww::SceneObject& parent, std::string name, std::string label,
-                        glm::vec2 anchor, glm::vec2 position, glm::vec2 size, const ww::SpritePtr& sprite,
-                        glm::vec4 colour) {
-    ww::SceneObject& o = element(e, parent, std::move(name), anchor, position, size);
-    image(o, sprite, colour, true);
-    o.addComponent<ww::Button>();
-    text(e, o, "Label", std::move(label), 20.0f, ww::TextAlign::middleCenter);
-    return o;
-}
-
-void onClick(ww::SceneObject& button, ww::Component& target, const char* operation, ww::OpArg arg) {
-    if (auto* b = button.getComponent<ww::Button>())
-        b->onClick.push_back(ww::UIBinding::to(target, operation, arg));
-    else
-        ww::Log::error("scene: '", button.name(), "' has no Button for ", operation);
-}
-
-void mainActions(ww::SceneObject& panel, std::initializer_list<ww::SceneObject*> controls) {
-    auto* focus = panel.getComponent<ww::PanelFocus>();
-    if (!focus) focus = &panel.addComponent<ww::PanelFocus>();
-    for (ww::SceneObject* o : controls) {
-        ww::Component* control = o ? o->getComponent<ww::Button>() : nullptr;
-        if (o && !control) control = o->getComponent<ww::Slider>();
-        if (control) focus->mainActions.emplace_back(*control);
-        else ww::Log::error("scene: a main action of '", panel.name(), "' is no control");
-    }
-}
-
-void releasesPointersWhenClosing(ww::SceneObject& dialog, const char* closingClip, ww::SceneObject* animated) {
-    auto& gate = dialog.addComponent<ww::PointerGate>();
-    if (animated) gate.animation = animated->getComponent<ww::Animation>();
-    gate.closingClips.emplace_back(closingClip);
 }
 
 ww::SceneObject& webPageNotice(ww::Engine& e, ww::SceneObject& canvas) {
@@ -167,7 +83,5 @@ void savedGameNotices(ww::Engine& e, glm::vec2 anchor, glm::vec2 position) {
     notices.dialog = &dialog;
     dialog.setActive(false);
 }
-
-ww::Text& label(ww::SceneObject& button) { return *button.getComponentInChildren<ww::Text>(true); }
 
 }  // namespace scenes::ui

@@ -3,11 +3,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/services/AdService.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIBuilder.h"
 #include "platform/ui/UISystem.h"
 
 #include <algorithm>
@@ -67,35 +66,31 @@ namespace {
 
 constexpr glm::vec2 kTopLeft{0.0f, 0.0f};
 
-SceneObject& uiChild(Engine& engine, SceneObject& parent, const char* name) {
-    SceneObject& o = engine.createObject(name, &parent);
-    o.addComponent<RectTransform>().setPivot(kTopLeft);
-    return o;
-}
+// A button of the overlay, its press and click going to the controls, with
+// a label over it. Placed (and its label sized) in window pixels by sync().
+struct OverlayButton {
+    const char* name;
+    const char* labelName;
+    const char* caption;
+    glm::vec4 colour;
+    glm::vec4 ink;
+    const char* click;
+    const char* press;
+};
 
-Image& imageOn(SceneObject& o, glm::vec4 colour) {
-    auto& image = o.addComponent<Image>();
-    image.color = colour;
-    return image;
-}
-
-Text& label(Engine& engine, SceneObject& parent, const char* name, std::string text, glm::vec4 colour) {
-    SceneObject& o = uiChild(engine, parent, name);
-    o.getComponent<RectTransform>()->stretch();
-    auto& t = o.addComponent<Text>();
-    t.setText(std::move(text));
-    t.color = colour;
-    t.alignment = TextAlign::middleCenter;
-    t.wrap = false;
-    t.raycastTarget = false;  // clicks go to the ad or button beneath
-    return t;
-}
-
-Button& buttonOn(SceneObject& o, AdOverlayControls& controls, const char* operation, const char* press) {
-    auto& b = o.addComponent<Button>();
-    b.onPress.push_back(UIBinding::to(controls, press));
-    b.onClick.push_back(UIBinding::to(controls, operation));
-    return b;
+uibuilder::LabelledButton overlayButton(Engine& e, SceneObject& parent, AdOverlayControls& controls,
+                                        const OverlayButton& b) {
+    uibuilder::ButtonLook look;
+    look.colour = b.colour;
+    look.labelSize = 24.0f;
+    look.labelColour = b.ink;
+    look.labelMargin = 0.0f;
+    look.wrap = false;
+    uibuilder::LabelledButton made = uibuilder::labelledButton(
+        e, parent, b.name, b.labelName, b.caption, kTopLeft, glm::vec2(0.0f), glm::vec2(0.0f), look);
+    uibuilder::onPress(made.object, controls, b.press);
+    uibuilder::onClick(made.object, controls, b.click);
+    return made;
 }
 
 glm::vec2 pixels(int x, int y) { return {static_cast<float>(x), static_cast<float>(y)}; }
@@ -110,56 +105,60 @@ AdOverlay::AdOverlay(AdService& service) : service_(&service) {}
 
 void AdOverlay::build() {
     Engine& e = service_->engine();
-    SceneObject& root = e.createObject(kRootName);
+    SceneObject& root = uibuilder::canvas(e, kRootName, kSortOrder);
     e.keepAcrossLoads(root);
-    auto& canvas = root.addComponent<Canvas>();
-    canvas.sortOrder = kSortOrder;
+    auto& canvas = *root.getComponent<Canvas>();
     canvas.matchWidthOrHeight = 0.0f;
     canvas_.reset(&canvas);
     auto& controls = root.addComponent<AdOverlayControls>(*service_);
     controls_.reset(&controls);
 
     const glm::vec4 white{1.0f}, ink{0.12f, 0.12f, 0.14f, 1.0f};
+    const glm::vec4 paper{0.93f, 0.93f, 0.90f, 1.0f}, night{0.10f, 0.11f, 0.16f, 1.0f};
+    const glm::vec4 key{0.95f, 0.95f, 0.95f, 1.0f}, dimKey{0.95f, 0.95f, 0.95f, 0.8f};
 
     // Children draw in creation order: strips first, the full-screen ad on top.
-    SceneObject& band = uiChild(e, root, "AdOverlay_BannerBand");
-    imageOn(band, {0.0f, 0.0f, 0.0f, 0.85f});
+    SceneObject& band = uibuilder::element(e, root, "AdOverlay_BannerBand", kTopLeft, {}, {});
+    uibuilder::image(band, {0.0f, 0.0f, 0.0f, 0.85f}, true);
     band_.reset(&band);
 
-    SceneObject& banner = uiChild(e, root, "AdOverlay_Banner");
-    imageOn(banner, {0.93f, 0.93f, 0.90f, 1.0f});
-    buttonOn(banner, controls, "clickBanner", "pressBanner");
-    bannerLabel_.reset(&label(e, banner, "AdOverlay_BannerLabel", "Advertisement", ink));
-    banner_.reset(&banner);
+    const auto banner = overlayButton(e, root, controls,
+                                      {"AdOverlay_Banner", "AdOverlay_BannerLabel", "Advertisement", paper,
+                                       ink, "clickBanner", "pressBanner"});
+    banner_.reset(&banner.object);
+    bannerLabel_.reset(&banner.label);
 
-    SceneObject& mrec = uiChild(e, root, "AdOverlay_Mrec");
-    imageOn(mrec, {0.93f, 0.93f, 0.90f, 1.0f});
-    buttonOn(mrec, controls, "clickMrec", "pressMrec");
-    mrecLabel_.reset(&label(e, mrec, "AdOverlay_MrecLabel", "Advertisement", ink));
-    mrec_.reset(&mrec);
+    const auto mrec = overlayButton(
+        e, root, controls,
+        {"AdOverlay_Mrec", "AdOverlay_MrecLabel", "Advertisement", paper, ink, "clickMrec", "pressMrec"});
+    mrec_.reset(&mrec.object);
+    mrecLabel_.reset(&mrec.label);
 
-    SceneObject& full = uiChild(e, root, "AdOverlay_FullScreen");
-    full.getComponent<RectTransform>()->stretch();
-    imageOn(full, {0.10f, 0.11f, 0.16f, 1.0f});
-    buttonOn(full, controls, "clickAd", "pressFullScreen");
-    title_.reset(&label(e, full, "AdOverlay_Title", "Advertisement", white));
-    title_->bold = true;
-    countdown_.reset(&label(e, full, "AdOverlay_Countdown", "", white));
+    const auto full = overlayButton(e, root, controls,
+                                    {"AdOverlay_FullScreen", "AdOverlay_Title", "Advertisement", night, white,
+                                     "clickAd", "pressFullScreen"});
+    full.object.getComponent<RectTransform>()->stretch();
+    full.label.bold = true;
+    fullScreen_.reset(&full.object);
+    title_.reset(&full.label);
+    SceneObject& countdownBox = uibuilder::element(e, full.object, "AdOverlay_Countdown", kTopLeft, {}, {});
+    Text& countdown = uibuilder::textOn(countdownBox, "", 24.0f, TextAlign::middleCenter, white);
+    countdown.wrap = false;
+    countdown_.reset(&countdown);
 
-    SceneObject& close = uiChild(e, full, "AdOverlay_Close");
-    imageOn(close, {0.95f, 0.95f, 0.95f, 1.0f});
-    buttonOn(close, controls, "closeAd", "pressFullScreen");
-    closeLabel_.reset(&label(e, close, "AdOverlay_CloseLabel", "Close", ink));
-    close_.reset(&close);
+    const auto close = overlayButton(
+        e, full.object, controls,
+        {"AdOverlay_Close", "AdOverlay_CloseLabel", "Close", key, ink, "closeAd", "pressFullScreen"});
+    close_.reset(&close.object);
+    closeLabel_.reset(&close.label);
 
-    SceneObject& skip = uiChild(e, full, "AdOverlay_Skip");
-    imageOn(skip, {0.95f, 0.95f, 0.95f, 0.8f});
-    buttonOn(skip, controls, "closeAd", "pressFullScreen");
-    skipLabel_.reset(&label(e, skip, "AdOverlay_SkipLabel", "\u00D7", ink));
-    skip_.reset(&skip);
-    fullScreen_.reset(&full);
+    const auto skip = overlayButton(
+        e, full.object, controls,
+        {"AdOverlay_Skip", "AdOverlay_SkipLabel", "\u00D7", dimKey, ink, "closeAd", "pressFullScreen"});
+    skip_.reset(&skip.object);
+    skipLabel_.reset(&skip.label);
 
-    for (SceneObject* o : {&band, &banner, &mrec, &full}) o->setActive(false);
+    for (SceneObject* o : {&band, &banner.object, &mrec.object, &full.object}) o->setActive(false);
 }
 
 Canvas* AdOverlay::canvas() const {

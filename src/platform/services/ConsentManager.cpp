@@ -3,11 +3,10 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/services/AdService.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIBuilder.h"
 #include "platform/ui/UISystem.h"
 
 #include <algorithm>
@@ -240,64 +239,49 @@ void ConsentManager::modalFrame(double /*realDelta*/) {
 
 namespace {
 
-SceneObject& uiChild(Engine& engine, SceneObject& parent, const char* name) {
-    SceneObject& o = engine.createObject(name, &parent);
-    o.addComponent<RectTransform>();
-    return o;
-}
-
-Text& textOn(SceneObject& o, std::string text, float size, glm::vec4 colour, TextAlign align) {
-    auto& t = o.addComponent<Text>();
-    t.setText(std::move(text));
-    t.fontSize = size;
-    t.color = colour;
-    t.alignment = align;
-    t.raycastTarget = false;
-    return t;
-}
-
 void button(Engine& engine, SceneObject& parent, ConsentFormControls& controls, const char* name,
             const char* caption, const char* operation, glm::vec2 anchor, glm::vec4 colour, glm::vec4 ink) {
-    SceneObject& o = uiChild(engine, parent, name);
-    o.getComponent<RectTransform>()->place(anchor, {0.0f, -64.0f}, {220.0f, 64.0f});
-    o.addComponent<Image>().color = colour;
-    o.addComponent<Button>().onClick.push_back(UIBinding::to(controls, operation));
-    SceneObject& label = uiChild(engine, o, (std::string(name) + "Label").c_str());
-    label.getComponent<RectTransform>()->stretch();
-    textOn(label, caption, 26.0f, ink, TextAlign::middleCenter).bold = true;
+    uibuilder::ButtonLook look;
+    look.colour = colour;
+    look.labelSize = 26.0f;
+    look.labelColour = ink;
+    look.labelMargin = 0.0f;
+    look.bold = true;
+    SceneObject& o = uibuilder::labelledButton(engine, parent, name, std::string(name) + "Label", caption,
+                                               anchor, {0.0f, -64.0f}, {220.0f, 64.0f}, look)
+                         .object;
+    o.getComponent<RectTransform>()->setPivot(glm::vec2(0.5f));  // centred on its anchor
+    uibuilder::onClick(o, controls, operation);
 }
 
 }  // namespace
 
 void ConsentManager::buildView() {
     Engine& e = *engine_;
-    SceneObject& root = e.createObject(kRootName);
+    SceneObject& root = uibuilder::canvas(e, kRootName, kSortOrder);
     e.keepAcrossLoads(root);
-    auto& canvas = root.addComponent<Canvas>();
-    canvas.sortOrder = kSortOrder;
-    canvas_.reset(&canvas);
+    canvas_.reset(root.getComponent<Canvas>());
     auto& controls = root.addComponent<ConsentFormControls>();
 
-    SceneObject& dim = uiChild(e, root, "ConsentForm_Dim");
-    dim.getComponent<RectTransform>()->stretch();
-    dim.addComponent<Image>().color = {0.0f, 0.0f, 0.0f, 0.6f};  // also stops pointers reaching below
+    SceneObject& dim = uibuilder::fill(e, root, "ConsentForm_Dim");
+    uibuilder::image(dim, {0.0f, 0.0f, 0.0f, 0.6f}, true);  // also stops pointers reaching below
     dim_.reset(&dim);
 
-    SceneObject& panel = uiChild(e, root, "ConsentForm_Panel");
-    panel.addComponent<Image>().color = {0.97f, 0.97f, 0.96f, 1.0f};
+    SceneObject& panel = uibuilder::child(e, root, "ConsentForm_Panel");
+    uibuilder::image(panel, {0.97f, 0.97f, 0.96f, 1.0f}, true);
     panel_.reset(&panel);
     const glm::vec4 ink{0.1f, 0.1f, 0.12f, 1.0f};
 
-    SceneObject& title = uiChild(e, panel, "ConsentForm_Title");
+    SceneObject& title = uibuilder::child(e, panel, "ConsentForm_Title");
     title.getComponent<RectTransform>()->place({0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 60.0f}, {-60.0f, 60.0f});
-    textOn(title, "Your privacy", 36.0f, ink, TextAlign::middleCenter).bold = true;
+    uibuilder::textOn(title, "Your privacy", 36.0f, TextAlign::middleCenter, ink).bold = true;
 
-    SceneObject& body = uiChild(e, panel, "ConsentForm_Body");
+    SceneObject& body = uibuilder::child(e, panel, "ConsentForm_Body");
     body.getComponent<RectTransform>()->place({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 10.0f}, {-80.0f, -220.0f});
-    textOn(body,
-           "We and our advertising partners use data from this device to show ads that suit you. "
-           "Accept to allow personalised ads, or decline to see ads that are not personalised.",
-           24.0f, ink, TextAlign::middleCenter);
+    uibuilder::textOn(body,
+                      "We and our advertising partners use data from this device to show ads that suit you. "
+                      "Accept to allow personalised ads, or decline to see ads that are not personalised.",
+                      24.0f, TextAlign::middleCenter, ink);
 
     button(e, panel, controls, "ConsentForm_Accept", "Accept", "accept", {0.3f, 1.0f},
            {0.16f, 0.55f, 0.27f, 1.0f}, glm::vec4(1.0f));

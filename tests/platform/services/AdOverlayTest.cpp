@@ -318,4 +318,45 @@ TEST_F(AdOverlayTest, TheAdvertLiesInsideTheWindowAtEveryInterfaceSize) {
     ww::Canvas::setInterfaceScale(1.0f);
 }
 
+// The corner layout, in window pixels at every interface size (the overlay
+// is laid out in them): a tenth of the window's short side is the unit, 0.4
+// of it the margin; the countdown and, once it ends, Close stand in the top
+// right corner, their right edges on the margin, and × in the top left.
+TEST_F(AdOverlayTest, CountdownCloseAndSkipKeepTheirCornersAtEveryInterfaceSize) {
+    for (float scale : {1.0f, 1.5f}) {
+        ww::Canvas::setInterfaceScale(scale);
+        for (glm::vec2 window : {glm::vec2(1280.0f, 720.0f), glm::vec2(1080.0f, 1920.0f)}) {
+            engine.input().setWindowSize(window);
+            ads.cache(AdType::rewardedVideo);
+            run(0.6);
+            ASSERT_TRUE(ads.show(AdType::rewardedVideo));
+            run(1.2);  // × is up, the countdown still runs
+            const float unit = std::min(window.x, window.y) / 10.0f, margin = unit * 0.4f;
+            const std::string at = std::to_string(scale) + ", " + std::to_string(int(window.x));
+            auto rectOf = [&](const char* name) {
+                return engine.find(name)->getComponent<ww::RectTransform>()->screenRect();
+            };
+
+            const ww::UIRect countdown = rectOf("AdOverlay_Countdown");
+            EXPECT_NEAR(countdown.min.x, window.x - margin - unit, 0.01f) << at;
+            EXPECT_NEAR(countdown.min.y, margin, 0.01f) << at;
+            EXPECT_NEAR(countdown.max.x, window.x - margin, 0.01f) << at;
+            EXPECT_NEAR(countdown.max.y, margin + unit, 0.01f) << at;
+            const ww::UIRect skip = rectOf("AdOverlay_Skip");
+            EXPECT_NEAR(skip.min.x, margin, 0.01f) << at;
+            EXPECT_NEAR(skip.max.y, margin + unit, 0.01f) << at;
+
+            run(4.2);  // the countdown over
+            const ww::UIRect close = rectOf("AdOverlay_Close");
+            EXPECT_NEAR(close.min.x, window.x - margin - unit * 2.5f, 0.01f) << at;
+            EXPECT_NEAR(close.min.y, margin, 0.01f) << at;
+            EXPECT_NEAR(close.max.x, window.x - margin, 0.01f) << at;
+            EXPECT_NEAR(close.max.y, margin + unit, 0.01f) << at;
+            ads.closeFullScreenAd();
+            engine.frame(0.02);
+        }
+    }
+    ww::Canvas::setInterfaceScale(1.0f);
+}
+
 }  // namespace

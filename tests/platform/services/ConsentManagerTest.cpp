@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
@@ -206,6 +207,41 @@ TEST_F(ConsentManagerTest, ListenerOfAnEndedSceneIsSkipped) {
     EXPECT_TRUE(form->isLoaded()) << "the form loads with nobody listening";
     EXPECT_TRUE(ww::Log::contains("onConsentInfoUpdated dropped"));
     EXPECT_TRUE(ww::Log::contains("onConsentFormLoaded dropped"));
+}
+
+// The dialog (760x460 reference pixels, centred) and its two answers, each
+// centred on its anchor: 30 % and 70 % across the panel's bottom edge, 64
+// reference pixels up; in window pixels, worked out by hand.
+TEST_F(ConsentManagerTest, AnswerButtonsSitCentredOnTheirAnchorsAtEveryInterfaceSize) {
+    struct Case {
+        float scale;
+        glm::vec2 panelMin, acceptMin, declineMin, buttonSize;
+    };
+    const Case cases[] = {
+        {1.0f, {260, 130}, {378, 494}, {682, 494}, {220, 64}},
+        {1.5f, {70, 15}, {247, 561}, {703, 561}, {330, 96}},
+    };
+    for (const Case& c : cases) {
+        ww::Canvas::setInterfaceScale(c.scale);
+        auto form = shownForm(true);
+        auto rectOf = [&](const char* name) {
+            return engine.find(name)->getComponent<ww::RectTransform>()->screenRect();
+        };
+
+        EXPECT_NEAR(rectOf("ConsentForm_Panel").min.x, c.panelMin.x, 0.01f) << c.scale;
+        EXPECT_NEAR(rectOf("ConsentForm_Panel").min.y, c.panelMin.y, 0.01f) << c.scale;
+        for (const auto& [name, min] :
+             {std::pair{"ConsentForm_Accept", c.acceptMin}, std::pair{"ConsentForm_Decline", c.declineMin}}) {
+            const ww::UIRect r = rectOf(name);
+            EXPECT_NEAR(r.min.x, min.x, 0.01f) << name << " at " << c.scale;
+            EXPECT_NEAR(r.min.y, min.y, 0.01f) << name << " at " << c.scale;
+            EXPECT_NEAR(r.size().x, c.buttonSize.x, 0.01f) << name << " at " << c.scale;
+            EXPECT_NEAR(r.size().y, c.buttonSize.y, 0.01f) << name << " at " << c.scale;
+        }
+        form->decline();
+        engine.frame(0.02);
+    }
+    ww::Canvas::setInterfaceScale(1.0f);
 }
 
 }  // namespace
