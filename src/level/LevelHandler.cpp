@@ -17,16 +17,6 @@
 
 namespace {
 
-// Task codes, shared by the whole game (the same number names the tool).
-enum TaskCode : std::int32_t {
-    kWheel = 1,
-    kPaint = 2,
-    kDent = 3,
-    kSticker = 4,
-    kEngine = 5,
-    kLight = 6,
-    kTestDrive = 7,
-};
 
 // A reference the scene builder should have set: switches the object, or
 // says which one is missing.
@@ -215,65 +205,67 @@ void LevelHandler::taskHandler() {
         return;
     }
     currenTaskNumber = currentLevelModel->tasksFlow[static_cast<std::size_t>(completedTasks)];
-    MyGameConstants::currentTask = currenTaskNumber;
+    MyGameConstants::currentTask = taskNumber(currenTaskNumber);
     switch (currenTaskNumber) {
-        case kWheel:
+        case TaskCode::wheelRepair:
             spawnWheelPosition();
             break;
-        case kPaint:
+        case TaskCode::painting:
             spawnPaintPosition();
             break;
-        case kDent:
+        case TaskCode::denting:
             spawnDentingPosition();
             break;
-        case kSticker:
+        case TaskCode::stickering:
             spawnStickeringPosition();
             break;
-        case kEngine:
+        case TaskCode::engineRepair:
             spawnEngineReapiringPosition();
             break;
-        case kLight:
+        case TaskCode::lightRepair:
             spawnLightRepairingPosition();
             break;
-        case kTestDrive:
+        case TaskCode::testDrive:
             ISDriveModeOn = true;
             setActive(pointShelf, false, "pointShelf");
             spawnDrivingPosition();
             break;
-        default:
+        default:  // none, or a number that names no job
             ww::Log::error("LevelHandler: level ", currentLevel, " task ", completedTasks, " has code ",
-                           currenTaskNumber, ", which names no task");
+                           taskNumber(currenTaskNumber), ", which names no task");
             return;
     }
     if (newPosition) newPosition->setActive(true);
 }
 
-ww::Transform* LevelHandler::containerFor(std::int32_t taskCode) const {
+ww::Transform* LevelHandler::containerFor(TaskCode taskCode) const {
     switch (taskCode) {
-        case kWheel:
+        case TaskCode::wheelRepair:
             return wheelPositions.get();
-        case kPaint:
+        case TaskCode::painting:
             return paintPositions.get();
-        case kDent:
+        case TaskCode::denting:
             return dentingPositions.get();
-        case kSticker:
+        case TaskCode::stickering:
             return stickeringPositions.get();
-        case kEngine:
+        case TaskCode::engineRepair:
             return engineRepairingPositions.get();
-        case kLight:
+        case TaskCode::lightRepair:
             return lightRepairingPositions.get();
-        case kTestDrive:
+        case TaskCode::testDrive:
             return drivingPosition.get();
-        default:
-            return nullptr;
+        case TaskCode::none:
+            break;
     }
+    return nullptr;
 }
 
 void LevelHandler::placeMarker(ww::Transform* container, int index) {
     newPosition = nullptr;
     const ww::Transform* spot = container ? container->child(static_cast<std::size_t>(index)) : nullptr;
     if (!spot || !position) {
-        ww::Log::error("LevelHandler: no marker placed for task code ", currenTaskNumber, ": ",
+        ww::Log::error("LevelHandler: no marker placed for task code ", taskNumber(currenTaskNumber),
+                       ": ",
                        !position   ? "the marker template position is not set"
                        : container ? "its position container has no such child"
                                    : "its position container is not set");
@@ -328,7 +320,7 @@ void LevelHandler::spawnDrivingPosition() {
 }
 
 void LevelHandler::rePositionToRepair() {
-    if (currenTaskNumber < kWheel || currenTaskNumber > kLight) return;
+    if (!needsTool(currenTaskNumber)) return;
     const ww::Transform* container = containerFor(currenTaskNumber);
     const ww::Transform* spot =
         container ? container->child(static_cast<std::size_t>(currentPosition)) : nullptr;

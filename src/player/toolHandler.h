@@ -11,6 +11,7 @@
 // Tool models are indexed by task code - 1: 0 wheel, 1 paint gun, 2 denting
 // hammer, 3 sticker, 4 engine, 5 light.
 
+#include "level/TaskCode.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/services/AdTypes.h"
@@ -90,6 +91,6 @@ protected:
 
 private:
     // Step C for task code `code` (1..6).
-    void takeTool(int code);
+    void takeTool(TaskCode code);
     void clickSound();
 };
