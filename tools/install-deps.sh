@@ -14,6 +14,7 @@ packages=(
   desktop-file-utils appstream dpkg-dev file lintian
   clang-14  # the build is checked with Debian's clang as well as GCC
   xdotool imagemagick  # driving a window under Xvfb and grabbing it, for checks by eye
+  universal-ctags  # tools/long-functions.sh reads where each function ends
 )
 
 missing=()

@@ -25,6 +25,7 @@
 #include "bot/CareerReport.h"
 #include "bot/LevelList.h"
 #include "level/LevelData.h"
+#include "level/TaskCode.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/GameScenes.h"
 #include "scenes/SharedArt.h"
@@ -553,11 +554,12 @@ EMSCRIPTEN_KEEPALIVE const char* ww_where() {
         // The way a player picks round what stands on the floor: the bot's own
         // planner, toward the marker with the job's tool in hand (or on the
         // drive), else the shelf.
-        const std::int32_t due = level->completedTasks >= 0 &&
-                                 static_cast<std::size_t>(level->completedTasks) < level->taskFlowArr.size()
-                                     ? level->taskFlowArr[static_cast<std::size_t>(level->completedTasks)]
-                                     : 0;
-        const bool toMarker = due == 7 || (due != 0 && MyGameConstants::toolInHand == due);
+        const TaskCode due = level->completedTasks >= 0 &&
+                                     static_cast<std::size_t>(level->completedTasks) < level->taskFlowArr.size()
+                                 ? level->taskFlowArr[static_cast<std::size_t>(level->completedTasks)]
+                                 : TaskCode::none;
+        const bool toMarker = due == TaskCode::testDrive ||
+                              (due != TaskCode::none && MyGameConstants::toolInHand == taskNumber(due));
         const ww::SceneObject* markerObject = level->newPosition.get();
         std::optional<glm::vec3> goal;
         if (toMarker && markerObject) goal = markerObject->transform().position();
@@ -629,35 +631,38 @@ std::string defaultSettingsText() {
     return file ? file->string() : "none (HOME is not set)";
 }
 
-int run(const AppOptions& o) {
-    ww::memory::tuneAllocator();
-    std::optional<bot::LevelListResult> autoplay;
+namespace {
+
+// The levels --autoplay names, or nothing without it; false, with a line on
+// stderr, when the options are refused.
+bool readAutoplay(const AppOptions& o, std::optional<bot::LevelListResult>& autoplay) {
     if (const std::string fault = autoplayOptionFault(o); !fault.empty()) {
         std::fprintf(stderr, "wrenchworks: %s\n", fault.c_str());
-        return 2;
+        return false;
     }
-    if (o.autoplay) {
-        autoplay = bot::parseLevelList(*o.autoplay, LevelData::kLevelCount);
-        if (!autoplay->ok()) {
-            std::fprintf(stderr, "wrenchworks: %s: %s\n",
-                         o.autoplayOptions.throughMenus ? "--autoplay" : "--autoplay-direct",
-                         ww::Log::escaped(autoplay->error).c_str());
-            return 2;
-        }
+    if (!o.autoplay) return true;
+    autoplay = bot::parseLevelList(*o.autoplay, LevelData::kLevelCount);
+    if (!autoplay->ok()) {
+        std::fprintf(stderr, "wrenchworks: %s: %s\n",
+                     o.autoplayOptions.throughMenus ? "--autoplay" : "--autoplay-direct",
+                     ww::Log::escaped(autoplay->error).c_str());
+        return false;
     }
-    const bool inMemory = autoplay && !o.dataDir;  // a bot's coins and unlocks are not the player's
-    const std::optional<std::filesystem::path> dataDir = prepareDataDir(o, inMemory);
-    if (!dataDir) return 2;
-    const std::filesystem::path& dir = *dataDir;
-    if (!loadSettings(o)) return 2;
+    return true;
+}
+
+// Settings, then the quality the command line asked for, then the levels.
+bool loadGameData(const AppOptions& o) {
+    if (!loadSettings(o)) return false;
     if (o.quality) {
         ww::Settings settings = ww::Settings::active();
         settings.graphics.quality = *o.quality;
         ww::Settings::setActive(settings);
     }
-    if (!loadLevels(o)) return 2;
-    const std::uint64_t seed = seedRandom(o);
-    logRunStart(seed, dir, inMemory);
+    return loadLevels(o);
+}
+
+void installStores(const AppOptions& o, const std::filesystem::path& dir, bool inMemory) {
     bool owner = false;
     if (inMemory)
         ww::Prefs::install(std::make_unique<ww::MemoryPreferenceStore>());
@@ -666,8 +671,12 @@ int run(const AppOptions& o) {
 #ifndef __EMSCRIPTEN__
     openLog(o, dir, inMemory, owner);
 #else
+    (void)o;
     (void)owner;  // in the browser the console is the log
 #endif
+}
+
+void prepareProcess(const AppOptions& o) {
     if (o.headless) {
         // No browser from a headless run: say what would have opened.
         ww::WebPages::setLauncher([](const std::string& url) {
@@ -680,6 +689,57 @@ int run(const AppOptions& o) {
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
+}
+
+void startFirstScene(ww::Engine& engine, const AppOptions& o,
+                     const std::optional<bot::LevelListResult>& autoplay) {
+    scenes::registerGameScenes(engine);
+    if (!autoplay) {
+        engine.loadSceneNow(scenes::kFirstScene);
+        return;
+    }
+    engine.service<bot::AutoplayBot>().start(autoplay->levels, o.autoplayOptions, [](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+        ww::Log::info("Autoplay: ", line);
+    });
+}
+
+// Plays until the run ends, then writes what was asked for about it.
+int playAndReport(ww::Engine& engine, const AppOptions& o, std::uint64_t seed) {
+    std::optional<FrameLog> frameLog;
+    if (o.frameLog) frameLog.emplace();
+    FrameLog* frames = frameLog ? &*frameLog : nullptr;
+    int code = 0;
+    if (!o.headless) {
+        code = runWindowed(engine, o, frames);
+    } else if (o.screenshot) {
+        code = runHeadlessWithScreenshot(engine, o, frames);
+    } else {
+        code = runHeadless(engine, o, frames);
+    }
+    // One figure for memory reports: the most the run held at once.
+    if (const std::size_t peak = ww::memory::peakResidentBytes())
+        ww::Log::info("Peak resident memory ", (peak + (1u << 19)) >> 20, " MB");
+    if (o.report) writeReport(o, engine.service<bot::AutoplayBot>(), seed, code);
+    if (frameLog) writeFrameLog(*o.frameLog, *frameLog, code);
+    return code;
+}
+
+}  // namespace
+
+int run(const AppOptions& o) {
+    ww::memory::tuneAllocator();
+    std::optional<bot::LevelListResult> autoplay;
+    if (!readAutoplay(o, autoplay)) return 2;
+    const bool inMemory = autoplay && !o.dataDir;  // a bot's coins and unlocks are not the player's
+    const std::optional<std::filesystem::path> dataDir = prepareDataDir(o, inMemory);
+    if (!dataDir) return 2;
+    if (!loadGameData(o)) return 2;
+    const std::uint64_t seed = seedRandom(o);
+    logRunStart(seed, *dataDir, inMemory);
+    installStores(o, *dataDir, inMemory);
+    prepareProcess(o);
 
     // A window shows the splash while the shared art is made; a headless run
     // has no frames to keep smooth.
@@ -694,34 +754,11 @@ int run(const AppOptions& o) {
 #else
         ww::Engine engine;
 #endif
-        scenes::registerGameScenes(engine);
-        if (autoplay) {
-            engine.service<bot::AutoplayBot>().start(autoplay->levels, o.autoplayOptions, [](const std::string& line) {
-                std::printf("%s\n", line.c_str());
-                std::fflush(stdout);
-                ww::Log::info("Autoplay: ", line);
-            });
-        } else {
-            engine.loadSceneNow(scenes::kFirstScene);
-        }
+        startFirstScene(engine, o, autoplay);
 #ifdef __EMSCRIPTEN__
         return runInBrowser(std::move(browser));
 #endif
-        std::optional<FrameLog> frameLog;
-        if (o.frameLog) frameLog.emplace();
-        FrameLog* frames = frameLog ? &*frameLog : nullptr;
-        if (!o.headless) {
-            code = runWindowed(engine, o, frames);
-        } else if (o.screenshot) {
-            code = runHeadlessWithScreenshot(engine, o, frames);
-        } else {
-            code = runHeadless(engine, o, frames);
-        }
-        // One figure for memory reports: the most the run held at once.
-        if (const std::size_t peak = ww::memory::peakResidentBytes())
-            ww::Log::info("Peak resident memory ", (peak + (1u << 19)) >> 20, " MB");
-        if (o.report) writeReport(o, engine.service<bot::AutoplayBot>(), seed, code);
-        if (frameLog) writeFrameLog(*o.frameLog, *frameLog, code);
+        code = playAndReport(engine, o, seed);
     }
     ww::Prefs::uninstall();
     LevelData::uninstall();

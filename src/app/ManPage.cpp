@@ -99,7 +99,8 @@ void options(std::ostream& out, const std::vector<ManOption>& list) {
     }
 }
 
-void footer(std::ostream& out) {
+// The settings file, with an example, and where the level file is described.
+void fileFormats(std::ostream& out) {
     out << ".SH SETTINGS FILE\n"
         << "A TOML file; every key has a built\\-in default and a file lists only what it changes.\n"
         << "A file with an unknown table or key, a wrong value, or a key that two actions would use\n"
@@ -149,8 +150,12 @@ void footer(std::ostream& out) {
         << "\\fB[[level]]\\fP table per level with the keys index, tasksFlow, carNumber, isDamaged,\n"
         << "requiresPaint, isTestDrive, time and objText.\n"
         << ".BR wrenchworks\\-levels (5)\n"
-        << "describes each key and its rules.\n"
-        << ".SH FILES\n"
+        << "describes each key and its rules.\n";
+}
+
+// Where the game keeps the saved game, the log and the settings.
+void filesSection(std::ostream& out) {
+    out << ".SH FILES\n"
         << "With \\fB\\-\\-data\\-dir\\fP \\fIDIR\\fP the saved game and the log are both in \\fIDIR\\fP.\n"
         << "A bot's run (\\fB\\-\\-autoplay\\fP, \\fB\\-\\-autoplay\\-direct\\fP) without \\fB\\-\\-data\\-dir\\fP\n"
         << "keeps everything in memory and writes no file but those its options name.\n"
@@ -193,8 +198,12 @@ void footer(std::ostream& out) {
         << "reads nothing from there; its levels, fonts, art and sound are built into the executable.\n"
         << ".PP\n"
         << "\\fB\\-\\-screenshot\\fP, \\fB\\-\\-report\\fP and \\fB\\-\\-frame\\-log\\fP write the file named and\n"
-        << "nothing beside it.\n"
-        << ".SH ENVIRONMENT\n"
+        << "nothing beside it.\n";
+}
+
+// The variables read, the exit statuses and the other pages.
+void environmentAndExit(std::ostream& out) {
+    out << ".SH ENVIRONMENT\n"
         << ".TP\n"
         << ".B XDG_DATA_HOME\n"
         << "Parent of the saved game's folder; \\fI~/.local/share\\fP when unset.\n"
@@ -233,6 +242,12 @@ void footer(std::ostream& out) {
         << ".SH SEE ALSO\n"
         << ".BR wrenchworks\\-levels (5),\n"
         << ".BR sqlite3 (1)\n";
+}
+
+void footer(std::ostream& out) {
+    fileFormats(out);
+    filesSection(out);
+    environmentAndExit(out);
 }
 
 }  // namespace

@@ -105,88 +105,143 @@ std::vector<app::ManOption> manOptions(const CLI::App& cli) {
     return out;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    app::AppOptions o;
-    CLI::App cli{"Wrenchworks: repair cars in the garage, then test-drive them."};
-    cli.name("wrenchworks");
-    cli.formatter(std::make_shared<HelpFormatter>());
-
+// The values as typed, and the options that say whether each was given.
+struct CommandLine {
     std::string frames, seed, dataDir, settings, screenshot, levels;
+    std::string autoplay, autoplayDirect, mechanic = "male", report, frameLog, manPageDate;
+    int outfit = 0, customer = 0;
+    CLI::Option *framesOpt = nullptr, *seedOpt = nullptr, *dataOpt = nullptr, *settingsOpt = nullptr,
+                *levelsOpt = nullptr, *shotOpt = nullptr;
+    CLI::Option *autoplayOpt = nullptr, *directOpt = nullptr, *mechanicOpt = nullptr, *outfitOpt = nullptr,
+                *customerOpt = nullptr, *idleOpt = nullptr, *reportOpt = nullptr;
+    CLI::Option *frameLogOpt = nullptr, *manPageOpt = nullptr;
+};
+
+void addPlayOptions(CLI::App& cli, CommandLine& c, app::AppOptions& o) {
     cli.add_flag("--headless", o.headless, "Run without a window or sound (tests, bots)")->group(kPlayGroup);
-    auto* framesOpt =
-        cli.add_option("--frames", frames, "Stop after N frames (1 or more)")->type_name("N")->group(kPlayGroup);
-    auto* seedOpt = cli.add_option("--seed", seed,
-                                   "Seed every random choice (0 to 18446744073709551615), for a reproducible run")
-                        ->type_name("N")
-                        ->group(kPlayGroup);
-    auto* dataOpt = cli.add_option("--data-dir", dataDir,
-                                   "Folder for the saved game and the log file (default: " + app::defaultDataDir() +
-                                       " and the log in " + app::defaultStateDir() + ")")
-                        ->type_name("DIR")
-                        ->group(kDataGroup);
-    auto* settingsOpt = cli.add_option("--settings", settings,
-                                       "Settings file (TOML), instead of " + app::defaultSettingsText())
-                            ->check(CLI::ExistingFile)
-                            ->type_name("FILE")
-                            ->group(kDataGroup);
-    auto* levelsOpt = cli.add_option("--levels", levels,
-                                     "Level file replacing the built-in levels (TOML, see wrenchworks-levels(5))")
-                          ->check(CLI::ExistingFile)
-                          ->type_name("FILE")
-                          ->group(kDataGroup);
-    auto* shotOpt = cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame to FILE")
+    c.framesOpt = cli.add_option("--frames", c.frames, "Stop after N frames (1 or more)")
+                      ->type_name("N")
+                      ->group(kPlayGroup);
+    c.seedOpt = cli.add_option("--seed", c.seed,
+                               "Seed every random choice (0 to 18446744073709551615), for a reproducible run")
+                    ->type_name("N")
+                    ->group(kPlayGroup);
+    c.dataOpt = cli.add_option("--data-dir", c.dataDir,
+                               "Folder for the saved game and the log file (default: " +
+                                   app::defaultDataDir() + " and the log in " + app::defaultStateDir() + ")")
+                    ->type_name("DIR")
+                    ->group(kDataGroup);
+    c.settingsOpt = cli.add_option("--settings", c.settings,
+                                   "Settings file (TOML), instead of " + app::defaultSettingsText())
+                        ->check(CLI::ExistingFile)
                         ->type_name("FILE")
                         ->group(kDataGroup);
-    std::string autoplay, autoplayDirect, mechanic = "male", report;
-    int outfit = 0, customer = 0;
-    auto* autoplayOpt = cli.add_option("--autoplay", autoplay,
-                                       "A bot plays these levels (\"all\", or e.g. 1-3,7) through the menus and "
-                                       "reports each; without --data-dir your saved game is left untouched")
-                            ->type_name("LEVELS")
-                            ->group(kBotGroup);
-    auto* directOpt = cli.add_option("--autoplay-direct", autoplayDirect,
-                                     "As --autoplay, but each level starts straight in the garage, locked or not "
-                                     "(not with --autoplay, --mechanic, --outfit or --customer)")
-                          ->type_name("LEVELS")
-                          ->group(kBotGroup)
-                          ->excludes(autoplayOpt);
-    auto* mechanicOpt = cli.add_option("--mechanic", mechanic, "The bot's mechanic: male (default) or female")
-                            ->check(CLI::IsMember({"male", "female"}))
-                            ->type_name("male|female")
-                            ->group(kBotGroup)
-                            ->excludes(directOpt);
-    auto* outfitOpt = cli.add_option("--outfit", outfit, "The bot's outfit, 0 to 3 (default 0)")
-                          ->check(CLI::Range(0, 3))
-                          ->type_name("N")
-                          ->group(kBotGroup)
-                          ->excludes(directOpt);
-    auto* customerOpt =
-        cli.add_option("--customer", customer, "The female mechanic's customer, 0 to 2 (default: Skip)")
+    c.levelsOpt = cli.add_option("--levels", c.levels,
+                                 "Level file replacing the built-in levels (TOML, see wrenchworks-levels(5))")
+                      ->check(CLI::ExistingFile)
+                      ->type_name("FILE")
+                      ->group(kDataGroup);
+    c.shotOpt = cli.add_option("--screenshot", c.screenshot, "Write a PNG of the last frame to FILE")
+                    ->type_name("FILE")
+                    ->group(kDataGroup);
+}
+
+void addBotOptions(CLI::App& cli, CommandLine& c, app::AppOptions& o) {
+    c.autoplayOpt = cli.add_option("--autoplay", c.autoplay,
+                                   "A bot plays these levels (\"all\", or e.g. 1-3,7) through the menus and "
+                                   "reports each; without --data-dir your saved game is left untouched")
+                        ->type_name("LEVELS")
+                        ->group(kBotGroup);
+    c.directOpt = cli.add_option("--autoplay-direct", c.autoplayDirect,
+                                 "As --autoplay, but each level starts straight in the garage, locked or not "
+                                 "(not with --autoplay, --mechanic, --outfit or --customer)")
+                      ->type_name("LEVELS")
+                      ->group(kBotGroup)
+                      ->excludes(c.autoplayOpt);
+    c.mechanicOpt = cli.add_option("--mechanic", c.mechanic, "The bot's mechanic: male (default) or female")
+                        ->check(CLI::IsMember({"male", "female"}))
+                        ->type_name("male|female")
+                        ->group(kBotGroup)
+                        ->excludes(c.directOpt);
+    c.outfitOpt = cli.add_option("--outfit", c.outfit, "The bot's outfit, 0 to 3 (default 0)")
+                      ->check(CLI::Range(0, 3))
+                      ->type_name("N")
+                      ->group(kBotGroup)
+                      ->excludes(c.directOpt);
+    c.customerOpt =
+        cli.add_option("--customer", c.customer, "The female mechanic's customer, 0 to 2 (default: Skip)")
             ->check(CLI::Range(0, 2))
             ->type_name("N")
             ->group(kBotGroup)
-            ->excludes(directOpt);
-    auto* idleOpt = cli.add_flag("--idle", o.autoplayOptions.idle,
-                                 "The bot does nothing after the objective's OK, so each level fails on time")
-                        ->group(kBotGroup);
-    auto* reportOpt = cli.add_option("--report", report, "Write the autoplay run as JSON to FILE")
-                          ->type_name("FILE")
-                          ->group(kBotGroup);
-    std::string frameLog;
-    auto* frameLogOpt =
-        cli.add_option("--frame-log", frameLog, "Write every frame's wall time (ms) and scene to FILE at the end")
-            ->type_name("FILE")
-            ->group(kDataGroup);
+            ->excludes(c.directOpt);
+    c.idleOpt = cli.add_flag("--idle", o.autoplayOptions.idle,
+                             "The bot does nothing after the objective's OK, so each level fails on time")
+                    ->group(kBotGroup);
+    c.reportOpt = cli.add_option("--report", c.report, "Write the autoplay run as JSON to FILE")
+                      ->type_name("FILE")
+                      ->group(kBotGroup);
+}
+
+// Declared after the bot's options, in this order, so that --help and the
+// manual page list them as they always have.
+void addLastOptions(CLI::App& cli, CommandLine& c) {
+    c.frameLogOpt = cli.add_option("--frame-log", c.frameLog,
+                                   "Write every frame's wall time (ms) and scene to FILE at the end")
+                        ->type_name("FILE")
+                        ->group(kDataGroup);
 
     // Made again here so that its group comes last.
     cli.set_help_flag("-h,--help", "Print this help and exit")->group(kInfoGroup);
     cli.set_version_flag("--version", "wrenchworks " + app::versionText(), "Print the version and exit")
         ->group(kInfoGroup);
     // Hidden (no group): the build runs `--man-page DATE` to write the manual page.
-    std::string manPageDate;
-    auto* manPageOpt = cli.add_option("--man-page", manPageDate, "Print the manual page (troff)")->group("");
+    c.manPageOpt = cli.add_option("--man-page", c.manPageDate, "Print the manual page (troff)")->group("");
+}
+
+// Copies what was given into `o`; the exit status when a value is refused.
+std::optional<int> readValues(const CommandLine& c, app::AppOptions& o) {
+    if (c.framesOpt->count() > 0) {
+        const std::optional<long> n = wholeNumber<long>(c.frames);
+        if (!n || *n < 1) return refuse("--frames", c.frames, "a whole number of 1 or more");
+        o.frames = *n;
+    }
+    if (c.seedOpt->count() > 0) {
+        const std::optional<std::uint64_t> n = wholeNumber<std::uint64_t>(c.seed);
+        if (!n) return refuse("--seed", c.seed, "a whole number from 0 to 18446744073709551615");
+        o.seed = *n;
+        o.seedGiven = true;
+    }
+    if (c.dataOpt->count() > 0) o.dataDir = c.dataDir;
+    if (c.settingsOpt->count() > 0) o.settingsFile = c.settings;
+    if (c.levelsOpt->count() > 0) o.levelsFile = c.levels;
+    if (c.shotOpt->count() > 0) o.screenshot = c.screenshot;
+    if (c.autoplayOpt->count() > 0) o.autoplay = c.autoplay;
+    if (c.directOpt->count() > 0) {
+        o.autoplay = c.autoplayDirect;
+        o.autoplayOptions.throughMenus = false;
+    }
+    o.autoplayOptions.female = c.mechanic == "female";
+    o.autoplayOptions.outfit = c.outfit;
+    if (c.customerOpt->count() > 0) o.autoplayOptions.customer = c.customer;
+    o.customerGiven = c.customerOpt->count() > 0;
+    o.mechanicGiven = c.mechanicOpt->count() > 0 || c.outfitOpt->count() > 0;
+    o.idleGiven = c.idleOpt->count() > 0;
+    if (c.reportOpt->count() > 0) o.report = c.report;
+    if (c.frameLogOpt->count() > 0) o.frameLog = c.frameLog;
+    return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    app::AppOptions o;
+    CommandLine c;
+    CLI::App cli{"Wrenchworks: repair cars in the garage, then test-drive them."};
+    cli.name("wrenchworks");
+    cli.formatter(std::make_shared<HelpFormatter>());
+    addPlayOptions(cli, c, o);
+    addBotOptions(cli, c, o);
+    addLastOptions(cli, c);
 
     try {
         cli.parse(argc, argv);
@@ -200,37 +255,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    if (manPageOpt->count() > 0) {
-        std::fputs(app::manPage(manOptions(cli), app::versionText(), manPageDate).c_str(), stdout);
+    if (c.manPageOpt->count() > 0) {
+        std::fputs(app::manPage(manOptions(cli), app::versionText(), c.manPageDate).c_str(), stdout);
         return 0;
     }
-    if (framesOpt->count() > 0) {
-        const std::optional<long> n = wholeNumber<long>(frames);
-        if (!n || *n < 1) return refuse("--frames", frames, "a whole number of 1 or more");
-        o.frames = *n;
-    }
-    if (seedOpt->count() > 0) {
-        const std::optional<std::uint64_t> n = wholeNumber<std::uint64_t>(seed);
-        if (!n) return refuse("--seed", seed, "a whole number from 0 to 18446744073709551615");
-        o.seed = *n;
-        o.seedGiven = true;
-    }
-    if (dataOpt->count() > 0) o.dataDir = dataDir;
-    if (settingsOpt->count() > 0) o.settingsFile = settings;
-    if (levelsOpt->count() > 0) o.levelsFile = levels;
-    if (shotOpt->count() > 0) o.screenshot = screenshot;
-    if (autoplayOpt->count() > 0) o.autoplay = autoplay;
-    if (directOpt->count() > 0) {
-        o.autoplay = autoplayDirect;
-        o.autoplayOptions.throughMenus = false;
-    }
-    o.autoplayOptions.female = mechanic == "female";
-    o.autoplayOptions.outfit = outfit;
-    if (customerOpt->count() > 0) o.autoplayOptions.customer = customer;
-    o.customerGiven = customerOpt->count() > 0;
-    o.mechanicGiven = mechanicOpt->count() > 0 || outfitOpt->count() > 0;
-    o.idleGiven = idleOpt->count() > 0;
-    if (reportOpt->count() > 0) o.report = report;
-    if (frameLogOpt->count() > 0) o.frameLog = frameLog;
+    if (const std::optional<int> refused = readValues(c, o)) return *refused;
     return app::run(o);
 }

@@ -186,57 +186,68 @@ glm::vec3 flowerPatch(glm::vec3 base, const OutfitDesign& d, glm::vec2 p, float 
     return over(base, glm::vec3(1.0f, 0.86f, 0.30f), inside(glm::length(p) - 0.009f, texel));
 }
 
+// Bib overalls: the shirt round the bib and its straps, the overalls from the waist down.
+glm::vec3 bibColour(const OutfitDesign& d, glm::vec2 p, float xb, const mechanic::RegionRect& r,
+                    float texel) {
+    const float x = p.x, y = p.y;
+    const float bibTop = 0.18f * r.length, waist = 0.45f * r.length;
+    float cloth = inside(waist - y, texel);  // everything below the waist
+    cloth = std::max(
+        cloth,
+        inside(boxDistance(p, {0.0f, 0.5f * (bibTop + waist)}, {0.12f, 0.5f * (waist - bibTop)}), texel));
+    for (float side : {-1.0f, 1.0f}) {
+        cloth = std::max(cloth, inside(std::abs(x - side * 0.075f) - 0.018f, texel));
+        cloth = std::max(cloth, inside(std::abs(xb - side * 0.07f) - 0.018f, texel));
+    }
+    glm::vec3 c = over(d.shirt, d.main, cloth);
+    if (d.shirtStripes) {
+        const bool stripe = static_cast<int>(std::floor(y / 0.03f)) % 2 == 0;
+        c = over(c, d.accent, stripe ? (1.0f - cloth) : 0.0f);
+    }
+    // Hem of the bib, a pocket, and the strap buttons.
+    c = over(c, d.trim, inside(boxDistance(p, {0.0f, bibTop + 0.006f}, {0.12f, 0.006f}), texel));
+    c = over(c, d.main * 0.82f,
+             inside(boxDistance(p, {0.0f, 0.28f * r.length}, {0.065f, 0.05f}, 0.01f), texel));
+    c = over(c, d.trim,
+             inside(std::abs(boxDistance(p, {0.0f, 0.28f * r.length}, {0.065f, 0.05f}, 0.01f)) - 0.002f,
+                    texel));
+    for (float side : {-1.0f, 1.0f})
+        c = over(c, d.accent, inside(glm::distance(p, {side * 0.075f, bibTop + 0.012f}) - 0.012f, texel));
+    if (d.flower) c = flowerPatch(c, d, p - glm::vec2(-0.045f, 0.25f * r.length), texel);
+    return c;
+}
+
+// Every other style: collar, zip, breast pocket, logo and belt over the main colour.
+glm::vec3 jacketColour(const OutfitDesign& d, glm::vec2 p, float s, const mechanic::RegionRect& r,
+                       float texel) {
+    const float x = p.x, y = p.y;
+    glm::vec3 c = d.main;
+    c = over(c, d.trim, inside(y - 0.05f * r.length, texel));  // collar
+    if (d.zipper && y < 0.64f * r.length) {
+        c = over(c, d.trim, inside(std::abs(x) - 0.005f, texel));
+        c = over(c, glm::vec3(0.75f, 0.75f, 0.78f),
+                 inside(boxDistance(p, {0.0f, 0.09f * r.length}, {0.008f, 0.014f}), texel));
+    }
+    // Breast pocket on the right side, with its flap.
+    const glm::vec2 pocket(-0.09f, 0.25f * r.length);
+    c = over(c, d.main * 0.85f, inside(boxDistance(p, pocket, {0.04f, 0.045f}, 0.006f), texel));
+    c = over(c, d.trim,
+             inside(boxDistance(p, pocket - glm::vec2(0.0f, 0.035f), {0.042f, 0.012f}, 0.004f), texel));
+    if (d.logo) c = logoPatch(c, d, p - glm::vec2(0.09f, 0.24f * r.length), texel);
+    if (d.belt) {
+        c = over(c, d.trim, inside(std::abs(s - 0.65f) * r.length - 0.025f, texel));
+        c = over(c, glm::vec3(0.80f, 0.80f, 0.82f),
+                 inside(boxDistance(p, {0.0f, 0.65f * r.length}, {0.03f, 0.022f}), texel));
+    }
+    return c;
+}
+
 glm::vec3 trunkColour(const OutfitDesign& d, float u, float s, const mechanic::RegionRect& r, float texel) {
     const float x = around(u, 0.25f) * r.circumference;   // across the front, + towards the left side
     const float xb = around(u, 0.75f) * r.circumference;  // across the back
     const float y = s * r.length;                         // down from the neck
     const glm::vec2 p(x, y);
-    glm::vec3 c = d.main;
-
-    if (d.style == Style::Bib) {
-        const float bibTop = 0.18f * r.length, waist = 0.45f * r.length;
-        float cloth = inside(waist - y, texel);  // everything below the waist
-        cloth = std::max(
-            cloth,
-            inside(boxDistance(p, {0.0f, 0.5f * (bibTop + waist)}, {0.12f, 0.5f * (waist - bibTop)}), texel));
-        for (float side : {-1.0f, 1.0f}) {
-            cloth = std::max(cloth, inside(std::abs(x - side * 0.075f) - 0.018f, texel));
-            cloth = std::max(cloth, inside(std::abs(xb - side * 0.07f) - 0.018f, texel));
-        }
-        c = over(d.shirt, d.main, cloth);
-        if (d.shirtStripes) {
-            const bool stripe = static_cast<int>(std::floor(y / 0.03f)) % 2 == 0;
-            c = over(c, d.accent, stripe ? (1.0f - cloth) : 0.0f);
-        }
-        // Hem of the bib, a pocket, and the strap buttons.
-        c = over(c, d.trim, inside(boxDistance(p, {0.0f, bibTop + 0.006f}, {0.12f, 0.006f}), texel));
-        c = over(c, d.main * 0.82f,
-                 inside(boxDistance(p, {0.0f, 0.28f * r.length}, {0.065f, 0.05f}, 0.01f), texel));
-        c = over(c, d.trim,
-                 inside(std::abs(boxDistance(p, {0.0f, 0.28f * r.length}, {0.065f, 0.05f}, 0.01f)) - 0.002f,
-                        texel));
-        for (float side : {-1.0f, 1.0f})
-            c = over(c, d.accent, inside(glm::distance(p, {side * 0.075f, bibTop + 0.012f}) - 0.012f, texel));
-        if (d.flower) c = flowerPatch(c, d, p - glm::vec2(-0.045f, 0.25f * r.length), texel);
-    } else {
-        c = over(c, d.trim, inside(y - 0.05f * r.length, texel));  // collar
-        if (d.zipper && y < 0.64f * r.length) {
-            c = over(c, d.trim, inside(std::abs(x) - 0.005f, texel));
-            c = over(c, glm::vec3(0.75f, 0.75f, 0.78f),
-                     inside(boxDistance(p, {0.0f, 0.09f * r.length}, {0.008f, 0.014f}), texel));
-        }
-        // Breast pocket on the right side, with its flap.
-        const glm::vec2 pocket(-0.09f, 0.25f * r.length);
-        c = over(c, d.main * 0.85f, inside(boxDistance(p, pocket, {0.04f, 0.045f}, 0.006f), texel));
-        c = over(c, d.trim,
-                 inside(boxDistance(p, pocket - glm::vec2(0.0f, 0.035f), {0.042f, 0.012f}, 0.004f), texel));
-        if (d.logo) c = logoPatch(c, d, p - glm::vec2(0.09f, 0.24f * r.length), texel);
-        if (d.belt) {
-            c = over(c, d.trim, inside(std::abs(s - 0.65f) * r.length - 0.025f, texel));
-            c = over(c, glm::vec3(0.80f, 0.80f, 0.82f),
-                     inside(boxDistance(p, {0.0f, 0.65f * r.length}, {0.03f, 0.022f}), texel));
-        }
-    }
+    glm::vec3 c = d.style == Style::Bib ? bibColour(d, p, xb, r, texel) : jacketColour(d, p, s, r, texel);
     if (d.bands)
         for (float band : {0.40f, 0.54f})
             c = over(c, d.accent, inside(std::abs(s - band) * r.length - 0.016f, texel));

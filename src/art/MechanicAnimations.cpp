@@ -459,9 +459,9 @@ MechanicClips makeMechanicClips() {
     return c;
 }
 
-ww::AnimatorControllerPtr makeMechanicController(const MechanicClips& clips) {
-    using namespace mechanic_state;
-    auto c = std::make_shared<ww::AnimatorController>("Mechanic");
+namespace {
+
+void addParameters(ww::AnimatorController* c) {
     c->addFloat("Speed");
     // Playback rate of the walk, and so of the root motion that moves the mechanic.
     c->addFloat(std::string(kStrideParameter), 1.0f);
@@ -475,7 +475,10 @@ ww::AnimatorControllerPtr makeMechanicController(const MechanicClips& clips) {
         c->addFloat(std::string(t.floatParameter));
         c->addBool(std::string(t.boolParameter));
     }
+}
 
+void addStates(ww::AnimatorController* c, const MechanicClips& clips) {
+    using namespace mechanic_state;
     c->addState({.name = std::string(idle), .clip = clips.idle});
     c->addState({.name = std::string(walk), .clip = clips.walk, .speedParameter = std::string(kStrideParameter)});
     c->addState({.name = std::string(jump),
@@ -487,44 +490,49 @@ ww::AnimatorControllerPtr makeMechanicController(const MechanicClips& clips) {
         c->addState({.name = std::string(kMechanicTools[i].state),
                      .blendParameter = std::string(kMechanicTools[i].floatParameter),
                      .blend = clips.tools[i]});
+}
 
-    // What may start from the free-moving states, most binding first: a
-    // repair, taking a tool, flight, a jump.
-    auto interruptions = [&](std::string_view from, bool toFly, bool toJump) {
-        for (const MechanicTool& t : kMechanicTools)
-            c->addTransition({.from = std::string(from),
-                              .to = std::string(t.state),
-                              .conditions = {Cond::isTrue(std::string(t.boolParameter))},
-                              .duration = 0.25f});
+// What may start from the free-moving state `from`, most binding first: a
+// repair, taking a tool, flight, a jump.
+void addInterruptions(ww::AnimatorController* c, std::string_view from, bool toFly, bool toJump) {
+    using namespace mechanic_state;
+    for (const MechanicTool& t : kMechanicTools)
         c->addTransition({.from = std::string(from),
-                          .to = std::string(pickUp),
-                          .conditions = {Cond::isTrue("PickUp")},
-                          .duration = 0.2f});
-        if (toFly)
-            c->addTransition({.from = std::string(from),
-                              .to = std::string(fly),
-                              .conditions = {Cond::isTrue("Fly")},
-                              .duration = 0.3f});
-        if (toJump)
-            c->addTransition({.from = std::string(from),
-                              .to = std::string(jump),
-                              .conditions = {Cond::isTrue("Jump")},
-                              .duration = 0.1f});
-    };
+                          .to = std::string(t.state),
+                          .conditions = {Cond::isTrue(std::string(t.boolParameter))},
+                          .duration = 0.25f});
+    c->addTransition({.from = std::string(from),
+                      .to = std::string(pickUp),
+                      .conditions = {Cond::isTrue("PickUp")},
+                      .duration = 0.2f});
+    if (toFly)
+        c->addTransition({.from = std::string(from),
+                          .to = std::string(fly),
+                          .conditions = {Cond::isTrue("Fly")},
+                          .duration = 0.3f});
+    if (toJump)
+        c->addTransition({.from = std::string(from),
+                          .to = std::string(jump),
+                          .conditions = {Cond::isTrue("Jump")},
+                          .duration = 0.1f});
+}
 
-    interruptions(idle, true, true);
+// The transitions, in the order the controller tries them.
+void addTransitions(ww::AnimatorController* c) {
+    using namespace mechanic_state;
+    addInterruptions(c, idle, true, true);
     c->addTransition({.from = std::string(idle),
                       .to = std::string(walk),
                       .conditions = {Cond::greater("Speed", kWalkThreshold)},
                       .duration = 0.1f});
 
-    interruptions(walk, true, true);
+    addInterruptions(c, walk, true, true);
     c->addTransition({.from = std::string(walk),
                       .to = std::string(idle),
                       .conditions = {Cond::less("Speed", kWalkThreshold)},
                       .duration = 0.12f});
 
-    interruptions(jump, true, false);
+    addInterruptions(c, jump, true, false);
     c->addTransition({.from = std::string(jump),
                       .to = std::string(walk),
                       .conditions = {Cond::greater("Speed", kWalkThreshold)},
@@ -533,7 +541,7 @@ ww::AnimatorControllerPtr makeMechanicController(const MechanicClips& clips) {
     c->addTransition(
         {.from = std::string(jump), .to = std::string(idle), .exitTime = 1.0f, .duration = 0.2f});
 
-    interruptions(fly, false, false);
+    addInterruptions(c, fly, false, false);
     c->addTransition({.from = std::string(fly),
                       .to = std::string(idle),
                       .conditions = {Cond::isFalse("Fly")},
@@ -553,6 +561,15 @@ ww::AnimatorControllerPtr makeMechanicController(const MechanicClips& clips) {
                           .to = std::string(idle),
                           .conditions = {Cond::isFalse(std::string(t.boolParameter))},
                           .duration = 0.35f});
+}
+
+}  // namespace
+
+ww::AnimatorControllerPtr makeMechanicController(const MechanicClips& clips) {
+    auto c = std::make_shared<ww::AnimatorController>("Mechanic");
+    addParameters(c.get());
+    addStates(c.get(), clips);
+    addTransitions(c.get());
     return c;
 }
 

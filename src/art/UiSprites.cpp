@@ -491,9 +491,11 @@ const ww::SpritePtr& UiSprites::taskIcon(int code) const {
     return taskIcons[static_cast<std::size_t>(code - 1)];
 }
 
-UiSprites makeUiSprites() {
-    UiSprites s;
-    std::vector<Entry> entries{
+namespace {
+
+// Every sprite: its name, its size in the atlas, how it is drawn and where it goes.
+std::vector<Entry> spriteList(UiSprites& s) {
+    return {
         {"TaskWheel", 128, 128, wheelIcon, &s.taskIcons[0]},
         {"TaskPaint", 128, 128, paintIcon, &s.taskIcons[1]},
         {"TaskDent", 128, 128, hammerIcon, &s.taskIcons[2]},
@@ -522,6 +524,31 @@ UiSprites makeUiSprites() {
         {"AlertBar", 480, 80, alertBar, &s.alertBar},
         {"White", 16, 16, whiteSquare, &s.white, {4.0f, 4.0f}},
     };
+}
+
+// The drawing of `e` into the atlas at (x, y), and its sprite.
+void paintInto(const ww::TexturePtr& atlas, const Entry& e, int x, int y) {
+    Painter g(e.w, e.h);
+    e.draw(g);
+    for (int py = 0; py < e.h; ++py) {
+        for (int px = 0; px < e.w; ++px) {
+            const vec4 c = g.straight(px, py);
+            atlas->setPixel(x + px, y + py, glm::u8vec4(glm::round(glm::clamp(c, 0.0f, 1.0f) * 255.0f)));
+        }
+    }
+    auto sprite = std::make_shared<ww::Sprite>();
+    sprite->name = e.name;
+    sprite->texture = atlas;
+    sprite->uvMin = (vec2(x, y) + e.inset) / static_cast<float>(kAtlasSize);
+    sprite->uvMax = (vec2(x + e.w, y + e.h) - e.inset) / static_cast<float>(kAtlasSize);
+    *e.out = std::move(sprite);
+}
+
+}  // namespace
+
+UiSprites makeUiSprites() {
+    UiSprites s;
+    std::vector<Entry> entries = spriteList(s);
 
     auto atlas = std::make_shared<ww::Texture>("UiAtlas", kAtlasSize, kAtlasSize, glm::u8vec4(0, 0, 0, 0));
     atlas->smooth = true;
@@ -542,20 +569,7 @@ UiSprites makeUiSprites() {
             ww::Log::error("UI atlas is full: sprite '", e->name, "' left out");
             continue;
         }
-        Painter g(e->w, e->h);
-        e->draw(g);
-        for (int py = 0; py < e->h; ++py) {
-            for (int px = 0; px < e->w; ++px) {
-                const vec4 c = g.straight(px, py);
-                atlas->setPixel(x + px, y + py, glm::u8vec4(glm::round(glm::clamp(c, 0.0f, 1.0f) * 255.0f)));
-            }
-        }
-        auto sprite = std::make_shared<ww::Sprite>();
-        sprite->name = e->name;
-        sprite->texture = atlas;
-        sprite->uvMin = (vec2(x, y) + e->inset) / static_cast<float>(kAtlasSize);
-        sprite->uvMax = (vec2(x + e->w, y + e->h) - e->inset) / static_cast<float>(kAtlasSize);
-        *e->out = std::move(sprite);
+        paintInto(atlas, *e, x, y);
         x += e->w + kGap;
         shelf = std::max(shelf, e->h);
     }

@@ -51,12 +51,12 @@ constexpr double kStuckSeconds = 2.5;  // less than kStuckMetres in this long: p
 constexpr float kStuckMetres = 0.3f;
 constexpr int kReplans = 6;
 
-const char* const kTaskNames[] = {"Wheel Repair", "Painting",     "Denting",   "Stickering",
-                                  "Engine Repair", "Light Repair", "Test Drive"};
 // The shelf's choice for each tool code 1..6, and the tool button that works it.
-const char* const kShelfChoice[] = {"WheelTool", "PaintTool", "DentingTool", "StickerTool", "EngineTool", "LightTool"};
-const char* const kRepairButton[] = {"WheelRepairButton",     "PaintingButton",      "HammerUseButton",
-                                     "StickeringButton",      "EngineRepairingButton", "LightRepairingButton"};
+const char* const kShelfChoice[kToolKinds] = {"WheelTool",   "PaintTool",  "DentingTool",
+                                              "StickerTool", "EngineTool", "LightTool"};
+const char* const kRepairButton[kToolKinds] = {"WheelRepairButton",     "PaintingButton",
+                                               "HammerUseButton",       "StickeringButton",
+                                               "EngineRepairingButton", "LightRepairingButton"};
 
 // A descendant of `root` by name; nothing when `root` is nothing.
 ww::SceneObject* below(const ww::SceneObject* root, std::string_view name) {
@@ -72,6 +72,8 @@ std::string seconds(double s) {
 }
 
 int coins() { return ww::Prefs::getInt(MyPlayerPrefs::Total_coins, MyPlayerPrefs::Default_coins); }
+
+bool holdsToolFor(TaskCode code) { return MyGameConstants::toolInHand == taskNumber(code); }
 
 }  // namespace
 
@@ -139,8 +141,8 @@ void AutoplayBot::enter(Step step, double limitSeconds) {
     static const char* const kNames[] = {"idle",       "menus",          "loading", "objective", "next",
                                          "walk to shelf", "take tool",   "walk to marker", "repair", "drive",
                                          "wait out the time", "ending",  "leaving",        "done"};
-    ww::Log::debug("Autoplay: ", kNames[static_cast<int>(step)], " at ", engine_.gameTime(), " s (task code ", code_,
-                   ")");
+    ww::Log::debug("Autoplay: ", kNames[static_cast<int>(step)], " at ", engine_.gameTime(), " s (task code ",
+                   taskNumber(code_), ")");
     step_ = step;
     stepDeadline_ = engine_.gameTime() + limitSeconds;
 }
@@ -229,7 +231,8 @@ std::string AutoplayBot::where() const {
 }
 
 std::string AutoplayBot::taskName() const {
-    return code_ >= 1 && code_ <= 7 ? kTaskNames[code_ - 1] : "task code " + std::to_string(code_);
+    const std::string name = ::taskName(code_);
+    return name.empty() ? "task code " + std::to_string(taskNumber(code_)) : name;
 }
 
 void AutoplayBot::chooseNextStep() {
@@ -261,7 +264,7 @@ void AutoplayBot::chooseNextStep() {
         return;
     }
     code_ = level->taskFlowArr[static_cast<std::size_t>(taskIndex_)];
-    if (code_ == 7 || MyGameConstants::toolInHand == code_) {
+    if (code_ == TaskCode::testDrive || holdsToolFor(code_)) {
         if (!level->newPosition) {
             giveUp("with no task marker for " + taskName());
             return;
@@ -280,16 +283,7 @@ void AutoplayBot::chooseNextStep() {
 
 void AutoplayBot::afterFrame() {
     if (step_ == Step::idle || step_ == Step::done) return;
-    // A click goes up the frame after it went down.
-    if (pointerClickPending_) {
-        engine_.input().pointerUp(kPointer, pointerAt_);
-        pointerClickPending_ = false;
-        return;
-    }
-    if (escapeHeld_) {
-        engine_.input().releaseKey(ww::Key::Escape);
-        escapeHeld_ = false;
-    }
+    if (finishPress()) return;
     // Asked once a run, in whatever scene comes first: the bot plays on, as
     // a player who wants the run's report would.
     if (ww::SceneObject* question = engine_.find("QuitQuestion")) {
@@ -311,99 +305,144 @@ void AutoplayBot::afterFrame() {
 
     LevelHandler* level = LevelHandler::LH.get();
     uiHandler* ui = level ? level->uiHandlerScript.get() : nullptr;
-    if (step_ != Step::loading && step_ != Step::ending && !ui) {
+    if (step_ == Step::loading) {
+        stepLoading(ui);
+    } else if (step_ == Step::ending) {
+        stepEnding();
+    } else if (!ui) {
         giveUp("with no level running");
-        return;
+    } else {
+        stepInLevel(*level, *ui);
     }
+}
+
+// A click goes up the frame after it went down, and that frame does nothing
+// else; Escape, pressed for an advertisement, goes up on the next frame too.
+bool AutoplayBot::finishPress() {
+    if (pointerClickPending_) {
+        engine_.input().pointerUp(kPointer, pointerAt_);
+        pointerClickPending_ = false;
+        return true;
+    }
+    if (escapeHeld_) {
+        engine_.input().releaseKey(ww::Key::Escape);
+        escapeHeld_ = false;
+    }
+    return false;
+}
+
+void AutoplayBot::stepInLevel(LevelHandler& level, uiHandler& ui) {
     switch (step_) {
-        case Step::loading:
-            if (engine_.activeSceneName() == scenes::kGamePlayScene && ui) levelLoaded();
+        case Step::objective:
+            stepObjective(ui);
             break;
-        case Step::objective: {
-            ww::SceneObject* dialog = ui->ObjectiveDialogue.get();
-            ww::SceneObject* ok = below(dialog, "OkButton");
-            if (dialog && dialog->activeInHierarchy() && clickable(ok) && click(ok)) {
-                // The clock starts with OK, and so do the controls.
-                levelStarted_ = engine_.gameTime();
-                enter(Step::next, kSettleLimit);
-            }
-            break;
-        }
         case Step::next:
             // Once OK has gone up, the controls are back.
             if (!pointerClickPending_) chooseNextStep();
             break;
-        case Step::walkToShelf: {
-            shelfHandler* shelf = engine_.findFirst<shelfHandler>();
-            const bool offered = shelf && !shelf->tools.empty() && shelf->tools.front() &&
-                                 shelf->tools.front()->activeInHierarchy();
-            if (offered) {
-                holdWalkKeys({});
-                pickStage_ = 0;
-                enter(Step::pickTool, kPickLimit);
-            } else {
-                walk();
-            }
+        case Step::walkToShelf:
+            stepWalkToShelf();
             break;
-        }
         case Step::pickTool:
             stepPickTool();
             break;
         case Step::walkToMarker:
-            // The drive begins when the mechanic gives way to the car; a job when the
-            // mechanic stands at the car in repair mode.
-            if (code_ == 7 ? level->driveCar && level->driveCar->activeInHierarchy() && !level->myPlayer->activeSelf()
-                           : level->repairingModeOn && level->rePosition) {
-                holdWalkKeys({});
-                if (code_ == 7) {
-                    driver_.emplace(art::YardLayout::standard(art::GarageLayout{}));
-                    enter(Step::drive, kDriveLimit);
-                } else {
-                    enter(Step::repair, kRepairLimit);
-                }
-            } else if (MyGameConstants::toolInHand != code_ && code_ != 7) {
-                chooseNextStep();  // the tool went back: fetch it again
-            } else {
-                walk();
-            }
+            stepWalkToMarker(level);
             break;
-        case Step::repair: {
-            if (level->completedTasks != taskIndex_ || ui->islevelComplete || ui->islevelFailed) {
-                letGoOfPointer();
-                enter(Step::next, kSettleLimit);
-                break;
-            }
-            ww::SceneObject* button = engine_.findIncludingInactive(kRepairButton[code_ - 1]);
-            if (!pointerHeld_ && clickable(button)) pressAndHold(button);
+        case Step::repair:
+            stepRepair(level, ui);
             break;
-        }
-        case Step::drive: {
-            if (ui->islevelComplete || ui->islevelFailed) {
-                holdDriveKeys({});
-                chooseNextStep();
-                break;
-            }
-            ww::SceneObject* car = level->driveCar.get();
-            auto* controller = car ? car->getComponent<ww::VehicleController>() : nullptr;
-            if (!controller) {
-                giveUp("with no car to drive");
-                break;
-            }
-            holdDriveKeys(driver_->step(car->transform(), controller->speedKmh()));
+        case Step::drive:
+            stepDrive(level, ui);
             break;
-        }
         case Step::waitOut:
-            if (ui->islevelComplete || ui->islevelFailed) chooseNextStep();
-            break;
-        case Step::ending:
-            if (engine_.gameTime() >= settleUntil_) nextLevel();
+            if (ui.islevelComplete || ui.islevelFailed) chooseNextStep();
             break;
         case Step::idle:
         case Step::menus:
+        case Step::loading:
+        case Step::ending:
         case Step::leaving:
         case Step::done:
-            break;
+            break;  // not steps inside a running level
     }
+}
+
+void AutoplayBot::stepLoading(const uiHandler* ui) {
+    if (engine_.activeSceneName() == scenes::kGamePlayScene && ui) levelLoaded();
+}
+
+void AutoplayBot::stepObjective(uiHandler& ui) {
+    ww::SceneObject* dialog = ui.ObjectiveDialogue.get();
+    ww::SceneObject* ok = below(dialog, "OkButton");
+    if (dialog && dialog->activeInHierarchy() && clickable(ok) && click(ok)) {
+        // The clock starts with OK, and so do the controls.
+        levelStarted_ = engine_.gameTime();
+        enter(Step::next, kSettleLimit);
+    }
+}
+
+void AutoplayBot::stepWalkToShelf() {
+    shelfHandler* shelf = engine_.findFirst<shelfHandler>();
+    const bool offered =
+        shelf && !shelf->tools.empty() && shelf->tools.front() && shelf->tools.front()->activeInHierarchy();
+    if (offered) {
+        holdWalkKeys({});
+        pickStage_ = PickStage::choice;
+        enter(Step::pickTool, kPickLimit);
+    } else {
+        walk();
+    }
+}
+
+void AutoplayBot::stepWalkToMarker(LevelHandler& level) {
+    const bool drive = code_ == TaskCode::testDrive;
+    // The drive begins when the mechanic gives way to the car; a job when the
+    // mechanic stands at the car in repair mode.
+    const bool arrived = drive ? level.driveCar && level.driveCar->activeInHierarchy() && !level.myPlayer->activeSelf()
+                               : level.repairingModeOn && level.rePosition;
+    if (arrived) {
+        holdWalkKeys({});
+        if (drive) {
+            driver_.emplace(art::YardLayout::standard(art::GarageLayout{}));
+            enter(Step::drive, kDriveLimit);
+        } else {
+            enter(Step::repair, kRepairLimit);
+        }
+    } else if (!drive && !holdsToolFor(code_)) {
+        chooseNextStep();  // the tool went back: fetch it again
+    } else {
+        walk();
+    }
+}
+
+void AutoplayBot::stepRepair(LevelHandler& level, uiHandler& ui) {
+    if (level.completedTasks != taskIndex_ || ui.islevelComplete || ui.islevelFailed) {
+        letGoOfPointer();
+        enter(Step::next, kSettleLimit);
+        return;
+    }
+    ww::SceneObject* button = engine_.findIncludingInactive(kRepairButton[taskSlot(code_)]);
+    if (!pointerHeld_ && clickable(button)) pressAndHold(button);
+}
+
+void AutoplayBot::stepDrive(LevelHandler& level, uiHandler& ui) {
+    if (ui.islevelComplete || ui.islevelFailed) {
+        holdDriveKeys({});
+        chooseNextStep();
+        return;
+    }
+    ww::SceneObject* car = level.driveCar.get();
+    auto* controller = car ? car->getComponent<ww::VehicleController>() : nullptr;
+    if (!controller) {
+        giveUp("with no car to drive");
+        return;
+    }
+    holdDriveKeys(driver_->step(car->transform(), controller->speedKmh()));
+}
+
+void AutoplayBot::stepEnding() {
+    if (engine_.gameTime() >= settleUntil_) nextLevel();
 }
 
 // Advertisements hold the scene; a player closes them as soon as they may.
@@ -423,12 +462,12 @@ void AutoplayBot::suspendedFrame() {
 }
 
 void AutoplayBot::stepPickTool() {
-    if (MyGameConstants::toolInHand == code_) {
+    if (holdsToolFor(code_)) {
         chooseNextStep();
         return;
     }
     toolHandler* tools = engine_.findFirst<toolHandler>();
-    if (code_ < 1 || code_ > 6 || !tools) {
+    if (!needsTool(code_) || !tools) {
         giveUp("with no tool for " + taskName());
         return;
     }
@@ -442,23 +481,23 @@ void AutoplayBot::stepPickTool() {
         }
         for (std::size_t i = 0; i < locks.size(); ++i)
             if (locks[i] && !locks[i]->activeSelf()) {
-                if (click(below(dialog, itemName + std::to_string(i)))) pickStage_ = 1;
+                if (click(below(dialog, itemName + std::to_string(i)))) pickStage_ = PickStage::tool;
                 return;
             }
         if (engine_.gameTime() < nextVideoTry_) return;
         if (click(below(below(dialog, std::string(itemName) + "0"), "WatchVideo")))
             nextVideoTry_ = engine_.gameTime() + kVideoRetrySeconds;
     };
-    if (code_ == 4 && pickStage_ == 0) {
+    if (code_ == TaskCode::stickering && pickStage_ == PickStage::choice) {
         choose(tools->stickerDialog.get(), tools->stickers, "Sticker", "StickerTool");
         return;
     }
-    if (code_ == 2 && pickStage_ == 0) {
+    if (code_ == TaskCode::painting && pickStage_ == PickStage::choice) {
         choose(tools->PaintsDialog.get(), tools->paints, "Paint", "PaintColour");
         return;
     }
-    if (code_ == 4) return;  // the sticker's choice takes the tool itself
-    ww::SceneObject* choice = engine_.findIncludingInactive(kShelfChoice[code_ - 1]);
+    if (code_ == TaskCode::stickering) return;  // the sticker's choice takes the tool itself
+    ww::SceneObject* choice = engine_.findIncludingInactive(kShelfChoice[taskSlot(code_)]);
     if (clickable(choice)) click(choice);
 }
 

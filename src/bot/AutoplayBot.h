@@ -31,6 +31,7 @@
 
 #include "bot/Navigator.h"
 #include "bot/RoadDriver.h"
+#include "level/TaskCode.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 
@@ -44,6 +45,8 @@
 namespace ww {
 class SceneObject;
 }
+class LevelHandler;
+class uiHandler;
 
 namespace bot {
 
@@ -99,6 +102,9 @@ private:
         idle, menus, loading, objective, next, walkToShelf, pickTool, walkToMarker, repair, drive, waitOut, ending,
         leaving, done
     };
+    // How far taking the tool has got: paint and stickers come with a choice
+    // (a colour, a sticker) made before the shelf's tool is taken.
+    enum class PickStage { choice, tool };
 
     void beginLevel();
     void levelLoaded();
@@ -110,6 +116,17 @@ private:
     void nextLevel();
     void finish();
     std::string where() const;
+
+    // One function a step, each called once a frame while the bot is in it.
+    bool finishPress();
+    void stepInLevel(LevelHandler& level, uiHandler& ui);
+    void stepLoading(const uiHandler* ui);
+    void stepObjective(uiHandler& ui);
+    void stepWalkToShelf();
+    void stepWalkToMarker(LevelHandler& level);
+    void stepRepair(LevelHandler& level, uiHandler& ui);
+    void stepDrive(LevelHandler& level, uiHandler& ui);
+    void stepEnding();
 
     // The menus (AutoplayBot_menus.cpp).
     void stepMenus();
@@ -153,9 +170,9 @@ private:
     Step step_ = Step::idle;
     double stepDeadline_ = 0.0;
     double levelStarted_ = 0.0;
-    int code_ = 0;       // task code being worked on
-    int taskIndex_ = 0;  // its place in the level's flow
-    int pickStage_ = 0;  // where the tool choice got to
+    TaskCode code_ = TaskCode::none;  // the task being worked on
+    int taskIndex_ = 0;               // its place in the level's flow
+    PickStage pickStage_ = PickStage::choice;
     double settleUntil_ = 0.0;
     double nextVideoTry_ = 0.0;
     bool levelChosen_ = false;  // its button pressed: the next gameplay scene is the level

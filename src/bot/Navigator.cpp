@@ -51,25 +51,39 @@ bool WalkPlanner::clearLine(glm::vec2 a, glm::vec2 b) const {
     return true;
 }
 
-std::vector<glm::vec2> WalkPlanner::plan(glm::vec2 from, glm::vec2 to) const {
-    const glm::vec2 lo = glm::min(from, to) - kMargin;
-    const glm::vec2 hi = glm::max(from, to) + kMargin;
-    const int w = static_cast<int>(std::ceil((hi.x - lo.x) / kCell)) + 1;
-    const int h = static_cast<int>(std::ceil((hi.y - lo.y) / kCell)) + 1;
-    auto cellOf = [&](glm::vec2 p) {
+namespace {
+
+// The floor round start and goal in cells of kCell, each open or blocked.
+struct FloorGrid {
+    static constexpr float kCell = WalkPlanner::kCell;
+    glm::vec2 lo{0.0f};
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> open;
+
+    FloorGrid(glm::vec2 from, glm::vec2 to, const WalkPlanner& planner) {
+        lo = glm::min(from, to) - kMargin;
+        const glm::vec2 hi = glm::max(from, to) + kMargin;
+        w = static_cast<int>(std::ceil((hi.x - lo.x) / kCell)) + 1;
+        h = static_cast<int>(std::ceil((hi.y - lo.y) / kCell)) + 1;
+        open.resize(static_cast<std::size_t>(w) * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) open[index({x, y})] = !planner.blocked(centre({x, y}));
+    }
+
+    glm::ivec2 cellOf(glm::vec2 p) const {
         return glm::ivec2(std::clamp(static_cast<int>(std::lround((p.x - lo.x) / kCell)), 0, w - 1),
                           std::clamp(static_cast<int>(std::lround((p.y - lo.y) / kCell)), 0, h - 1));
-    };
-    auto centre = [&](glm::ivec2 c) { return lo + glm::vec2(c) * kCell; };
-    auto index = [&](glm::ivec2 c) { return static_cast<std::size_t>(c.y) * static_cast<std::size_t>(w) + c.x; };
-
-    std::vector<std::uint8_t> open(static_cast<std::size_t>(w) * h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) open[index({x, y})] = !blocked(centre({x, y}));
+    }
+    glm::vec2 centre(glm::ivec2 c) const { return lo + glm::vec2(c) * kCell; }
+    std::size_t index(glm::ivec2 c) const {
+        return static_cast<std::size_t>(c.y) * static_cast<std::size_t>(w) + c.x;
+    }
+    glm::ivec2 cellAt(std::int32_t i) const { return {i % w, i / w}; }
+    bool isOpen(glm::ivec2 c) const { return c.x >= 0 && c.y >= 0 && c.x < w && c.y < h && open[index(c)]; }
 
     // Start and goal may lie in blocked cells (the mechanic brushing a post,
     // a marker beside the car): step to the nearest open cell.
-    auto nearestOpen = [&](glm::ivec2 c) -> std::optional<glm::ivec2> {
+    std::optional<glm::ivec2> nearestOpen(glm::ivec2 c) const {
         if (open[index(c)]) return c;
         for (int r = 1; r < std::max(w, h); ++r) {
             std::optional<glm::ivec2> best;
@@ -78,61 +92,78 @@ std::vector<glm::vec2> WalkPlanner::plan(glm::vec2 from, glm::vec2 to) const {
                 for (int dx = -r; dx <= r; ++dx) {
                     if (std::max(std::abs(dx), std::abs(dy)) != r) continue;
                     const glm::ivec2 n = c + glm::ivec2(dx, dy);
-                    if (n.x < 0 || n.y < 0 || n.x >= w || n.y >= h || !open[index(n)]) continue;
+                    if (!isOpen(n)) continue;
                     const float d = glm::length(glm::vec2(dx, dy));
                     if (d < bestDistance) bestDistance = d, best = n;
                 }
             if (best) return best;
         }
         return std::nullopt;
-    };
-    const std::optional<glm::ivec2> start = nearestOpen(cellOf(from));
-    const std::optional<glm::ivec2> goal = nearestOpen(cellOf(to));
-    if (!start || !goal) return {};
+    }
+};
 
-    // A* over the 8-connected grid.
-    std::vector<float> cost(open.size(), std::numeric_limits<float>::max());
-    std::vector<std::int32_t> cameFrom(open.size(), -1);
+// A* over the 8-connected grid: each cell's predecessor on the cheapest way
+// from `start`, or nothing when `goal` cannot be reached.
+std::optional<std::vector<std::int32_t>> searchWay(const FloorGrid& grid, glm::ivec2 start, glm::ivec2 goal) {
+    std::vector<float> cost(grid.open.size(), std::numeric_limits<float>::max());
+    std::vector<std::int32_t> cameFrom(grid.open.size(), -1);
     using Entry = std::pair<float, std::int32_t>;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<>> frontier;
-    auto heuristic = [&](glm::ivec2 c) { return glm::length(glm::vec2(c - *goal)); };
-    cost[index(*start)] = 0.0f;
-    frontier.push({heuristic(*start), static_cast<std::int32_t>(index(*start))});
-    bool found = false;
+    auto heuristic = [&](glm::ivec2 c) { return glm::length(glm::vec2(c - goal)); };
+    cost[grid.index(start)] = 0.0f;
+    frontier.push({heuristic(start), static_cast<std::int32_t>(grid.index(start))});
     while (!frontier.empty()) {
         const auto [priority, at] = frontier.top();
         frontier.pop();
-        const glm::ivec2 c{at % w, at / w};
-        if (c == *goal) {
-            found = true;
-            break;
-        }
+        const glm::ivec2 c = grid.cellAt(at);
+        if (c == goal) return cameFrom;
         if (priority - heuristic(c) > cost[static_cast<std::size_t>(at)] + 1e-4f) continue;  // stale
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx) {
                 if (dx == 0 && dy == 0) continue;
                 const glm::ivec2 n = c + glm::ivec2(dx, dy);
-                if (n.x < 0 || n.y < 0 || n.x >= w || n.y >= h || !open[index(n)]) continue;
+                if (!grid.isOpen(n)) continue;
                 // No squeezing diagonally between two blocked cells.
-                if (dx != 0 && dy != 0 && (!open[index({c.x + dx, c.y})] || !open[index({c.x, c.y + dy})])) continue;
-                const float step = (dx != 0 && dy != 0) ? 1.41421356f : 1.0f;
+                const bool diagonal = dx != 0 && dy != 0;
+                if (diagonal && (!grid.isOpen({c.x + dx, c.y}) || !grid.isOpen({c.x, c.y + dy}))) continue;
+                const float step = diagonal ? 1.41421356f : 1.0f;
                 const float next = cost[static_cast<std::size_t>(at)] + step;
-                if (next < cost[index(n)]) {
-                    cost[index(n)] = next;
-                    cameFrom[index(n)] = at;
-                    frontier.push({next + heuristic(n), static_cast<std::int32_t>(index(n))});
+                if (next < cost[grid.index(n)]) {
+                    cost[grid.index(n)] = next;
+                    cameFrom[grid.index(n)] = at;
+                    frontier.push({next + heuristic(n), static_cast<std::int32_t>(grid.index(n))});
                 }
             }
     }
-    if (!found) return {};
+    return std::nullopt;
+}
 
+// The cell centres from `start` to `goal` along `cameFrom`, then `to` itself.
+std::vector<glm::vec2> cellsAlong(const FloorGrid& grid, const std::vector<std::int32_t>& cameFrom,
+                                  glm::ivec2 goal, glm::vec2 to) {
     std::vector<glm::vec2> cells;
-    for (std::int32_t at = static_cast<std::int32_t>(index(*goal)); at >= 0; at = cameFrom[static_cast<std::size_t>(at)])
-        cells.push_back(centre({at % w, at / w}));
+    for (auto at = static_cast<std::int32_t>(grid.index(goal)); at >= 0;
+         at = cameFrom[static_cast<std::size_t>(at)])
+        cells.push_back(grid.centre(grid.cellAt(at)));
     std::reverse(cells.begin(), cells.end());
     cells.push_back(to);
+    return cells;
+}
 
-    // Cut corners: from each kept point jump to the farthest one in plain view.
+}  // namespace
+
+std::vector<glm::vec2> WalkPlanner::plan(glm::vec2 from, glm::vec2 to) const {
+    const FloorGrid grid(from, to, *this);
+    const std::optional<glm::ivec2> start = grid.nearestOpen(grid.cellOf(from));
+    const std::optional<glm::ivec2> goal = grid.nearestOpen(grid.cellOf(to));
+    if (!start || !goal) return {};
+    const std::optional<std::vector<std::int32_t>> cameFrom = searchWay(grid, *start, *goal);
+    if (!cameFrom) return {};
+    return cutCorners(from, cellsAlong(grid, *cameFrom, *goal, to));
+}
+
+// From each kept point jump to the farthest one in plain view.
+std::vector<glm::vec2> WalkPlanner::cutCorners(glm::vec2 from, const std::vector<glm::vec2>& cells) const {
     std::vector<glm::vec2> path;
     glm::vec2 at = from;
     std::size_t i = 0;

@@ -43,6 +43,8 @@ public:
     bool clearLine(glm::vec2 a, glm::vec2 b) const;
 
 private:
+    std::vector<glm::vec2> cutCorners(glm::vec2 from, const std::vector<glm::vec2>& cells) const;
+
     std::vector<FloorRect> blocked_;
 };
 

@@ -176,25 +176,26 @@ private:
         if (list->size() > LevelData::kMaxTasks)
             return "lists " + std::to_string(list->size()) + " tasks, more than the " +
                    std::to_string(LevelData::kMaxTasks) + " rows of the check list";
-        std::vector<std::int32_t> flow;
+        std::vector<TaskCode> flow;
         for (std::size_t i = 0; i < list->size(); ++i) {
             const toml::node& element = *list->get(i);
             const std::string at = "tasksFlow[" + std::to_string(i) + "]";
             const auto* code = element.as_integer();
-            if (!code || code->get() < LevelData::kFirstTaskCode || code->get() > LevelData::kTestDriveCode) {
+            const std::optional<TaskCode> task = code ? taskCodeOf(code->get()) : std::nullopt;
+            if (!task) {
                 fault(element.source(),
                       label_ + ": " + at + " must be a task code from 1 to 7" +
                           (code ? " (got " + std::to_string(code->get()) + ")" : got(element)));
                 continue;
             }
-            if (code->get() == LevelData::kTestDriveCode && i + 1 != list->size())
+            if (*task == TaskCode::testDrive && i + 1 != list->size())
                 fault(element.source(), label_ + ": " + at +
                                             " is the test drive (7), which must be the last task: "
                                             "nothing leaves drive mode once it has begun");
-            flow.push_back(static_cast<std::int32_t>(code->get()));
+            flow.push_back(*task);
         }
         def.tasksFlow = std::move(flow);
-        if (def.tasksFlow == std::vector<std::int32_t>{LevelData::kTestDriveCode})
+        if (def.tasksFlow == std::vector<TaskCode>{TaskCode::testDrive})
             return "holds only the test drive (7): a level needs a repair before it, since drive mode "
                    "would start at set-up with no mechanic to walk to the car";
         return {};

@@ -17,6 +17,8 @@
 //   time = 300.0             # seconds, >= 0; not read by the game
 //   objText = "..."          # copied to the level controller, not read further
 
+#include "level/TaskCode.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -27,7 +29,7 @@
 
 struct LevelDefinition {
     int index = 0;
-    std::vector<std::int32_t> tasksFlow;
+    std::vector<TaskCode> tasksFlow;
     std::int32_t carNumber = 1;
     bool isDamaged = false;
     bool requiresPaint = false;
@@ -43,8 +45,6 @@ struct LevelDataResult;
 class LevelData {
 public:
     static constexpr int kLevelCount = 15;  // levels 0..14
-    static constexpr std::int32_t kFirstTaskCode = 1;
-    static constexpr std::int32_t kTestDriveCode = 7;  // also the highest code
     // The most tasks a level may list: the heads-up display's check list has
     // a row for each, and a task without a row could never be ticked off.
     static constexpr std::size_t kMaxTasks = 12;

@@ -18,16 +18,6 @@
 
 namespace {
 
-// Task codes, shared by the whole game (the same number names the tool).
-enum TaskCode : std::int32_t {
-    kWheel = 1,
-    kPaint = 2,
-    kDent = 3,
-    kSticker = 4,
-    kEngine = 5,
-    kLight = 6,
-    kTestDrive = 7,
-};
 
 // Side picked by the alternating spawns: -1 none yet (random), 0 takes the
 // other side 1, anything else takes 0.
@@ -222,58 +212,59 @@ void LevelHandler::taskHandler() {
         return;
     }
     currenTaskNumber = currentLevelModel->tasksFlow[static_cast<std::size_t>(completedTasks)];
-    MyGameConstants::currentTask = currenTaskNumber;
+    MyGameConstants::currentTask = taskNumber(currenTaskNumber);
     switch (currenTaskNumber) {
-        case kWheel:
+        case TaskCode::wheelRepair:
             spawnWheelPosition();
             break;
-        case kPaint:
+        case TaskCode::painting:
             spawnPaintPosition();
             break;
-        case kDent:
+        case TaskCode::denting:
             spawnDentingPosition();
             break;
-        case kSticker:
+        case TaskCode::stickering:
             spawnStickeringPosition();
             break;
-        case kEngine:
+        case TaskCode::engineRepair:
             spawnEngineReapiringPosition();
             break;
-        case kLight:
+        case TaskCode::lightRepair:
             spawnLightRepairingPosition();
             break;
-        case kTestDrive:
+        case TaskCode::testDrive:
             ISDriveModeOn = true;
             ww::setActiveIfSet(pointShelf, false);
             spawnDrivingPosition();
             break;
-        default:
+        default:  // none, or a number that names no job
             ww::Log::error("LevelHandler: level ", currentLevel, " task ", completedTasks, " has code ",
-                           currenTaskNumber, ", which names no task");
+                           taskNumber(currenTaskNumber), ", which names no task");
             return;
     }
     if (newPosition) newPosition->setActive(true);
 }
 
-ww::Transform* LevelHandler::containerFor(std::int32_t taskCode) const {
+ww::Transform* LevelHandler::containerFor(TaskCode taskCode) const {
     switch (taskCode) {
-        case kWheel:
+        case TaskCode::wheelRepair:
             return wheelPositions.get();
-        case kPaint:
+        case TaskCode::painting:
             return paintPositions.get();
-        case kDent:
+        case TaskCode::denting:
             return dentingPositions.get();
-        case kSticker:
+        case TaskCode::stickering:
             return stickeringPositions.get();
-        case kEngine:
+        case TaskCode::engineRepair:
             return engineRepairingPositions.get();
-        case kLight:
+        case TaskCode::lightRepair:
             return lightRepairingPositions.get();
-        case kTestDrive:
+        case TaskCode::testDrive:
             return drivingPosition.get();
-        default:
-            return nullptr;
+        case TaskCode::none:
+            break;
     }
+    return nullptr;
 }
 
 void LevelHandler::placeMarker(ww::Transform* container, int index) {
@@ -282,7 +273,7 @@ void LevelHandler::placeMarker(ww::Transform* container, int index) {
     if (!spot || !position) {
         // An unset template or container was reported at creation.
         if (container && position)
-            ww::Log::error("LevelHandler: no marker placed for task code ", currenTaskNumber,
+            ww::Log::error("LevelHandler: no marker placed for task code ", taskNumber(currenTaskNumber),
                            ": its position container has no such child");
         return;
     }
@@ -335,7 +326,7 @@ void LevelHandler::spawnDrivingPosition() {
 }
 
 void LevelHandler::rePositionToRepair() {
-    if (currenTaskNumber < kWheel || currenTaskNumber > kLight) return;
+    if (!needsTool(currenTaskNumber)) return;
     const ww::Transform* container = containerFor(currenTaskNumber);
     const ww::Transform* spot =
         container ? container->child(static_cast<std::size_t>(currentPosition)) : nullptr;

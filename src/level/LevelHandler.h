@@ -13,6 +13,7 @@
 //   - the seven position containers sit at the world origin, unrotated, so
 //     their children's local poses are world poses.
 
+#include "level/TaskCode.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/render/Material.h"
@@ -37,7 +38,7 @@ public:
     std::int32_t totalTasks = 0;
     std::int32_t completedTasks = 0;
     std::int32_t currentLevel = 0;
-    std::int32_t currenTaskNumber = 0;
+    TaskCode currenTaskNumber = TaskCode::none;
 
 private:
     ww::Ref<LevelModel> currentLevelModel;
@@ -82,7 +83,7 @@ public:
     std::string objText;
     ww::Ref<uiHandler> uiHandlerScript;
     ww::Ref<ww::SceneObject> pointShelf;
-    std::vector<std::int32_t> taskFlowArr;
+    std::vector<TaskCode> taskFlowArr;
     std::int32_t stickerNumber = 0;
     std::int32_t paintmatNumber = 0;
     ww::Ref<ww::Transform> pickingUpPosition;
@@ -150,7 +151,7 @@ private:
 
     void setLevel();
     void setCar();
-    ww::Transform* containerFor(std::int32_t taskCode) const;
+    ww::Transform* containerFor(TaskCode taskCode) const;
     // The marker at child `index` of `container`.
     void placeMarker(ww::Transform* container, int index);
     // Cars -> child carNumber, and its child `index`; nullptr (logged) when missing.

@@ -2,6 +2,7 @@
 // One level's fixed data, on the level's own object under the level
 // controller. The scene builder fills it from the level data file.
 
+#include "level/TaskCode.h"
 #include "platform/core/Component.h"
 
 #include <cstdint>
@@ -10,9 +11,8 @@
 
 class LevelModel : public ww::Component {
 public:
-    // Task codes (1 wheel, 2 paint, 3 dent, 4 sticker, 5 engine, 6 light,
-    // 7 test drive) in the order they are done.
-    std::vector<std::int32_t> tasksFlow;
+    // The tasks in the order they are done.
+    std::vector<TaskCode> tasksFlow;
     float time = 0.0f;  // not read by the game
     // Which garage car the level uses, counted from 1.
     std::int32_t carNumber = 1;

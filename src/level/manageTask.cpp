@@ -1,6 +1,7 @@
 #include "level/manageTask.h"
 
 #include "level/LevelHandler.h"
+#include "level/TaskCode.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/SceneRef.h"
@@ -38,7 +39,7 @@ void manageTask::onTriggerEnter(ww::Collider& other) {
     }
     toolInHand = MyGameConstants::toolInHand;
     currentTask = MyGameConstants::currentTask;
-    if (toolInHand != 0 && toolInHand == currentTask) {
+    if (toolInHand != taskNumber(TaskCode::none) && toolInHand == currentTask) {
         if (!playerController) {
             ww::Log::error("manageTask on '", object().name(), "': the mechanic has no PlayerControl");
             return;
@@ -51,7 +52,7 @@ void manageTask::onTriggerEnter(ww::Collider& other) {
         return;
     }
     if (alertText)
-        alertText->setText(toolInHand != 0 ? kWrongToolHint : kNoToolHint);
+        alertText->setText(toolInHand != taskNumber(TaskCode::none) ? kWrongToolHint : kNoToolHint);
     if (hintBar) hintBar->setActive(true);
     invokeLater("hideBar", 4.0);
 }

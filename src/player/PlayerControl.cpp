@@ -1,6 +1,7 @@
 #include "player/PlayerControl.h"
 
 #include "level/LevelHandler.h"
+#include "level/TaskCode.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -356,29 +357,29 @@ void PlayerControl::goInRepairingMode() {
     speed = 0.0f;
     if (anim) anim->setFloat("Speed", 0.0f);
     if (joyStickHandler) joyStickHandler->release();
-    switch (currentTask) {
-        case 1:
+    switch (static_cast<TaskCode>(currentTask)) {
+        case TaskCode::wheelRepair:
             wheelRepairingMode = true;
             wheelRepairButtonShow();
             break;
-        case 2:
+        case TaskCode::painting:
             paintingMode = true;
             paintButtonShow();
             break;
-        case 3:
+        case TaskCode::denting:
             hammerUsingMode = true;
             dentingButtonShow();
             break;
-        case 4:
+        case TaskCode::stickering:
             ww::setActiveIfSet(stickeringTool, false);
             stickeringMode = true;
             stickeringButtonShow();
             break;
-        case 5:
+        case TaskCode::engineRepair:
             engineRepairingMode = true;
             EngineRepairButtonShow();
             break;
-        case 6:
+        case TaskCode::lightRepair:
             lightRepairingMode = true;
             lightRepairButtonShow();
             break;

@@ -219,6 +219,7 @@ private:
     // Whether a "Jump" press waits for this physics step; takes it.
     bool takeJumpPress();
     void repairProgressStep();
+    void finishTool(Tool tool, LevelHandler* level);
     void pressTool(Tool tool);
     void releaseTool(Tool tool);
     void toolSound(Tool tool, bool on);

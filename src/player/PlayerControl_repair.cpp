@@ -124,55 +124,51 @@ void PlayerControl::repairProgressStep() {
         LevelHandler* level = levelHandlerScript.get();
         switch (tool) {
             case Tool::wheel:
-                if (full) {
-                    toolSound(tool, false);
-                    startRoutine(allowMoving());
-                }
+            case Tool::painting:
+            case Tool::stickering:
+            case Tool::engine:
+            case Tool::light:
+                if (full) finishTool(tool, level);
                 break;
             case Tool::denting:
                 if (full) {
-                    toolSound(tool, false);
-                    if (level) level->removeDent();
-                    startRoutine(allowMoving());
+                    finishTool(tool, level);
                 } else if (fillBar->fillAmount() >= 0.5f && !once) {
                     once = true;
                     if (level) level->removeDent();
                 }
                 break;
-            case Tool::painting:
-                if (full) {
-                    showSpray(false);
-                    toolSound(tool, false);
-                    if (auto* hands = object().getComponent<switchHands>())
-                        hands->switchToRight();
-                    else
-                        ww::Log::error("PlayerControl on '", object().name(), "': no switchHands component");
-                    if (level) level->setTexture();
-                    startRoutine(allowMoving());
-                }
-                break;
-            case Tool::light:
-                if (full) {
-                    toolSound(tool, false);
-                    if (level) level->showLight();
-                    startRoutine(allowMoving());
-                }
-                break;
-            case Tool::engine:
-                if (full) {
-                    toolSound(tool, false);
-                    startRoutine(allowMoving());
-                }
-                break;
-            case Tool::stickering:
-                if (full) {
-                    toolSound(tool, false);
-                    if (level) level->showSticker();
-                    startRoutine(allowMoving());
-                }
-                break;
         }
     }
+}
+
+// A full bar: the tool falls silent, the car shows the repair, and the
+// finishing sequence lets the mechanic walk again.
+void PlayerControl::finishTool(Tool tool, LevelHandler* level) {
+    if (tool == Tool::painting) showSpray(false);
+    toolSound(tool, false);
+    switch (tool) {
+        case Tool::denting:
+            if (level) level->removeDent();
+            break;
+        case Tool::painting:
+            if (auto* hands = object().getComponent<switchHands>())
+                hands->switchToRight();
+            else
+                ww::Log::error("PlayerControl on '", object().name(), "': no switchHands component");
+            if (level) level->setTexture();
+            break;
+        case Tool::light:
+            if (level) level->showLight();
+            break;
+        case Tool::stickering:
+            if (level) level->showSticker();
+            break;
+        case Tool::wheel:
+        case Tool::engine:
+            break;
+    }
+    startRoutine(allowMoving());
 }
 
 // --- Finishing sequence ----------------------------------------------------------------------

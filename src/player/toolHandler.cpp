@@ -102,20 +102,21 @@ void toolHandler::clickSound() {
     if (soundHandler) soundHandler->playButtonClickedSound();
 }
 
-void toolHandler::takeTool(int code) {
+void toolHandler::takeTool(TaskCode code) {
     clickSound();
     playAnim();
-    MyGameConstants::toolInHand = code;
+    MyGameConstants::toolInHand = taskNumber(code);
     hideAllTools();
-    if (ww::SceneObject* tool = ww::element(tools, code - 1, *this, "tools")) tool->setActive(true);
+    if (ww::SceneObject* tool = ww::element(tools, static_cast<int>(taskSlot(code)), *this, "tools"))
+        tool->setActive(true);
 }
 
-void toolHandler::showWheelTool() { takeTool(1); }
-void toolHandler::showPaintTool() { takeTool(2); }
-void toolHandler::showDentingTool() { takeTool(3); }
-void toolHandler::showStickeringTool() { takeTool(4); }
-void toolHandler::showEngineTool() { takeTool(5); }
-void toolHandler::showLightTool() { takeTool(6); }
+void toolHandler::showWheelTool() { takeTool(TaskCode::wheelRepair); }
+void toolHandler::showPaintTool() { takeTool(TaskCode::painting); }
+void toolHandler::showDentingTool() { takeTool(TaskCode::denting); }
+void toolHandler::showStickeringTool() { takeTool(TaskCode::stickering); }
+void toolHandler::showEngineTool() { takeTool(TaskCode::engineRepair); }
+void toolHandler::showLightTool() { takeTool(TaskCode::lightRepair); }
 
 void toolHandler::hideAllTools() {
     for (const auto& tool : tools)

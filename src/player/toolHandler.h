@@ -12,6 +12,7 @@
 // hammer, 3 sticker, 4 engine, 5 light.
 
 #include "ads/LoggingRewardedVideoListener.h"
+#include "level/TaskCode.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -85,6 +86,6 @@ protected:
 
 private:
     // Step C for task code `code` (1..6).
-    void takeTool(int code);
+    void takeTool(TaskCode code);
     void clickSound();
 };

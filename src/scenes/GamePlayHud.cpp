@@ -5,6 +5,7 @@
 #include "art/Palette.h"
 #include "art/UiSprites.h"
 #include "level/LevelData.h"
+#include "level/TaskCode.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/PropertyClip.h"
 #include "platform/core/Engine.h"
@@ -37,7 +38,6 @@ using ww::SceneObject;
 // Check-list rows and ticks: as many as the longest task list the level
 // loader accepts (the built-in levels run to ten).
 constexpr int kTaskSlots = static_cast<int>(LevelData::kMaxTasks);
-constexpr int kTaskCodes = 7;
 
 const vec4 kButton{0.16f, 0.32f, 0.55f, 1.0f};
 
@@ -48,10 +48,10 @@ void buildChecklist(Engine& e, SceneObject& canvas, Hud& hud) {
                                      {16.0f, 16.0f + 40.0f * static_cast<float>(i)}, {64.0f, 36.0f});
         ui::image(row, sprites.panel);
         SceneObject& icons = ui::element(e, row, "Icons", {0.0f, 0.5f}, {4.0f, 0.0f}, {28.0f, 28.0f});
-        for (int c = 0; c < kTaskCodes; ++c)
+        for (std::int32_t code = taskNumber(kFirstTask); code <= taskNumber(kLastTask); ++code)
             ui::image(
-                ui::element(e, icons, "Task" + std::to_string(c + 1), {0.5f, 0.5f}, vec2(0.0f), {28.0f, 28.0f}),
-                sprites.taskIcon(c + 1))
+                ui::element(e, icons, "Task" + std::to_string(code), {0.5f, 0.5f}, vec2(0.0f), {28.0f, 28.0f}),
+                sprites.taskIcon(code))
                 .object()
                 .setActive(false);
         SceneObject& tick = ui::element(e, row, "Tick", {1.0f, 0.5f}, {-4.0f, 0.0f}, {24.0f, 24.0f});
@@ -64,8 +64,9 @@ void buildChecklist(Engine& e, SceneObject& canvas, Hud& hud) {
     }
 }
 
-void buildControls(Engine& e, SceneObject& canvas, Hud& hud) {
-    const art::UiSprites& sprites = art::uiSprites();
+// The driving group (filled by the test drive) and the walking one: the
+// joystick and the look pad.
+void buildMovingControls(Engine& e, SceneObject& canvas, Hud& hud, const art::UiSprites& sprites) {
     hud.drivingControls = &ui::element(e, canvas, "DrivingControls", vec2(0.0f), vec2(0.0f), vec2(0.0f));
     hud.drivingControls->getComponent<ww::RectTransform>()->stretch();
     hud.drivingControls->setActive(false);
@@ -90,7 +91,9 @@ void buildControls(Engine& e, SceneObject& canvas, Hud& hud) {
     hud.touchPad->addComponent<ww::TouchOnly>();
     // Off until the objective dialog's OK: the mechanic waits for the job to be read.
     hud.walkingControls->setActive(false);
+}
 
+void buildRepairControls(Engine& e, SceneObject& canvas, Hud& hud, const art::UiSprites& sprites) {
     // Shown by the control rule only in repair mode; the progress bar and the
     // tool buttons stay outside the groups, since repair mode begins between
     // the times that rule is applied.
@@ -121,7 +124,9 @@ void buildControls(Engine& e, SceneObject& canvas, Hud& hud) {
                                          {-60.0f, -60.0f}, {180.0f, 180.0f}, sprites.roundButton, kButton);
         hud.repairButtons[i]->setActive(false);
     }
+}
 
+void buildShelfChoices(Engine& e, SceneObject& canvas, Hud& hud, const art::UiSprites& sprites) {
     // What the shelf offers while the mechanic stands at it: a row under the
     // hint bar, clear of the joystick and the look pad down in the corners
     // and of the check list and menu buttons up in them, at 4:3 to 21:9.
@@ -137,6 +142,13 @@ void buildControls(Engine& e, SceneObject& canvas, Hud& hud) {
         tool.setActive(false);
         hud.toolChoices.push_back(&tool);
     }
+}
+
+void buildControls(Engine& e, SceneObject& canvas, Hud& hud) {
+    const art::UiSprites& sprites = art::uiSprites();
+    buildMovingControls(e, canvas, hud, sprites);
+    buildRepairControls(e, canvas, hud, sprites);
+    buildShelfChoices(e, canvas, hud, sprites);
 }
 
 SceneObject& frame(Engine& e, SceneObject& canvas, const char* name) {

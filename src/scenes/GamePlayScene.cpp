@@ -598,6 +598,84 @@ const LevelData* levelData() {
     return LevelData::installed();
 }
 
+// The shelf and the task marker answer to the level and speak through the hint bar.
+void wireShelfAndMarker(Built& b, LevelHandler& level) {
+    b.markerTask->levelHandlerScript = &level;
+    b.markerTask->hintBar = b.hud.hintBar;
+    b.markerTask->alertText = b.hud.alertText;
+    b.markerTask->pointShelf = b.pointShelf;
+
+    for (SceneObject* tool : b.hud.toolChoices) b.shelf->tools.emplace_back(tool);
+    b.shelf->pointShelf = b.pointShelf;
+    b.shelf->levelHandlerScript = &level;
+    b.shelf->hintBar = b.hud.hintBar;
+    b.shelf->alertText = b.hud.alertText;
+}
+
+void addJobGuide(const Built& b, LevelHandler& level) {
+    auto& guide = level.object().addComponent<JobGuide>();
+    guide.level = &level;
+    guide.jobsPanel = b.hud.objectivePanel;
+    guide.jobsProgress = b.hud.jobsProgressText;
+    guide.hintBar = b.hud.hintBar;
+    guide.alertText = b.hud.alertText;
+    guide.toolHint = b.hud.toolHint;
+    guide.toolHintText = b.hud.toolHintText;
+    guide.pointer = b.pointShelf;
+    guide.pointerAtShelf = layout().shelfPointerPosition();
+    guide.checkpointBadge = b.hud.checkpointBadge;
+    guide.checkpointText = b.hud.checkpointText;
+}
+
+void addToolHandling(Engine& e, Built& b, LevelHandler& level, soundManagerGamePlay& sound) {
+    // The tool models the shelf hands out are those of the right hand, which
+    // holds the tool once the pick-up is over.
+    const auto handTools = [](const Mechanic& m) {
+        std::array<SceneObject*, 6> tools{};
+        if (SceneObject* hand = m.root->findInChildren("RightHandTool"))
+            for (std::size_t i = 0; i < tools.size(); ++i) tools[i] = hand->child(i);
+        return tools;
+    };
+    buildToolHandling(e, {.canvas = b.hud.canvas,
+                          .shelfButtons = b.hud.toolChoices,
+                          .maleTools = handTools(b.male),
+                          .femaleTools = handTools(b.female),
+                          .level = &level,
+                          .sound = &sound,
+                          .car = &b.car});
+}
+
+// The objective's text, and the held panel as tall as its marked list needs
+// (under the level's own line, a heading line and one per job).
+void showObjective(const Built& b, const LevelData& data) {
+    if (MyGameConstants::currentLevel < 0 || MyGameConstants::currentLevel >= LevelData::kLevelCount) return;
+    const auto& model = data.level(MyGameConstants::currentLevel);
+    b.hud.objectiveText->setText(model.objText);
+    if (auto* rect = b.hud.objectivePanel->getComponent<ww::RectTransform>())
+        rect->sizeDelta.y = 260.0f + 22.0f * static_cast<float>(model.tasksFlow.size() + 1);
+}
+
+// Everything but the level controller, which comes last.
+void buildGarageAndHud(Engine& e, Built& b, soundManagerGamePlay*& sound) {
+    b.car = art::makeCarMaterials();
+    buildGarage(e);
+    buildCars(e, b);
+    buildPositions(e, b);
+    buildMarker(e, b);
+    buildShelf(e, b);
+    buildCameras(e, b);
+    buildHud(e, b.hud);
+    // Before the mechanics are wired: they and the test drive look it up.
+    sound = &buildSoundManager(e);
+    b.male = buildMechanic(e, art::Gender::Male);
+    b.female = buildMechanic(e, art::Gender::Female);
+    b.ui = &buildUi(e, b.hud, *sound);
+    auto& lost = e.createObject("ControllerLostPause").addComponent<ControllerLostPause>();
+    lost.pauseButton = b.hud.pauseButton ? b.hud.pauseButton->getComponent<ww::Button>() : nullptr;
+    lost.pauseDialogue = b.hud.pauseDialogue;
+    lost.note = b.hud.pauseNote;
+}
+
 }  // namespace
 
 int garageCarCount() { return art::kGarageCarCount; }
@@ -610,23 +688,8 @@ void buildGamePlayScene(ww::Scene& scene) {
     // survives from an earlier scene, this copy removes itself.
     e.createObject(AdManager::kObjectName).addComponent<AdManager>();
     Built b;
-    b.car = art::makeCarMaterials();
-    buildGarage(e);
-    buildCars(e, b);
-    buildPositions(e, b);
-    buildMarker(e, b);
-    buildShelf(e, b);
-    buildCameras(e, b);
-    buildHud(e, b.hud);
-    // Before the mechanics are wired: they and the test drive look it up.
-    soundManagerGamePlay& sound = buildSoundManager(e);
-    b.male = buildMechanic(e, art::Gender::Male);
-    b.female = buildMechanic(e, art::Gender::Female);
-    b.ui = &buildUi(e, b.hud, sound);
-    auto& lost = e.createObject("ControllerLostPause").addComponent<ControllerLostPause>();
-    lost.pauseButton = b.hud.pauseButton ? b.hud.pauseButton->getComponent<ww::Button>() : nullptr;
-    lost.pauseDialogue = b.hud.pauseDialogue;
-    lost.note = b.hud.pauseNote;
+    soundManagerGamePlay* sound = nullptr;
+    buildGarageAndHud(e, b, sound);
     if (!data) {
         ww::Log::error("GamePlay: no valid level data, so no level is started");
         return;
@@ -648,56 +711,11 @@ void buildGamePlayScene(ww::Scene& scene) {
                     .drivingControls = b.hud.drivingControls,
                     .level = &level,
                     .ui = b.ui,
-                    .sound = &sound});
-
-    b.markerTask->levelHandlerScript = &level;
-    b.markerTask->hintBar = b.hud.hintBar;
-    b.markerTask->alertText = b.hud.alertText;
-    b.markerTask->pointShelf = b.pointShelf;
-
-    for (SceneObject* tool : b.hud.toolChoices) b.shelf->tools.emplace_back(tool);
-    b.shelf->pointShelf = b.pointShelf;
-    b.shelf->levelHandlerScript = &level;
-    b.shelf->hintBar = b.hud.hintBar;
-    b.shelf->alertText = b.hud.alertText;
-
-    auto& guide = level.object().addComponent<JobGuide>();
-    guide.level = &level;
-    guide.jobsPanel = b.hud.objectivePanel;
-    guide.jobsProgress = b.hud.jobsProgressText;
-    guide.hintBar = b.hud.hintBar;
-    guide.alertText = b.hud.alertText;
-    guide.toolHint = b.hud.toolHint;
-    guide.toolHintText = b.hud.toolHintText;
-    guide.pointer = b.pointShelf;
-    guide.pointerAtShelf = layout().shelfPointerPosition();
-    guide.checkpointBadge = b.hud.checkpointBadge;
-    guide.checkpointText = b.hud.checkpointText;
-
-    // The tool models the shelf hands out are those of the right hand, which
-    // holds the tool once the pick-up is over.
-    const auto handTools = [](const Mechanic& m) {
-        std::array<SceneObject*, 6> tools{};
-        if (SceneObject* hand = m.root->findInChildren("RightHandTool"))
-            for (std::size_t i = 0; i < tools.size(); ++i) tools[i] = hand->child(i);
-        return tools;
-    };
-    buildToolHandling(e, {.canvas = b.hud.canvas,
-                          .shelfButtons = b.hud.toolChoices,
-                          .maleTools = handTools(b.male),
-                          .femaleTools = handTools(b.female),
-                          .level = &level,
-                          .sound = &sound,
-                          .car = &b.car});
-
-    if (MyGameConstants::currentLevel >= 0 && MyGameConstants::currentLevel < LevelData::kLevelCount) {
-        const auto& model = data->level(MyGameConstants::currentLevel);
-        b.hud.objectiveText->setText(model.objText);
-        // The held panel as tall as its marked list needs (under the level's
-        // own line, a heading line and one per job).
-        if (auto* rect = b.hud.objectivePanel->getComponent<ww::RectTransform>())
-            rect->sizeDelta.y = 260.0f + 22.0f * static_cast<float>(model.tasksFlow.size() + 1);
-    }
+                    .sound = sound});
+    wireShelfAndMarker(b, level);
+    addJobGuide(b, level);
+    addToolHandling(e, b, level, *sound);
+    showObjective(b, *data);
 }
 
 }  // namespace scenes

@@ -135,13 +135,8 @@ SceneObject& cardButton(Engine& e, SceneObject& card, const char* name, const ch
                       colour);
 }
 
-SceneObject& buildMainPanel(Engine& e, Menu& m) {
-    const art::UiSprites& sprites = art::uiSprites();
-    SceneObject& main = ui::fill(e, *m.canvas, "MainMenu");
-    // Its corner pieces meet below this size: a large interface size grows
-    // them only as far as they stay apart.
-    main.getComponent<ww::RectTransform>()->minimumSize = {1220.0f, 660.0f};
-
+// The game's name and tagline.
+void buildTitle(Engine& e, SceneObject& main, const art::UiSprites& sprites) {
     // A shaded band keeps the name readable over the garage.
     auto& title = ui::element(e, main, "Title", {0.5f, 0.0f}, {0.0f, 28.0f}, {700.0f, 150.0f});
     ui::image(title, sprites.panel);
@@ -152,7 +147,10 @@ SceneObject& buildMainPanel(Engine& e, Menu& m) {
     nameText.wrap = false;
     auto& tagline = ui::element(e, title, "Tagline", {0.5f, 0.0f}, {0.0f, 96.0f}, {660.0f, 44.0f});
     ui::text(e, tagline, "Text", "Fix it. Paint it. Drive it.", 28.0f, ww::TextAlign::middleCenter);
+}
 
+// The coins, the store and feedback up right; Quit up left.
+void buildCorners(Engine& e, SceneObject& main, Menu& m, const art::UiSprites& sprites) {
     auto& coins = ui::element(e, main, "Coins", {1.0f, 0.0f}, {-24.0f, 24.0f}, {230.0f, 64.0f});
     ui::image(coins, sprites.panel);
     ui::image(ui::element(e, coins, "CoinIcon", {0.0f, 0.5f}, {10.0f, 0.0f}, {48.0f, 48.0f}), sprites.coin);
@@ -167,7 +165,10 @@ SceneObject& buildMainPanel(Engine& e, Menu& m) {
     SceneObject& quit = ui::button(e, main, "QuitButton", "Quit", {0.0f, 0.0f}, {54.0f, 24.0f}, kSmallButton,
                                    sprites.pillButton, kButton);
     ui::onClick(quit, *m.handler, "quitButtonClicked");
+}
 
+// Play, and the row of smaller buttons under it.
+void buildPlayAndRow(Engine& e, SceneObject& main, Menu& m, const art::UiSprites& sprites) {
     SceneObject& play = ui::button(e, main, "PlayButton", "Play", {0.5f, 1.0f}, {0.0f, -130.0f}, {320.0f, 100.0f},
                                    sprites.pillButton, kPlay);
     label(play).fontSize = 44.0f;
@@ -189,7 +190,10 @@ SceneObject& buildMainPanel(Engine& e, Menu& m) {
     for (std::size_t i = 0; i < std::size(row); ++i)
         ui::button(e, main, row[i].name, row[i].text, {0.5f, 1.0f}, {first + step * static_cast<float>(i), -36.0f},
                    kSmallButton, sprites.pillButton, kButton);
+}
 
+// The panel fades in, the title drops into place, and Play grows in last.
+void addIntro(SceneObject& main, Menu& m) {
     auto intro = std::make_shared<ww::PropertyClip>("MainMenuIntro", kIntroSeconds, false);
     intro->addAlphaKey("", 0.0f, 0.0f);
     intro->addAlphaKey("", 0.6f, 1.0f);
@@ -204,6 +208,18 @@ SceneObject& buildMainPanel(Engine& e, Menu& m) {
     anim.addClip(intro);
     anim.playAutomatically = true;
     main.addComponent<mmAnimHandler>().mmHandler = m.handler;
+}
+
+SceneObject& buildMainPanel(Engine& e, Menu& m) {
+    const art::UiSprites& sprites = art::uiSprites();
+    SceneObject& main = ui::fill(e, *m.canvas, "MainMenu");
+    // Its corner pieces meet below this size: a large interface size grows
+    // them only as far as they stay apart.
+    main.getComponent<ww::RectTransform>()->minimumSize = {1220.0f, 660.0f};
+    buildTitle(e, main, sprites);
+    buildCorners(e, main, m, sprites);
+    buildPlayAndRow(e, main, m, sprites);
+    addIntro(main, m);
     return main;
 }
 
@@ -252,6 +268,30 @@ void buildLoading(Engine& e, Menu& m) {
     m.loading = &loading;
 }
 
+SceneObject& buildAboutPanel(Engine& e, SceneObject& canvas, SceneObject*& aboutCard) {
+    SceneObject& about = panel(e, canvas, "aboutUsDialogue", "About", {640.0f, 340.0f}, aboutCard);
+    auto& aboutBody = ui::element(e, *aboutCard, "Body", {0.5f, 0.0f}, {0.0f, 100.0f}, {560.0f, 140.0f});
+    ui::text(e, aboutBody, "Text",
+             "A garage of your own: fifteen cars to repair, paint and test drive against the clock. "
+             "Every model, texture and sound is made by the game's own code.",
+             24.0f, ww::TextAlign::upperCenter);
+    return about;
+}
+
+// The main menu's buttons, each to its page, dialog or operation.
+void bindMainRow(SceneObject& main, mainMenuHandler& h, SceneObject& settings, SceneObject& about,
+                 SceneObject& store, SceneObject& rateUs, soundManagerGamePlay* sound) {
+    auto rowButton = [&main](std::string_view name) -> SceneObject& { return childNamed(main, name); };
+    ui::onClick(rowButton("ToolsButton"), h, "showToolsMenu");
+    bindSwitch(rowButton("SettingsButton"), nullptr, &settings, sound);
+    ui::onClick(rowButton("RateUsButton"), h, "RateUsButton");
+    ui::onClick(rowButton("MoreGamesButton"), h, "moreAppsButton");
+    ui::onClick(rowButton("PrivacyButton"), h, "PrivacyPolicyButton");
+    bindSwitch(rowButton("AboutButton"), &main, &about, sound);
+    bindSwitch(childNamed(main, "StoreButton"), nullptr, &store, sound);
+    bindSwitch(childNamed(main, "FeedbackButton"), nullptr, &rateUs, sound);
+}
+
 }  // namespace
 
 void buildMainMenuScene(ww::Scene& scene) {
@@ -278,12 +318,7 @@ void buildMainMenuScene(ww::Scene& scene) {
     SceneObject& levels = buildLevelPanel(e, m);
     SceneObject& tools = buildToolShopPanel(e, *m.canvas, refs);
     SceneObject* aboutCard = nullptr;
-    SceneObject& about = panel(e, *m.canvas, "aboutUsDialogue", "About", {640.0f, 340.0f}, aboutCard);
-    auto& aboutBody = ui::element(e, *aboutCard, "Body", {0.5f, 0.0f}, {0.0f, 100.0f}, {560.0f, 140.0f});
-    ui::text(e, aboutBody, "Text",
-             "A garage of your own: fifteen cars to repair, paint and test drive against the clock. "
-             "Every model, texture and sound is made by the game's own code.",
-             24.0f, ww::TextAlign::upperCenter);
+    SceneObject& about = buildAboutPanel(e, *m.canvas, aboutCard);
     // The three dialogs open over the main-menu panel and close by themselves.
     SceneObject& settings = buildSettingsDialog(e, *m.canvas, refs);
     SceneObject& controlsPage = buildControlsPage(e, *m.canvas, settings, refs);
@@ -310,16 +345,7 @@ void buildMainMenuScene(ww::Scene& scene) {
     h.CustomerDialogue = &customer;
     h.characterSelection = &character;
 
-    // Main-menu row.
-    auto rowButton = [&main](std::string_view name) -> SceneObject& { return childNamed(main, name); };
-    ui::onClick(rowButton("ToolsButton"), h, "showToolsMenu");
-    bindSwitch(rowButton("SettingsButton"), nullptr, &settings, m.sound);
-    ui::onClick(rowButton("RateUsButton"), h, "RateUsButton");
-    ui::onClick(rowButton("MoreGamesButton"), h, "moreAppsButton");
-    ui::onClick(rowButton("PrivacyButton"), h, "PrivacyPolicyButton");
-    bindSwitch(rowButton("AboutButton"), &main, &about, m.sound);
-    bindSwitch(childNamed(main, "StoreButton"), nullptr, &store, m.sound);
-    bindSwitch(childNamed(main, "FeedbackButton"), nullptr, &rateUs, m.sound);
+    bindMainRow(main, h, settings, about, store, rateUs, m.sound);
 
     SceneObject& back = cardButton(e, *aboutCard, "BackButton", "Back", 0.0f, kBack);
     ui::onClick(back, h, "backToMmClicked");

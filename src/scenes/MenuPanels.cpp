@@ -3,6 +3,7 @@
 #include "art/Character.h"
 #include "art/Palette.h"
 #include "art/UiSprites.h"
+#include "level/TaskCode.h"
 #include "menus/CharacterSelectionScript.h"
 #include "menus/CharacterSelectionScriptfemale.h"
 #include "menus/CustomerSelection.h"
@@ -219,6 +220,44 @@ SceneObject& menu::dialog(Engine& e, SceneObject& parent, const char* name, cons
     return d;
 }
 
+namespace {
+
+// The card on the left: a heading, an outfit row for each mechanic, and the notice line.
+struct CharacterCard {
+    OutfitRow him, her;
+    ww::Text* notice = nullptr;
+};
+
+CharacterCard buildCharacterCard(Engine& e, SceneObject& panel, const art::MechanicMaterials& his,
+                                 const art::MechanicMaterials& hers, CharacterSelectionScript& male,
+                                 CharacterSelectionScriptfemale& female) {
+    auto& card = ui::element(e, panel, "Card", {0.0f, 0.5f}, {40.0f, 0.0f}, {520.0f, 640.0f});
+    ui::image(card, art::uiSprites().panel, vec4(1.0f), true);
+    auto& heading = ui::element(e, card, "Title", {0.5f, 0.0f}, {0.0f, 20.0f}, {480.0f, 56.0f});
+    ui::text(e, heading, "Text", "Your mechanic", 38.0f, ww::TextAlign::middleCenter, kTitle).bold = true;
+    CharacterCard c;
+    c.him = outfitRow(e, card, "MaleOutfits", "Sam, the old hand", his, male);
+    c.her = outfitRow(e, card, "FemaleOutfits", "Alex, the racer", hers, female);
+    auto& noticeBox = ui::element(e, card, "Notice", {0.5f, 0.0f}, {0.0f, 306.0f}, {480.0f, 40.0f});
+    c.notice = &ui::text(e, noticeBox, "Text", CharacterSelectionScript::kNoVideoText, 24.0f,
+                         ww::TextAlign::middleCenter, kTitle);
+    return c;
+}
+
+void bindCharacterButtons(const OutfitRow& him, const OutfitRow& her, SceneObject& left, SceneObject& right,
+                          CharacterSelectionScript& male, CharacterSelectionScriptfemale& female) {
+    ui::onClick(*him.select, male, "SelectButtonClicked");
+    ui::onClick(*him.watch, male, "watchVideoButtonClicked");
+    ui::onClick(*him.back, male, "backButtonPressed");
+    ui::onClick(*her.select, female, "SelectButtonClicked");
+    ui::onClick(*her.watch, female, "watchVideoButtonClicked");
+    ui::onClick(*her.back, female, "backButtonPressed");
+    ui::onClick(left, female, "leftpressed");
+    ui::onClick(right, female, "Rightpressed");
+}
+
+}  // namespace
+
 SceneObject& buildCharacterSelectionPanel(Engine& e, SceneObject& canvas, const MenuRefs& refs) {
     needSound(refs, "characterSelection");
     const art::UiSprites& sprites = art::uiSprites();
@@ -232,15 +271,10 @@ SceneObject& buildCharacterSelectionPanel(Engine& e, SceneObject& canvas, const 
     auto& male = panel.addComponent<CharacterSelectionScript>();
     auto& female = panel.addComponent<CharacterSelectionScriptfemale>();
 
-    auto& card = ui::element(e, panel, "Card", {0.0f, 0.5f}, {40.0f, 0.0f}, {520.0f, 640.0f});
-    ui::image(card, sprites.panel, vec4(1.0f), true);
-    auto& heading = ui::element(e, card, "Title", {0.5f, 0.0f}, {0.0f, 20.0f}, {480.0f, 56.0f});
-    ui::text(e, heading, "Text", "Your mechanic", 38.0f, ww::TextAlign::middleCenter, kTitle).bold = true;
-    const OutfitRow him = outfitRow(e, card, "MaleOutfits", "Sam, the old hand", his, male);
-    const OutfitRow her = outfitRow(e, card, "FemaleOutfits", "Alex, the racer", hers, female);
-    auto& noticeBox = ui::element(e, card, "Notice", {0.5f, 0.0f}, {0.0f, 306.0f}, {480.0f, 40.0f});
-    ww::Text& notice = ui::text(e, noticeBox, "Text", CharacterSelectionScript::kNoVideoText, 24.0f,
-                                ww::TextAlign::middleCenter, kTitle);
+    const CharacterCard chosen = buildCharacterCard(e, panel, his, hers, male, female);
+    const OutfitRow& him = chosen.him;
+    const OutfitRow& her = chosen.her;
+    ww::Text& notice = *chosen.notice;
 
     // Beside the preview's feet, on the floor, clear of the car behind.
     SceneObject& left = ui::button(e, panel, "LeftArrow", "", {0.5f, 0.5f}, {230.0f, 220.0f}, {90.0f, 90.0f},
@@ -272,14 +306,7 @@ SceneObject& buildCharacterSelectionPanel(Engine& e, SceneObject& canvas, const 
     male.CapMat = his.cap;
     wire(female, her, hers);
 
-    ui::onClick(*him.select, male, "SelectButtonClicked");
-    ui::onClick(*him.watch, male, "watchVideoButtonClicked");
-    ui::onClick(*him.back, male, "backButtonPressed");
-    ui::onClick(*her.select, female, "SelectButtonClicked");
-    ui::onClick(*her.watch, female, "watchVideoButtonClicked");
-    ui::onClick(*her.back, female, "backButtonPressed");
-    ui::onClick(left, female, "leftpressed");
-    ui::onClick(right, female, "Rightpressed");
+    bindCharacterButtons(him, her, left, right, male, female);
 
     ui::mainActions(panel, {him.select, him.watch, her.select, her.watch});
     markOutfit(*him.row, [] { return MyGameConstants::textureNo; });
@@ -343,9 +370,12 @@ SceneObject& buildToolShopPanel(Engine& e, SceneObject& canvas, const MenuRefs& 
 
     struct Tool {
         const char* name;
-        int icon;  // task code of the matching icon
+        TaskCode icon;  // the job whose icon it shows
     };
-    static constexpr Tool kTools[] = {{"Impact wrench", 1}, {"Spray gun", 2}, {"Dent puller", 3}, {"Engine kit", 5}};
+    static constexpr Tool kTools[] = {{"Impact wrench", TaskCode::wheelRepair},
+                                      {"Spray gun", TaskCode::painting},
+                                      {"Dent puller", TaskCode::denting},
+                                      {"Engine kit", TaskCode::engineRepair}};
     for (int k = 0; k < ToolShopPanel::kToolCount; ++k) {
         const float x = -345.0f + 230.0f * static_cast<float>(k);
         SceneObject& tile = ui::element(e, *card, "Tool" + std::to_string(k), {0.5f, 0.5f}, {x, -20.0f},
@@ -360,7 +390,7 @@ SceneObject& buildToolShopPanel(Engine& e, SceneObject& canvas, const MenuRefs& 
         ui::image(ui::fill(e, lock, "Icon", 6.0f), sprites.lock);
         SceneObject& face = ui::fill(e, tile, "Face");
         ui::image(ui::element(e, face, "Icon", {0.5f, 0.0f}, {0.0f, 30.0f}, {110.0f, 110.0f}),
-                  sprites.taskIcon(kTools[k].icon));
+                  sprites.taskIcon(taskNumber(kTools[k].icon)));
         SceneObject& name = ui::element(e, face, "Name", {0.5f, 1.0f}, {0.0f, -30.0f}, {176.0f, 40.0f});
         ui::text(e, name, "Text", kTools[k].name, 19.0f).bold = true;
         SceneObject& buy = pill(e, *card, ("Buy" + std::to_string(k)).c_str(), "Buy " + std::to_string(kToolPrices[k]),
@@ -488,31 +518,11 @@ SceneObject& buildRateUsDialog(Engine& e, SceneObject& canvas, const MenuRefs& r
     return d;
 }
 
-SceneObject& buildStoreDialog(Engine& e, SceneObject& canvas, const MenuRefs& refs) {
-    needSound(refs, "StoreDialogue");
-    const art::UiSprites& sprites = art::uiSprites();
-    SceneObject* card = nullptr;
-    SceneObject& store = dialog(e, canvas, "StoreDialogue", "Store", {640.0f, 340.0f}, card);
-    store.setActive(false);
-    auto& script = store.addComponent<StoreScript>();
-    script.soundManager = refs.sound;
-    script.coinsText = &coinBox(e, *card, {0.5f, 0.0f}, {-120.0f, 100.0f});
-    auto& packs = ui::element(e, *card, "Packs", {0.5f, 0.0f}, {120.0f, 100.0f}, {210.0f, 56.0f});
-    ui::image(packs, sprites.panel);
-    ui::image(ui::element(e, packs, "Icon", {0.0f, 0.5f}, {8.0f, 0.0f}, {42.0f, 42.0f}), sprites.taskIcon(5));
-    script.healthPacksText = &ui::text(e, ui::element(e, packs, "Amount", {1.0f, 0.5f}, {-10.0f, 0.0f},
-                                                      {140.0f, 50.0f}),
-                                       "PacksText", "", 28.0f, ww::TextAlign::middleRight);
-    // The store keeps a balance of its own, apart from the coins jobs pay:
-    // the panel says so, so its 0 is not taken for the player's coins.
-    auto& note = ui::element(e, *card, "Note", {0.5f, 0.0f}, {0.0f, 164.0f}, {580.0f, 70.0f});
-    ui::text(e, note, "Text", "Store coins are the store's own balance, apart from the coins your jobs pay.",
-             22.0f);
-    ui::onClick(pill(e, *card, "HealthPacksButton", "Health packs", {0.5f, 1.0f}, {110.0f, -26.0f}, {220.0f, 60.0f}, kGo),
-         script, "HealthPacksButtonUp");
-    bindSwitch(pill(e, *card, "CloseStoreButton", "Close", {0.5f, 1.0f}, {-130.0f, -26.0f}, {190.0f, 60.0f}, kBack),
-               &store, nullptr, refs.sound);
+namespace {
 
+// The four packs on sale, over the store.
+SceneObject& buildOffersDialog(Engine& e, SceneObject& store, StoreScript& script,
+                               const art::UiSprites& sprites) {
     SceneObject* offersCard = nullptr;
     SceneObject& offers = dialog(e, store, "HealthPacks", "Health packs", {760.0f, 380.0f}, offersCard);
     for (int i = 1; i <= 4; ++i) {
@@ -531,7 +541,10 @@ SceneObject& buildStoreDialog(Engine& e, SceneObject& canvas, const MenuRefs& re
     offersAnim.addClip(popClip("storeDialogueGone", false));
     ui::releasesPointersWhenClosing(offers, "storeDialogueGone");
     offers.setActive(false);
+    return offers;
+}
 
+SceneObject& buildNotEnoughDialog(Engine& e, SceneObject& store, StoreScript& script) {
     SceneObject* shortCard = nullptr;
     SceneObject& notEnough = dialog(e, store, "NotEnoughCoins", "Not enough coins", {560.0f, 260.0f}, shortCard);
     auto& why = ui::element(e, *shortCard, "Why", {0.5f, 0.0f}, {0.0f, 80.0f}, {500.0f, 80.0f});
@@ -544,10 +557,43 @@ SceneObject& buildStoreDialog(Engine& e, SceneObject& canvas, const MenuRefs& re
     shortAnim.addClip(popClip("notEnoughCoinsGone", false));
     ui::releasesPointersWhenClosing(notEnough, "notEnoughCoinsGone");
     notEnough.setActive(false);
+    return notEnough;
+}
 
+}  // namespace
+
+SceneObject& buildStoreDialog(Engine& e, SceneObject& canvas, const MenuRefs& refs) {
+    needSound(refs, "StoreDialogue");
+    const art::UiSprites& sprites = art::uiSprites();
+    SceneObject* card = nullptr;
+    SceneObject& store = dialog(e, canvas, "StoreDialogue", "Store", {640.0f, 340.0f}, card);
+    store.setActive(false);
+    auto& script = store.addComponent<StoreScript>();
+    script.soundManager = refs.sound;
+    script.coinsText = &coinBox(e, *card, {0.5f, 0.0f}, {-120.0f, 100.0f});
+    auto& packs = ui::element(e, *card, "Packs", {0.5f, 0.0f}, {120.0f, 100.0f}, {210.0f, 56.0f});
+    ui::image(packs, sprites.panel);
+    // The engine job's icon stands for the health packs.
+    ui::image(ui::element(e, packs, "Icon", {0.0f, 0.5f}, {8.0f, 0.0f}, {42.0f, 42.0f}),
+              sprites.taskIcon(taskNumber(TaskCode::engineRepair)));
+    script.healthPacksText = &ui::text(e, ui::element(e, packs, "Amount", {1.0f, 0.5f}, {-10.0f, 0.0f},
+                                                      {140.0f, 50.0f}),
+                                       "PacksText", "", 28.0f, ww::TextAlign::middleRight);
+    // The store keeps a balance of its own, apart from the coins jobs pay:
+    // the panel says so, so its 0 is not taken for the player's coins.
+    auto& note = ui::element(e, *card, "Note", {0.5f, 0.0f}, {0.0f, 164.0f}, {580.0f, 70.0f});
+    ui::text(e, note, "Text", "Store coins are the store's own balance, apart from the coins your jobs pay.",
+             22.0f);
+    ui::onClick(pill(e, *card, "HealthPacksButton", "Health packs", {0.5f, 1.0f}, {110.0f, -26.0f}, {220.0f, 60.0f}, kGo),
+         script, "HealthPacksButtonUp");
+    bindSwitch(pill(e, *card, "CloseStoreButton", "Close", {0.5f, 1.0f}, {-130.0f, -26.0f}, {190.0f, 60.0f}, kBack),
+               &store, nullptr, refs.sound);
+
+    SceneObject& offers = buildOffersDialog(e, store, script, sprites);
+    SceneObject& notEnough = buildNotEnoughDialog(e, store, script);
     ui::mainActions(store, {store.findInChildren("HealthPacksButton")});
-    ui::mainActions(offers, {offersCard->findInChildren("Buy1")});
-    ui::mainActions(notEnough, {shortCard->findInChildren("OkButton")});
+    ui::mainActions(offers, {offers.findInChildren("Buy1")});
+    ui::mainActions(notEnough, {notEnough.findInChildren("OkButton")});
     script.healthPacksDialog = &offers;
     script.notEnoughCoinsDialog = &notEnough;
     return store;

@@ -11,10 +11,8 @@
 
 namespace {
 
-constexpr const char* kJobNames[] = {"Wheel Repair", "Painting", "Denting", "Stickering",
-                                     "Engine Repair", "Light Repair", "Test Drive"};
 // As the shelf's buttons are labelled, left to right (keys 1 to 6).
-constexpr const char* kToolNames[] = {"Wheel", "Paint gun", "Hammer", "Sticker", "Engine", "Light"};
+constexpr const char* kToolNames[kToolKinds] = {"Wheel", "Paint gun", "Hammer", "Sticker", "Engine", "Light"};
 
 void setTextIfChanged(ww::Text& text, std::string value) {
     if (text.text() != value) text.setText(std::move(value));
@@ -26,15 +24,14 @@ void setActiveIfChanged(ww::SceneObject& object, bool active) {
 
 }  // namespace
 
-const char* JobGuide::jobName(std::int32_t code) {
-    return code >= 1 && code <= 7 ? kJobNames[code - 1] : "?";
+const char* JobGuide::jobName(TaskCode code) {
+    const char* name = taskName(code);
+    return *name ? name : "?";
 }
 
-const char* JobGuide::toolName(std::int32_t code) {
-    return code >= 1 && code <= 6 ? kToolNames[code - 1] : "";
-}
+const char* JobGuide::toolName(TaskCode code) { return needsTool(code) ? kToolNames[taskSlot(code)] : ""; }
 
-std::string JobGuide::progressLines(const std::vector<std::int32_t>& flow, std::int32_t completed) {
+std::string JobGuide::progressLines(const std::vector<TaskCode>& flow, std::int32_t completed) {
     std::string out = "One job at a time, in this order:";
     for (std::size_t i = 0; i < flow.size(); ++i) {
         const auto index = static_cast<std::int32_t>(i);
@@ -44,11 +41,11 @@ std::string JobGuide::progressLines(const std::vector<std::int32_t>& flow, std::
     return out;
 }
 
-std::string JobGuide::toolLine(std::int32_t code) {
+std::string JobGuide::toolLine(TaskCode code) {
     const std::string_view tool = toolName(code);
     if (tool.empty()) return "";
     return std::string(jobName(code)) + " needs the " + std::string(tool) + " tool: shelf button " +
-           std::to_string(code) + ".";
+           std::to_string(taskNumber(code)) + ".";
 }
 
 std::string JobGuide::checkpointLine(std::int32_t passed, std::int32_t total) {
@@ -77,7 +74,7 @@ void JobGuide::updateToolHint() {
     if (hintBar && alertText && hintBar->activeInHierarchy()) {
         const std::string& message = alertText->text();
         if (message == kWrongToolHint || message == kNoToolHint) {
-            const std::string line = toolLine(MyGameConstants::currentTask);
+            const std::string line = toolLine(static_cast<TaskCode>(MyGameConstants::currentTask));
             shown = !line.empty();
             if (shown) setTextIfChanged(*toolHintText, line);
         }
@@ -89,7 +86,8 @@ void JobGuide::updatePointer() {
     if (!pointer) return;
     const std::int32_t tool = MyGameConstants::toolInHand;
     const ww::SceneObject* marker = level ? level->newPosition.get() : nullptr;
-    const bool toMarker = level && !level->ISDriveModeOn && tool != 0 && tool == MyGameConstants::currentTask &&
+    const bool toMarker = level && !level->ISDriveModeOn && tool != taskNumber(TaskCode::none) &&
+                          tool == MyGameConstants::currentTask &&
                           marker && marker->activeInHierarchy();
     const glm::vec3 at =
         toMarker ? marker->transform().position() + glm::vec3(0.0f, pointerAboveMarker, 0.0f) : pointerAtShelf;

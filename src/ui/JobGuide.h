@@ -11,6 +11,7 @@
 //   - during a test drive, "Checkpoint n of m" for the checkpoint due next.
 // Every reference may be left empty; that part then stays silent.
 
+#include "level/TaskCode.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -46,14 +47,14 @@ public:
     ww::Ref<ww::SceneObject> checkpointBadge;  // shown during the drive
     ww::Ref<ww::Text> checkpointText;
 
-    // A job's name and the shelf tool that does it, by task code (1..7).
-    static const char* jobName(std::int32_t code);
-    static const char* toolName(std::int32_t code);
+    // A job's name ("?" for none) and the shelf tool that does it ("" for none or the drive).
+    static const char* jobName(TaskCode code);
+    static const char* toolName(TaskCode code);
     // The added list: one line per job of `flow`, "done" up to `completed`,
     // "now" for the next, and a line saying they go in order.
-    static std::string progressLines(const std::vector<std::int32_t>& flow, std::int32_t completed);
+    static std::string progressLines(const std::vector<TaskCode>& flow, std::int32_t completed);
     // The second hint line for a job of `code` ("" for none or the drive).
-    static std::string toolLine(std::int32_t code);
+    static std::string toolLine(TaskCode code);
     // "Checkpoint n of m" for the one due after `passed`, then where to stop.
     static std::string checkpointLine(std::int32_t passed, std::int32_t total);
 

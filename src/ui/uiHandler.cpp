@@ -80,7 +80,7 @@ void playClip(ww::SceneObject* object, std::string_view clip, const char* what) 
 AdManager* adFacade() { return AdManager::find(); }
 
 // Whether `flow` is the built-in level's own job list, which the fixed texts describe.
-bool playsBuiltInJobs(int levelIndex, const std::vector<std::int32_t>& flow) {
+bool playsBuiltInJobs(int levelIndex, const std::vector<TaskCode>& flow) {
     // Any car number passes: only the jobs are compared.
     static const LevelDataResult builtIn = LevelData::builtIn(std::numeric_limits<int>::max());
     if (!builtIn.ok() || levelIndex < 0 || levelIndex >= LevelData::kLevelCount) return true;
@@ -88,14 +88,12 @@ bool playsBuiltInJobs(int levelIndex, const std::vector<std::int32_t>& flow) {
 }
 
 // One line per job, in the fixed lists' style: a space before each name.
-std::string jobList(const std::vector<std::int32_t>& flow) {
-    static constexpr const char* kJobs[] = {"Wheel Repair", "Painting",     "Denting",   "Stickering",
-                                            "Engine Repair", "Light Repair", "Test Drive"};
+std::string jobList(const std::vector<TaskCode>& flow) {
     std::string list;
-    for (const std::int32_t code : flow) {
-        if (code < 1 || code > static_cast<std::int32_t>(std::size(kJobs))) continue;
+    for (const TaskCode code : flow) {
+        if (!isJob(code)) continue;
         if (!list.empty()) list += "\n";
-        list += std::string(" ") + kJobs[code - 1];
+        list += std::string(" ") + taskName(code);
     }
     return list;
 }
@@ -251,9 +249,9 @@ void uiHandler::setImages() {
                            " codes, ", checkListImages.size(), " rows)");
             continue;
         }
-        const std::int32_t code = taskFlows[row];
-        if (code < 1 || code > 7) continue;  // not a job with an icon: the row stays blank
-        if (ww::Transform* icon = checkListImages[row]->child(static_cast<std::size_t>(code - 1)))
+        const TaskCode code = taskFlows[row];
+        if (!isJob(code)) continue;  // not a job with an icon: the row stays blank
+        if (ww::Transform* icon = checkListImages[row]->child(taskSlot(code)))
             icon->object().setActive(true);
     }
 }

@@ -19,6 +19,7 @@
 // groups (0 driving, 1 walking, 2 repair mode); tick, checklist and
 // checkListImages hold a slot for every task of the longest level.
 
+#include "level/TaskCode.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
@@ -123,7 +124,7 @@ public:
     glm::vec4 temp{0.0f};  // colour last written to alphaImage by the fade (x..w = r, g, b, a)
     // Per check-list row, seven icons: child k stands for task code k + 1.
     std::vector<ww::Ref<ww::Transform>> checkListImages;
-    std::vector<std::int32_t> taskFlows;  // the level's task codes, copied when icons are set
+    std::vector<TaskCode> taskFlows;  // the level's tasks, copied when icons are set
     std::int32_t currentText = 0;         // greeting chosen for this level
 
     // --- Heads-up display and objectives ---

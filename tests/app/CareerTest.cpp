@@ -66,10 +66,10 @@ constexpr const char* kCareerList = "all";
 TEST_F(CareerTest, MaleCareerEarnsEveryBillAndOpensEveryLevelInTurn) {
     const LevelDataResult levels = LevelData::builtIn(scenes::garageCarCount());
     ASSERT_TRUE(levels.ok()) << levels.error;
-    std::set<int> kinds;
+    std::set<TaskCode> kinds;
     for (int i = 0; i < kCareerLevels; ++i)
         kinds.insert(levels.data->level(i).tasksFlow.begin(), levels.data->level(i).tasksFlow.end());
-    EXPECT_EQ(kinds.size(), static_cast<std::size_t>(LevelData::kTestDriveCode))
+    EXPECT_EQ(kinds.size(), kTaskKinds)
         << "the levels played leave a kind of job out";
 
     const gamerun::Run r = play(std::string("--autoplay ") + kCareerList);

@@ -353,7 +353,7 @@ TEST_F(GamepadPlay, APadAlonePlaysFromTheSplashThroughARepairAPauseAndTheDrive) 
     EXPECT_LT(glm::dot(level()->mainCam->transform().forward(), looked), 0.99f) << "the view turned";
 
     // The wheel: to the shelf, the tool, to the car, and B held until it is done.
-    ASSERT_EQ(level()->taskFlowArr.front(), 1);
+    ASSERT_EQ(level()->taskFlowArr.front(), TaskCode::wheelRepair);
     ww::SceneObject* wheelTool = engine().findIncludingInactive("WheelTool");
     ASSERT_TRUE(walkTo(level()->pickingUpPosition->position(), [&] { return shown(wheelTool); }, 40.0))
         << "the left stick walks the mechanic to the shelf";

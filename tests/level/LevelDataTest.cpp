@@ -1,4 +1,5 @@
 #include "level/LevelData.h"
+#include "level/TaskCodeNumbers.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ const std::vector<std::vector<std::int32_t>> kFlows = {{1, 7},
                                                        {5, 1, 2, 6, 4, 6, 7},
                                                        {3, 2, 6, 1, 4, 6, 5, 4, 1, 7}};
 
-bool has(const std::vector<std::int32_t>& flow, std::int32_t code) {
+bool has(const std::vector<TaskCode>& flow, TaskCode code) {
     return std::find(flow.begin(), flow.end(), code) != flow.end();
 }
 
@@ -84,10 +85,10 @@ TEST(LevelData, BuiltInLevelsFollowTheTaskTableAndTheirCarsCondition) {
         SCOPED_TRACE(i);
         const LevelDefinition& level = result.data->level(i);
         EXPECT_EQ(level.index, i);
-        EXPECT_EQ(level.tasksFlow, kFlows[i]);
-        EXPECT_EQ(level.isDamaged, has(level.tasksFlow, 3));
-        EXPECT_EQ(level.requiresPaint, has(level.tasksFlow, 2));
-        EXPECT_EQ(level.isTestDrive, level.tasksFlow.back() == 7);
+        EXPECT_EQ(taskNumbers(level.tasksFlow), kFlows[i]);
+        EXPECT_EQ(level.isDamaged, has(level.tasksFlow, TaskCode::denting));
+        EXPECT_EQ(level.requiresPaint, has(level.tasksFlow, TaskCode::painting));
+        EXPECT_EQ(level.isTestDrive, level.tasksFlow.back() == TaskCode::testDrive);
         cars.insert(level.carNumber);
     }
     EXPECT_EQ(cars, (std::set<int>{1, 2, 3, 4, 5}));
@@ -165,7 +166,8 @@ TEST(LevelData, AFileIsReadWholeAndAMissingOneIsRefused) {
     const LevelDataResult missing = LevelData::loadFile(path, kCars);
 
     ASSERT_TRUE(loaded.ok()) << loaded.error;
-    EXPECT_EQ(loaded.data->level(3).tasksFlow, (std::vector<std::int32_t>{4, 4, 1, 2, 3, 5, 6, 1, 2, 3, 5, 7}));
+    EXPECT_EQ(taskNumbers(loaded.data->level(3).tasksFlow),
+              (std::vector<std::int32_t>{4, 4, 1, 2, 3, 5, 6, 1, 2, 3, 5, 7}));
     EXPECT_FALSE(missing.ok());
     EXPECT_EQ(missing.error.rfind(path.string() + ": cannot read the level data", 0), 0u) << missing.error;
 }

@@ -89,7 +89,8 @@ TEST_F(LevelHandlerSetUp, ActivatesOnlyTheCurrentLevelAndResetsTheRunState) {
     EXPECT_FALSE(level->object().child(2)->activeSelf());
     EXPECT_EQ(LevelHandler::LH.get(), level);
     EXPECT_EQ(level->totalTasks, 3);
-    EXPECT_EQ(level->taskFlowArr, (std::vector<std::int32_t>{6, 2, 7}));
+    EXPECT_EQ(level->taskFlowArr,
+              (std::vector<TaskCode>{TaskCode::lightRepair, TaskCode::painting, TaskCode::testDrive}));
     EXPECT_EQ(level->carNumber, 1);
     EXPECT_EQ(MyGameConstants::toolInHand, 0);
     EXPECT_EQ(MyGameConstants::checkPointsPassed, 0);
@@ -202,7 +203,7 @@ TEST_F(LevelHandlerTasks, EachTaskPlacesAMarkerAtAChildOfItsContainer) {
         SCOPED_TRACE(k);
         ASSERT_TRUE(level->newPosition);
         EXPECT_TRUE(level->newPosition->activeSelf());
-        EXPECT_EQ(level->currenTaskNumber, k + 1);
+        EXPECT_EQ(taskNumber(level->currenTaskNumber), k + 1);
         EXPECT_EQ(MyGameConstants::currentTask, k + 1);
         EXPECT_TRUE(samePose(level->newPosition->transform(), spot(k, level->currentPosition)));
         EXPECT_EQ(level->ISDriveModeOn, k == 6);

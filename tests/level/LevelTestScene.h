@@ -6,6 +6,7 @@
 // Loaded as a scene so set-up runs as it does in the game.
 
 #include "level/LevelHandler.h"
+#include "level/TaskCodeNumbers.h"
 #include "level/LevelModel.h"
 #include "level/manageTask.h"
 #include "platform/core/Engine.h"
@@ -266,7 +267,7 @@ private:
         level = &root.addComponent<LevelHandler>();
         for (std::size_t i = 0; i < levels.size(); ++i) {
             auto& model = make("Level" + std::to_string(i), &root, false).addComponent<LevelModel>();
-            model.tasksFlow = levels[i].flow;
+            model.tasksFlow = taskCodes(levels[i].flow);
             model.carNumber = levels[i].carNumber;
             model.isDamaged = levels[i].isDamaged;
             model.requiresPaint = levels[i].requiresPaint;

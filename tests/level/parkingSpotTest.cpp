@@ -80,7 +80,7 @@ TEST_F(ParkingSpot, ASecondEntryBeforeTheSpotHidesReportsNothingMore) {
     enter();
 
     EXPECT_EQ(level->completedTasks, 1);
-    EXPECT_EQ(level->currenTaskNumber, 1);
+    EXPECT_EQ(level->currenTaskNumber, TaskCode::wheelRepair);
     EXPECT_FALSE(levelComplete->activeSelf());
     frames(13);
     EXPECT_TRUE(frozen());

@@ -387,7 +387,7 @@ TEST_F(PlayerControlInGamePlay, SprintingCoversTheSprintFactorOfAWalk) {
 
 TEST_F(PlayerControlInGamePlay, HoldingTheToolButtonOnScreenCompletesTheRepair) {
     load(3);  // a single wheel repair
-    ASSERT_EQ(level->currenTaskNumber, 1);
+    ASSERT_EQ(level->currenTaskNumber, TaskCode::wheelRepair);
     MyGameConstants::toolInHand = 1;
     level->myPlayer->transform().setPosition(level->newPosition->transform().position());
     ASSERT_TRUE(runUntil([&] { return control->wheelRepairingMode; }, 1.0));

@@ -61,7 +61,7 @@ protected:
         engine.loadSceneNow(scenes::kGamePlayScene);
         level = LevelHandler::LH.get();
         ASSERT_NE(level, nullptr);
-        ASSERT_EQ(level->taskFlowArr, (std::vector<std::int32_t>{1, 7}));
+        ASSERT_EQ(level->taskFlowArr, (std::vector<TaskCode>{TaskCode::wheelRepair, TaskCode::testDrive}));
         ui = level->uiHandlerScript.get();
         car = level->driveCar->getComponent<ww::VehicleController>();
         ASSERT_NE(car, nullptr);
@@ -86,7 +86,7 @@ protected:
     // The wheel job is done and the mechanic walks into the driving marker.
     void startTheDrive() {
         level->taskCompleted();
-        ASSERT_EQ(level->currenTaskNumber, 7);
+        ASSERT_EQ(level->currenTaskNumber, TaskCode::testDrive);
         ww::SceneObject* marker = level->newPosition.get();
         ASSERT_NE(marker, nullptr);
         level->myPlayer->transform().setPosition(marker->transform().position());
@@ -343,7 +343,7 @@ TEST_F(GamePlayPhases, APauseAtAnyPointLeavesThePlayerAbleToGoOn) {
         {"walking to the driving marker",
          [this] {
              ASSERT_TRUE(finishTheJobWithTheToolKey());
-             ASSERT_EQ(level->currenTaskNumber, 7);
+             ASSERT_EQ(level->currenTaskNumber, TaskCode::testDrive);
              // Off the working position, so the walk is not held in place.
              runUntil([] { return false; }, 0.5);
          },

@@ -4,6 +4,7 @@
 #include "level/LevelData.h"
 #include "menus/CharacterSelectionScript.h"
 #include "level/LevelHandler.h"
+#include "level/TaskCodeNumbers.h"
 #include "level/manageTask.h"
 #include "level/shelfHandler.h"
 #include "platform/core/Engine.h"
@@ -154,7 +155,7 @@ TEST_F(GamePlayScene, EveryLevelPlaysFromShelfToMarkersToLevelComplete) {
         load(i, static_cast<std::uint64_t>(i + 1));
         ww::Prefs::setInt(MyPlayerPrefs::levelsUnlocked, i);
         ww::Prefs::setInt(MyPlayerPrefs::Customerbill, 750);
-        const std::vector<std::int32_t> flow = level->taskFlowArr;
+        const std::vector<std::int32_t> flow = taskNumbers(level->taskFlowArr);
         EXPECT_EQ(shownVariants(), level->isDamaged ? 0b001 : 0b100);
         EXPECT_EQ(level->carMaterial->mainTexture(), level->isDamaged || level->requiresPainting
                                                          ? level->stainedTexture
@@ -483,9 +484,9 @@ TEST_F(GamePlayScene, InstalledLevelDataReplacesTheBuiltInLevels) {
 
     load(0);
 
-    EXPECT_EQ(level->taskFlowArr, (std::vector<std::int32_t>{4, 7}));
+    EXPECT_EQ(taskNumbers(level->taskFlowArr), (std::vector<std::int32_t>{4, 7}));
     EXPECT_EQ(level->carNumber, 2);
-    EXPECT_EQ(level->currenTaskNumber, 4);
+    EXPECT_EQ(level->currenTaskNumber, TaskCode::stickering);
     // The objective dialog names the file's jobs, as the check list shows them.
     ASSERT_TRUE(runUntil([&] { return ui->ObjectiveDialogue->activeSelf(); }, 20.0));
     EXPECT_EQ(ui->obj2Text->text(), " Stickering\n Test Drive");
@@ -552,7 +553,7 @@ TEST_F(GamePlayScene, NoWorkingPositionStandsInsideAnotherJobsMarker) {
     // The levels' own orders, a job followed by the same job included: the
     // next marker never appears where the mechanic stands.
     for (int i = 0; i < LevelData::kLevelCount; ++i) {
-        const std::vector<std::int32_t>& flow = LevelData::installed()->level(i).tasksFlow;
+        const std::vector<std::int32_t> flow = taskNumbers(LevelData::installed()->level(i).tasksFlow);
         for (std::size_t k = 0; k + 1 < flow.size(); ++k)
             for (const Spot& from : spots)
                 for (const Spot& to : spots) {

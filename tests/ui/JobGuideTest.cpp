@@ -117,13 +117,13 @@ protected:
 };
 
 TEST(JobGuide, LinesForTheJobsTheToolAndTheCourse) {
-    EXPECT_EQ(JobGuide::progressLines({1, 7}, 0),
+    EXPECT_EQ(JobGuide::progressLines({TaskCode::wheelRepair, TaskCode::testDrive}, 0),
               "One job at a time, in this order:\n1. Wheel Repair  <- now\n2. Test Drive");
-    EXPECT_EQ(JobGuide::progressLines({6, 2, 3}, 2),
+    EXPECT_EQ(JobGuide::progressLines({TaskCode::lightRepair, TaskCode::painting, TaskCode::denting}, 2),
               "One job at a time, in this order:\n1. Light Repair  done\n2. Painting  done\n3. Denting  <- now");
-    EXPECT_EQ(JobGuide::toolLine(3), "Denting needs the Hammer tool: shelf button 3.");
-    EXPECT_EQ(JobGuide::toolLine(7), "");  // the drive needs no tool
-    EXPECT_EQ(JobGuide::toolLine(0), "");
+    EXPECT_EQ(JobGuide::toolLine(TaskCode::denting), "Denting needs the Hammer tool: shelf button 3.");
+    EXPECT_EQ(JobGuide::toolLine(TaskCode::testDrive), "");  // the drive needs no tool
+    EXPECT_EQ(JobGuide::toolLine(TaskCode::none), "");
     EXPECT_EQ(JobGuide::checkpointLine(0, 5), "Checkpoint 1 of 5");
     EXPECT_EQ(JobGuide::checkpointLine(4, 5), "Checkpoint 5 of 5");
     EXPECT_EQ(JobGuide::checkpointLine(5, 5), "All checkpoints passed: park in the bay");
@@ -177,7 +177,7 @@ TEST_F(JobGuideInGamePlay, TheShelfPointerMovesOverTheMarkerOnceTheRightToolIsIn
 
 TEST_F(JobGuideInGamePlay, TheJobsPanelMarksDoneAndCurrentJobsAndTheDriveCountsCheckpoints) {
     load(0);  // wheel repair, then the test drive
-    EXPECT_EQ(jobsWhileHeld(), JobGuide::progressLines({1, 7}, 0));
+    EXPECT_EQ(jobsWhileHeld(), JobGuide::progressLines({TaskCode::wheelRepair, TaskCode::testDrive}, 0));
     const ww::SceneObject* ownLine = guide->jobsPanel->findInChildren("Tasks");
     ASSERT_NE(ownLine, nullptr);
     EXPECT_EQ(ownLine->getComponent<ww::Text>()->text(), "Wheel Repair, Test Drive") << "the level's own line stays";

@@ -2,6 +2,7 @@
 
 #include "ads/AdManager.h"
 #include "level/LevelHandler.h"
+#include "level/TaskCodeNumbers.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/PropertyClip.h"
 #include "platform/audio/AudioBackend.h"
@@ -197,7 +198,7 @@ private:
     void build() {
         make(AdManager::kObjectName).addComponent<AdManager>();
         level = &make("LevelHandler", nullptr, false).addComponent<LevelHandler>();
-        level->taskFlowArr = values.flow;
+        level->taskFlowArr = taskCodes(values.flow);
         level->totalTasks = static_cast<std::int32_t>(values.flow.size());
         level->currentLevel = values.level;
 
@@ -412,7 +413,7 @@ TEST_F(uiHandlerTest, EveryLevelsTaskListNamesTheJobsOfItsModelInOrder) {
             if (at == std::string::npos) break;
             from = at + std::string_view("newLine").size();
         }
-        EXPECT_EQ(named, data.data->level(level).tasksFlow) << "level " << level;
+        EXPECT_EQ(named, taskNumbers(data.data->level(level).tasksFlow)) << "level " << level;
     }
 }
 
@@ -440,7 +441,7 @@ TEST_F(uiHandlerTest, ACodeOutsideOneToSevenLeavesItsRowWithoutAnIcon) {
             EXPECT_EQ(rows[row]->child(1)->child(static_cast<std::size_t>(code - 1))->activeSelf(),
                       code == iconOfRow[row])
                 << "row " << row << ", icon " << code;
-    EXPECT_EQ(ui->taskFlows, values.flow);
+    EXPECT_EQ(taskNumbers(ui->taskFlows), values.flow);
 }
 
 TEST_F(uiHandlerTest, ShowCheckBoxActivatesExactlyTheFirstRows) {

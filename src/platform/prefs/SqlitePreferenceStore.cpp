@@ -13,6 +13,7 @@
 #include <cmath>
 #include <ctime>
 #include <limits>
+#include <optional>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -501,11 +502,14 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::open(const fs::path& fi
     return result;
 }
 
-SqlitePreferenceStore::OpenResult SqlitePreferenceStore::openAt(const fs::path& file) {
+namespace {
+
+// Why `file` cannot hold the preferences at all (its folder made if need be),
+// as the result that keeps them in memory; nothing when it can.
+std::optional<SqlitePreferenceStore::OpenResult> unusablePlace(const fs::path& file) {
     // SQLite reads an empty name as "a temporary file", which would look like
     // saving while keeping nothing.
-    if (file.empty())
-        return memoryOnly(Log::concat("No preferences file was named; ", kNotKept, "."));
+    if (file.empty()) return memoryOnly(Log::concat("No preferences file was named; ", kNotKept, "."));
     for (const char* suffix : {"", "-wal", "-journal"}) {
         const fs::path part = withSuffix(file, suffix);
         if (const std::string what = notRegular(part); !what.empty())
@@ -518,6 +522,26 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::openAt(const fs::path& 
     if (ec)
         return memoryOnly(Log::concat("Cannot save preferences in the folder ", Log::escaped(dir.string()),
                                       " (", ec.message(), "); ", kNotKept, "."));
+    return std::nullopt;
+}
+
+// Says, in the log and to the player, that a damaged file went aside and
+// what of it was carried over; the log's line.
+std::string reportSetAside(const fs::path& aside, const std::string& damage, const Salvage& saved) {
+    std::string message = Log::concat("The saved preferences were damaged (", damage,
+                                      "); the old file was kept as ", Log::escaped(aside.string()), " and ",
+                                      salvageText(saved), ".");
+    Log::warn(message);
+    Notices::post(NoticeKind::setAside, Log::concat("The saved game was damaged and set aside as ",
+                                                    Log::escaped(aside.filename().string()), "; ",
+                                                    salvageText(saved), "."));
+    return message;
+}
+
+}  // namespace
+
+SqlitePreferenceStore::OpenResult SqlitePreferenceStore::openAt(const fs::path& file) {
+    if (std::optional<OpenResult> refused = unusablePlace(file)) return std::move(*refused);
 
     StoreLock lock = lockStore(file);
     if (lock.state == FileLock::State::elsewhere) {
@@ -550,6 +574,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::openAt(const fs::path& 
     }
 
     const fs::path aside = asideName(file);
+    std::error_code ec;
     if (!moveAside(file, aside, ec))
         return memoryOnly(Log::concat("The preferences file ", Log::escaped(file.string()), " is damaged (",
                                       damage, ") and could not be moved aside (", ec.message(), "); ",
@@ -566,14 +591,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::openAt(const fs::path& 
                                       ", but a new one could not be started (", fresh.detail(), "); ",
                                       kNotKept, "."));
     std::unique_ptr<PreferenceStore> store = adopt(fresh);
-    const Salvage saved = carryOver(aside, *store);
-    std::string message = Log::concat("The saved preferences were damaged (", damage,
-                                      "); the old file was kept as ", Log::escaped(aside.string()), " and ",
-                                      salvageText(saved), ".");
-    Log::warn(message);
-    Notices::post(NoticeKind::setAside, Log::concat("The saved game was damaged and set aside as ",
-                                                    Log::escaped(aside.filename().string()), "; ",
-                                                    salvageText(saved), "."));
+    std::string message = reportSetAside(aside, damage, carryOver(aside, *store));
     return {std::move(store), Outcome::replacedCorrupt, std::move(message)};
 }
 

@@ -138,83 +138,7 @@ bool displayAvailable() {
 
 std::unique_ptr<SdlWindow> SdlWindow::create(const WindowConfig& config) {
     std::unique_ptr<SdlWindow> self(new SdlWindow());
-
-    // Touches arrive as touches; SDL's mouse copies of them would press the
-    // UI twice.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    // Without a display, go straight to the offscreen EGL driver unless the
-    // player chose a driver.
-#ifndef __EMSCRIPTEN__
-    if (!displayAvailable() && !std::getenv("SDL_VIDEODRIVER"))
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-#endif
-
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Log::error("Window: cannot start SDL video: ", SDL_GetError());
-        return nullptr;
-    }
-    // One extra hold on the GL library for the whole run, for the same reason
-    // the video subsystem is never quit (see the destructor).
-    static const bool glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
-    if (!glLoaded) {
-        Log::error("Window: no OpenGL library (", SDL_GetCurrentVideoDriver(), "): ", SDL_GetError());
-        return nullptr;
-    }
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
-        self->controllersInitialised_ = true;
-    else
-        Log::info("Window: no game controller support: ", SDL_GetError());
-
-    SDL_GL_ResetAttributes();
-#ifdef __EMSCRIPTEN__
-    // WebGL 2.
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-#else
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
-#endif
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-
-#ifdef __EMSCRIPTEN__
-    // The page's CSS pixels: a phone's three device pixels to one would triple
-    // the fill in each direction for text that already reads well.
-    Uint32 flags = SDL_WINDOW_OPENGL;
-#else
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-#endif
-    if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    self->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     std::max(config.width, 1), std::max(config.height, 1), flags);
-    if (!self->window_) {
-        Log::error("Window: cannot open a ", config.width, "x", config.height, " window: ", SDL_GetError());
-        return nullptr;
-    }
-    self->context_ = SDL_GL_CreateContext(self->window_);
-    if (!self->context_) {
-        Log::error("Window: no OpenGL 3.3 core context (", self->videoDriver(), "): ", SDL_GetError());
-        return nullptr;
-    }
-    if (SDL_GL_MakeCurrent(self->window_, self->context_) != 0) {
-        Log::error("Window: cannot make the GL context current: ", SDL_GetError());
-        return nullptr;
-    }
-#ifndef __EMSCRIPTEN__
-    if (epoxy_gl_version() < 33) {
-        Log::error("Window: the driver gives OpenGL ", epoxy_gl_version() / 10, ".", epoxy_gl_version() % 10,
-                   ", the game needs 3.3");
-        return nullptr;
-    }
-#endif
+    if (!self->startVideo() || !self->openWindow(config)) return nullptr;
     // A refused swap interval (Xvfb refuses every one) only costs tearing.
     SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
 
@@ -232,6 +156,99 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowConfig& config) {
     Log::info("Window: ", win.x, "x", win.y, " (drawable ", drawable.x, "x", drawable.y, ") on ",
               self->videoDriver(), ", OpenGL ", self->glVersion_, ", ", self->glRenderer_);
     return self;
+}
+
+// SDL's video and events, the GL library and, when there is support for
+// them, game controllers.
+bool SdlWindow::startVideo() {
+    // Touches arrive as touches; SDL's mouse copies of them would press the
+    // UI twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Without a display, go straight to the offscreen EGL driver unless the
+    // player chose a driver.
+#ifndef __EMSCRIPTEN__
+    if (!displayAvailable() && !std::getenv("SDL_VIDEODRIVER"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+#endif
+
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::error("Window: cannot start SDL video: ", SDL_GetError());
+        return false;
+    }
+    // One extra hold on the GL library for the whole run, for the same reason
+    // the video subsystem is never quit (see the destructor).
+    static const bool glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    if (!glLoaded) {
+        Log::error("Window: no OpenGL library (", SDL_GetCurrentVideoDriver(), "): ", SDL_GetError());
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+        controllersInitialised_ = true;
+    else
+        Log::info("Window: no game controller support: ", SDL_GetError());
+    return true;
+}
+
+namespace {
+
+void requestContext() {
+    SDL_GL_ResetAttributes();
+#ifdef __EMSCRIPTEN__
+    // WebGL 2.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+#endif
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+}
+
+}  // namespace
+
+// The window and its current GL context, of at least the version the game needs.
+bool SdlWindow::openWindow(const WindowConfig& config) {
+    requestContext();
+#ifdef __EMSCRIPTEN__
+    // The page's CSS pixels: a phone's three device pixels to one would triple
+    // the fill in each direction for text that already reads well.
+    Uint32 flags = SDL_WINDOW_OPENGL;
+#else
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
+    if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               std::max(config.width, 1), std::max(config.height, 1), flags);
+    if (!window_) {
+        Log::error("Window: cannot open a ", config.width, "x", config.height, " window: ", SDL_GetError());
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        Log::error("Window: no OpenGL 3.3 core context (", videoDriver(), "): ", SDL_GetError());
+        return false;
+    }
+    if (SDL_GL_MakeCurrent(window_, context_) != 0) {
+        Log::error("Window: cannot make the GL context current: ", SDL_GetError());
+        return false;
+    }
+#ifndef __EMSCRIPTEN__
+    if (epoxy_gl_version() < 33) {
+        Log::error("Window: the driver gives OpenGL ", epoxy_gl_version() / 10, ".", epoxy_gl_version() % 10,
+                   ", the game needs 3.3");
+        return false;
+    }
+#endif
+    return true;
 }
 
 SdlWindow::~SdlWindow() {
@@ -270,6 +287,29 @@ bool SdlWindow::handleEvent(const SDL_Event& event, Input& input) {
         case SDL_KEYUP: input.releaseKey(keyFor(event.key.keysym.scancode)); break;
 
         case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEWHEEL: handleMouse(event, input); break;
+
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: handleFinger(event.type, event.tfinger, input); break;
+
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION: handleController(event, input); break;
+
+        case SDL_WINDOWEVENT: handleWindowEvent(event.window, input); break;
+        default: break;
+    }
+    return true;
+}
+
+void SdlWindow::handleMouse(const SDL_Event& event, Input& input) {
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (event.button.which == SDL_TOUCH_MOUSEID) break;
             const bool down = event.type == SDL_MOUSEBUTTONDOWN;
@@ -297,25 +337,27 @@ bool SdlWindow::handleEvent(const SDL_Event& event, Input& input) {
             input.scroll(amount);
             break;
         }
+        default: break;
+    }
+}
 
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            const glm::vec2 at = glm::vec2(event.tfinger.x, event.tfinger.y) * glm::vec2(windowSize());
-            const int slot = touchSlot(event.tfinger.fingerId, event.type == SDL_FINGERDOWN);
-            if (slot < 0) break;  // motion or lift of a finger that went down before the window saw it
-            const int id = kFirstTouchPointer + slot;
-            if (event.type == SDL_FINGERDOWN) {
-                input.pointerDown(id, at);
-            } else if (event.type == SDL_FINGERMOTION) {
-                input.pointerMove(id, at);
-            } else {
-                input.pointerUp(id, at);
-                releaseTouchSlot(event.tfinger.fingerId);
-            }
-            break;
-        }
+void SdlWindow::handleFinger(std::uint32_t type, const SDL_TouchFingerEvent& finger, Input& input) {
+    const glm::vec2 at = glm::vec2(finger.x, finger.y) * glm::vec2(windowSize());
+    const int slot = touchSlot(finger.fingerId, type == SDL_FINGERDOWN);
+    if (slot < 0) return;  // motion or lift of a finger that went down before the window saw it
+    const int id = kFirstTouchPointer + slot;
+    if (type == SDL_FINGERDOWN) {
+        input.pointerDown(id, at);
+    } else if (type == SDL_FINGERMOTION) {
+        input.pointerMove(id, at);
+    } else {
+        input.pointerUp(id, at);
+        releaseTouchSlot(finger.fingerId);
+    }
+}
 
+void SdlWindow::handleController(const SDL_Event& event, Input& input) {
+    switch (event.type) {
         case SDL_CONTROLLERDEVICEADDED:
             openController(event.cdevice.which);
             input.setGamepadConnected(!controllers_.empty());
@@ -334,24 +376,23 @@ bool SdlWindow::handleEvent(const SDL_Event& event, Input& input) {
             if (padDrives(event.caxis.which, std::abs(event.caxis.value) > 16384, input))
                 applyAxis(input, event.caxis.axis, event.caxis.value);
             break;
-
-        case SDL_WINDOWEVENT:
-            switch (event.window.event) {
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    input.setWindowSize(glm::vec2(static_cast<float>(event.window.data1),
-                                                  static_cast<float>(event.window.data2)));
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    input.releaseAll();
-                    rightHeld_ = false;
-                    break;
-                case SDL_WINDOWEVENT_LEAVE: input.mouseLeave(); break;
-                default: break;
-            }
-            break;
         default: break;
     }
-    return true;
+}
+
+void SdlWindow::handleWindowEvent(const SDL_WindowEvent& window, Input& input) {
+    switch (window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            input.setWindowSize(
+                glm::vec2(static_cast<float>(window.data1), static_cast<float>(window.data2)));
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            input.releaseAll();
+            rightHeld_ = false;
+            break;
+        case SDL_WINDOWEVENT_LEAVE: input.mouseLeave(); break;
+        default: break;
+    }
 }
 
 int SdlWindow::touchSlot(std::int64_t fingerId, bool allocate) {

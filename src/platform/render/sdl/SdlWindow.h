@@ -38,6 +38,8 @@
 
 struct SDL_Window;
 union SDL_Event;
+struct SDL_TouchFingerEvent;
+struct SDL_WindowEvent;
 struct _SDL_GameController;
 
 namespace ww {
@@ -101,6 +103,12 @@ public:
 
 private:
     SdlWindow() = default;
+    bool startVideo();
+    bool openWindow(const WindowConfig& config);
+    void handleMouse(const SDL_Event& event, Input& input);
+    void handleFinger(std::uint32_t type, const SDL_TouchFingerEvent& finger, Input& input);
+    void handleController(const SDL_Event& event, Input& input);
+    void handleWindowEvent(const SDL_WindowEvent& window, Input& input);
     int touchSlot(std::int64_t fingerId, bool allocate);
     void releaseTouchSlot(std::int64_t fingerId);
     void openController(int deviceIndex);
