@@ -107,6 +107,7 @@ std::vector<app::ManOption> manOptions(const CLI::App& cli) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(bugprone-exception-escape): only a programmer error or exhausted memory gets here
 int main(int argc, char** argv) {
     app::AppOptions o;
     CLI::App cli{"Wrenchworks: repair cars in the garage, then test-drive them."};

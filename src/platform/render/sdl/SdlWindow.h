@@ -38,7 +38,7 @@
 
 struct SDL_Window;
 union SDL_Event;
-struct _SDL_GameController;
+struct _SDL_GameController;  // NOLINT(bugprone-reserved-identifier): SDL's own name for its type
 
 namespace ww {
 
