@@ -19,7 +19,7 @@ fi
 # The database names sources by the path CMake was given; generated sources
 # in the build tree are left out.
 roots=$(printf '%s\n' "$(pwd -L)" "$(pwd -P)" | sort -u | sed 's/[]\/$*.^+?(){}|[]/\\&/g' | paste -sd'|')
-files="^($roots)/(src|tests|bench)/.*${only}"
+files="^($roots)/(?=(src|tests|bench)/).*${only}"
 
 start=$SECONDS
 rc=0
@@ -37,6 +37,10 @@ fi
 count=$(printf '%s' "$findings" | grep -c . || true)
 checked=$(grep -cE '^[^ ]*clang-tidy[^ ]* ' "$log" || true)
 echo "tidy: $count findings in $checked files, $((SECONDS - start)) s on $jobs jobs (log: $log)"
+if [ "$checked" -eq 0 ]; then
+  echo "tidy: no source in $build/compile_commands.json matches '$files'" >&2
+  exit 2
+fi
 if [ "$rc" -ne 0 ] && [ "$count" -eq 0 ]; then
   echo "tidy: clang-tidy failed without a finding; see $log" >&2
   tail -20 "$log" >&2
