@@ -6,6 +6,9 @@
 #   make install [PREFIX=/usr/local] [DESTDIR=...]   builds, then installs
 #   make uninstall [DESTDIR=...]                      removes what install put there
 #   make package                                      builds the Debian package in $(BUILD)/
+# for whoever changes the code (CI runs both):
+#   make format-check   lists the C++ files that differ from .clang-format
+#   make tidy           clang-tidy's checks (.clang-tidy) over src/, tests/, bench/
 # and, for the browser (WebAssembly, with Debian's emscripten):
 #   make web         builds $(WEB_BUILD)/wrenchworks.html (+ .js, .wasm)
 #   make serve-web   serves it on http://localhost:$(WEB_PORT)/wrenchworks.html
@@ -26,7 +29,7 @@ export LSAN_OPTIONS = suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=
 export UBSAN_OPTIONS = print_stacktrace=1:halt_on_error=1
 
 .PHONY: all deps build build-asan play test test-fast bench bench-smoke install uninstall package clean
-.PHONY: test-release build-clang web-deps web serve-web test-web
+.PHONY: test-release build-clang web-deps web serve-web test-web tidy format-check
 
 all: build
 
@@ -130,6 +133,19 @@ test-release: deps
 	$(XVFB) ctest --test-dir $(RELEASE_BUILD) $(CTEST_FLAGS)
 
 # Debian's clang as a second compiler, its warnings errors too.
+CLANG_CONFIGURE = cmake -S . -B $(CLANG_BUILD) -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Debug -DWW_WERROR=ON
 build-clang: deps
-	cmake -S . -B $(CLANG_BUILD) -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Debug -DWW_WERROR=ON
+	$(CLANG_CONFIGURE)
 	cmake --build $(CLANG_BUILD) -j$(JOBS)
+
+# ---- the habits CI checks: the layout of the code and clang-tidy's checks ----
+# clang-tidy reads the clang build's compile database; configuring is enough,
+# nothing is compiled. TIDY_ONLY narrows the files: make tidy TIDY_ONLY=src/level/
+TIDY_ONLY ?=
+tidy: deps
+	$(CLANG_CONFIGURE) > /dev/null
+	bash tools/tidy.sh $(CLANG_BUILD) $(JOBS) '$(TIDY_ONLY)'
+
+# Every C++ file against .clang-format; lists those that differ, changes none.
+format-check: deps
+	JOBS=$(JOBS) bash tools/format-check.sh

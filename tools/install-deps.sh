@@ -13,6 +13,7 @@ packages=(
   # make test checks the installed desktop files and builds the Debian package
   desktop-file-utils appstream dpkg-dev file lintian
   clang-14  # the build is checked with Debian's clang as well as GCC
+  clang-tidy-14 clang-format-14  # make tidy, make format-check
   xdotool imagemagick  # driving a window under Xvfb and grabbing it, for checks by eye
   universal-ctags  # tools/long-functions.sh reads where each function ends
 )

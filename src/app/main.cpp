@@ -233,6 +233,7 @@ std::optional<int> readValues(const CommandLine& c, app::AppOptions& o) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(bugprone-exception-escape): only a programmer error or exhausted memory gets here
 int main(int argc, char** argv) {
     app::AppOptions o;
     CommandLine c;

@@ -224,7 +224,7 @@ private:
     std::string readTime(const toml::node& node, LevelDefinition& def) {
         // A day: more is no level anyone plays, and 1e308 would be infinity as a float.
         constexpr double kMaxSeconds = 86400.0;
-        const std::string expectation = "must be a number of seconds, 0 to 86400";
+        std::string expectation = "must be a number of seconds, 0 to 86400";
         double seconds = 0.0;
         if (const auto* i = node.as_integer())
             seconds = static_cast<double>(i->get());

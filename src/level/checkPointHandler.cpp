@@ -32,7 +32,7 @@ void checkPointHandler::onTriggerEnter(ww::Collider& other) {
         ww::setActiveIfSet(ParkingSpot, true);
     } else if (passed != totalCheckPoints - 1) {
         // Checkpoint `passed` is already showing; the one after it comes up.
-        if (ww::SceneObject* next = course().child(static_cast<std::size_t>(passed + 1)))
+        if (ww::SceneObject* next = course().child(static_cast<std::size_t>(passed) + 1))
             next->setActive(true);
         else
             ww::Log::error("checkPointHandler on '", object().name(), "': the course has no checkpoint ",

@@ -110,7 +110,7 @@ void ControlsPage::take(const ww::InputControl& control) {
     stopWaiting(labelOf(action) + ": " + ww::ActionMap::describe(map.controls(action)) + ".");
 }
 
-void ControlsPage::stopWaiting(std::string message) {
+void ControlsPage::stopWaiting(const std::string& message) {
     waitingFor_ = -1;
     if (navigator) navigator->setEnabled(true);
     if (!message.empty()) say(message);

@@ -61,7 +61,7 @@ protected:
 private:
     void refresh();
     void take(const ww::InputControl& control);
-    void stopWaiting(std::string message);
+    void stopWaiting(const std::string& message);
     void say(const std::string& message);
     void click();
 

@@ -49,7 +49,8 @@ struct Bounds {
     glm::vec3 max{-std::numeric_limits<float>::max()};
 };
 
-Bounds worldBounds(ww::SceneObject& root, std::function<bool(const ww::SceneObject&)> include = nullptr) {
+Bounds worldBounds(ww::SceneObject& root,
+                   const std::function<bool(const ww::SceneObject&)>& include = nullptr) {
     Bounds b;
     for (ww::SceneObject* o : rigOf(root)) {
         const auto* r = o->getComponent<ww::MeshRenderer>();

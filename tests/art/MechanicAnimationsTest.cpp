@@ -106,7 +106,7 @@ protected:
         animator.applyRootMotion = true;
     }
     void run(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i) engine.frame(1.0 / 60.0);
+        for (int i = 0; i < static_cast<int>(std::lround(seconds * 60.0)); ++i) engine.frame(1.0 / 60.0);
     }
     const std::string& state() const { return animator.currentStateName(); }
     // The male's joint (built first, so found first).

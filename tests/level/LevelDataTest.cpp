@@ -70,7 +70,7 @@ std::string levelsText(const Edit& edit = {}) {
 // The line of key `key` (0 = index ... 7 = objText) of level `level`.
 int lineOf(int level, int key) { return 2 + 10 * level + key; }
 
-Edit at(int level, int key, std::string line) {
+Edit at(int level, int key, const std::string& line) {
     return [=](int l, std::vector<std::string>& keys) {
         if (l == level) keys[static_cast<std::size_t>(key)] = line;
     };

@@ -60,7 +60,7 @@ protected:
     }
 
     // Builds the garage with `levels` and loads it with currentLevel `current`.
-    void load(std::vector<LevelSetup> levels, int current = 0, int lightDirection = -1) {
+    void load(const std::vector<LevelSetup>& levels, int current = 0, int lightDirection = -1) {
         MyGameConstants::currentLevel = current;
         engine.registerScene("LevelTest",
                              [this, levels, lightDirection](ww::Scene&) { build(levels, lightDirection); });

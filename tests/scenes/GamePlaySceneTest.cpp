@@ -152,7 +152,7 @@ protected:
 TEST_F(GamePlayScene, EveryLevelPlaysFromShelfToMarkersToLevelComplete) {
     for (int i = 0; i < LevelData::kLevelCount; ++i) {
         SCOPED_TRACE("level " + std::to_string(i));
-        load(i, static_cast<std::uint64_t>(i + 1));
+        load(i, static_cast<std::uint64_t>(i) + 1);
         ww::Prefs::setInt(MyPlayerPrefs::levelsUnlocked, i);
         ww::Prefs::setInt(MyPlayerPrefs::Customerbill, 750);
         const std::vector<std::int32_t> flow = taskNumbers(level->taskFlowArr);

@@ -39,7 +39,7 @@ public:
         run(3.0);  // the intro shows every button
     }
     // From the main menu, pressing its button `first`, then each "Parent/Child" in turn.
-    void openFromMain(const char* first, std::vector<std::string> then = {}) {
+    void openFromMain(const char* first, const std::vector<std::string>& then = {}) {
         openMain();
         press("MainMenu", first);
         run(1.0);

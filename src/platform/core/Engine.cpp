@@ -190,7 +190,7 @@ void Engine::applySceneLoad(const std::string& name) {
     awakenObjects(first);
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->afterSceneLoad();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    Log::info("Scene '", name, "' loaded in ", static_cast<long>(ms + 0.5), " ms (", objects_.size() - first,
+    Log::info("Scene '", name, "' loaded in ", std::lround(ms), " ms (", objects_.size() - first,
               " objects)");
 }
 

@@ -23,6 +23,7 @@ public:
     Referenceable() : handle_(std::make_shared<RefHandle>(RefHandle{this})) {}
     // A copy is a new object with a handle of its own.
     Referenceable(const Referenceable&) : Referenceable() {}
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): each keeps its own handle, even from itself
     Referenceable& operator=(const Referenceable&) { return *this; }
     virtual ~Referenceable() { handle_->target = nullptr; }
 

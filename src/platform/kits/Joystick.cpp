@@ -15,7 +15,6 @@ Joystick::Joystick(const Joystick& other)
       InputFollower(other),
       horizontalJoyStick_Movement(other.horizontalJoyStick_Movement),
       verticalJoyStick_Movement(other.verticalJoyStick_Movement),
-      joystickUp(true),
       movementRange(other.movementRange),
       handle(other.handle) {}
 

@@ -132,6 +132,7 @@ private:
     struct State {
         State() = default;
         State(const State&) : State() {}
+        // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): assigning copies nothing
         State& operator=(const State&) { return *this; }
 
         glm::vec3 pivot{0.0f};

@@ -329,7 +329,7 @@ fs::path withSuffix(const fs::path& file, std::string_view suffix) {
 fs::path asideName(const fs::path& file) {
     const fs::path base = withSuffix(file, ".corrupt-" + timestamp());
     for (int n = 1;; ++n) {
-        const fs::path candidate = n == 1 ? base : withSuffix(base, "-" + std::to_string(n));
+        fs::path candidate = n == 1 ? base : withSuffix(base, "-" + std::to_string(n));
         std::error_code ec;
         bool taken = fs::exists(candidate, ec);
         for (const char* companion : kCompanions)

@@ -1,6 +1,7 @@
 #include "platform/render/ResolutionGovernor.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <numeric>
 
 namespace ww {
@@ -40,7 +41,7 @@ void ResolutionGovernor::change(int by) {
     const bool up = by < 0;
     // Taken back soon after going up: that step does not fit, wait longer next time.
     if (!up && lastWasUp_ && sinceChange_ < 2.0 * kUpAfter) upWait_ = std::min(upWait_ * 2.0, kLongestWait);
-    step_ = static_cast<std::size_t>(static_cast<int>(step_) + by);
+    step_ = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(step_) + by);
     lastWasUp_ = up;
     sinceChange_ = 0.0;
     recent_.clear();

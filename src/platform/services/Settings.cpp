@@ -70,7 +70,7 @@ Problem readSeconds(const toml::node& node, double& out, double min, bool minAll
 
 Problem readPixels(const toml::node& node, int& out) {
     constexpr std::int64_t kMin = 320, kMax = 7680;
-    const std::string expectation = "must be a whole number of pixels from 320 to 7680";
+    std::string expectation = "must be a whole number of pixels from 320 to 7680";
     const auto* value = node.as_integer();
     if (!value) return wrongType(expectation, node);
     if (value->get() < kMin || value->get() > kMax) return expectation;

@@ -6,6 +6,7 @@
 #include <emscripten.h>
 #endif
 #include <fcntl.h>
+// NOLINTNEXTLINE(modernize-deprecated-headers): sigemptyset is POSIX, not in <csignal>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>

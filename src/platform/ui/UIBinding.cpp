@@ -8,7 +8,7 @@ namespace ww {
 void invokeBindings(const UIBindings& bindings, SceneObject& source, const OpArg* value) {
     // A binding may destroy or rebuild things; a copy keeps the loop safe if
     // it also edits this control's own list.
-    const UIBindings run = bindings;
+    const UIBindings run = bindings;  // NOLINT(performance-unnecessary-copy-initialization): see above
     Ref<SceneObject> self(source);
     for (const UIBinding& b : run) {
         Component* target = b.target.get();

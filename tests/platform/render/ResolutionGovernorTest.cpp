@@ -34,7 +34,7 @@ std::vector<Change> play(ResolutionGovernor& g, double seconds, const std::funct
 
 // A frame of `full` seconds at 100 %, less at the lower steps by the share
 // `pay` gives (the real picture's gain, which the table only estimates).
-std::function<double(int, double)> scene(double full, std::function<double(int)> pay) {
+std::function<double(int, double)> scene(double full, const std::function<double(int)>& pay) {
     return [=](int percent, double) { return full * pay(percent); };
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -325,7 +326,7 @@ void ResourceCache::collect() {
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     const std::size_t after = memory::residentBytes();
     Log::info("Renderer: ", freed, " unused meshes and textures freed; resident memory ", before >> 20, " -> ",
-              after >> 20, " MB (", static_cast<long>(ms + 0.5), " ms)");
+              after >> 20, " MB (", std::lround(ms), " ms)");
 }
 
 }  // namespace ww::gl

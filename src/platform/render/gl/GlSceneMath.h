@@ -38,6 +38,7 @@ struct Hasher {
     template <class T>
     void add(const T& value) {
         const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        // NOLINTNEXTLINE(bugprone-sizeof-expression): a pointer is hashed by value, as an identity
         for (std::size_t i = 0; i < sizeof(T); ++i) key = (key ^ bytes[i]) * 1099511628211ull;
     }
 };

@@ -40,7 +40,7 @@ struct SDL_Window;
 union SDL_Event;
 struct SDL_TouchFingerEvent;
 struct SDL_WindowEvent;
-struct _SDL_GameController;
+struct _SDL_GameController;  // NOLINT(bugprone-reserved-identifier): SDL's own name for its type
 
 namespace ww {
 
