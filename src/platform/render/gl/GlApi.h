@@ -1,7 +1,7 @@
 #pragma once
 // The GL entry points of the backend: OpenGL 3.3 core through libepoxy on the
 // desktop, OpenGL ES 3.0 (WebGL 2) in the browser, where Emscripten binds the
-// calls itself. Only render/gl sources and the window include it.
+// calls itself. Only the GL backend's sources include it.
 
 #ifdef __EMSCRIPTEN__
 #include <GLES3/gl3.h>

@@ -5,7 +5,14 @@
 #include "platform/render/Texture.h"
 
 #include <SDL.h>
-#include "platform/render/gl/GlApi.h"
+// The window makes the GL context and reads what the driver gives; those few
+// calls come straight from the GL headers, so the window needs nothing of the
+// renderer that draws into it.
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
+#include <epoxy/gl.h>
+#endif
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
