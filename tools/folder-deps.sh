@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
-# Lists the folder-level include edges inside src/platform and the cycles
-# among them; exits 1 when there is a cycle. A folder is a first-level folder
-# of src/platform (core, render, ui, ...), or one backend under backends/
-# (backends/gl, backends/sdl, ...), which is a unit of its own.
-#   tools/folder-deps.sh            edges, with how many includes each carries, then cycles
-#   tools/folder-deps.sh --quiet    only the cycles (nothing printed when there is none)
-# The allowed direction of each pair is written in docs/layout.md.
+# Lists the folder-level include edges inside src/platform, checks each
+# against the allowed directions below, and lists the cycles among them.
+# Exits 1 when an include goes against them or folders form a cycle.
+# A folder is a first-level folder of src/platform (core, render, ui, ...),
+# or one backend under backends/ (backends/gl, backends/sdl, ...), which is a
+# unit of its own.
+#   tools/folder-deps.sh            edges with how many includes each carries, then faults
+#   tools/folder-deps.sh --quiet    only the faults (nothing printed when there is none)
+# docs/layout.md says why each direction is the way it is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 quiet=0
 [ "${1:-}" = "--quiet" ] && quiet=1
 
-# "src/platform/render/gl/GlApi.cpp:12:platform/core/Log.h" -> "render core"
+# "src/platform/ui/Text.cpp:3:platform/core/Log.h" -> "ui core"
 edges=$(grep -rEo --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"platform/[^"]+"' src/platform |
   sed -E 's#^src/platform/([^:]*):.*"platform/([^"]*)"#\1 \2#' |
   awk 'function unit(p,  a, n) {
@@ -27,6 +29,41 @@ if [ "$quiet" -eq 0 ]; then
   echo "folder -> folder (includes)"
   printf '%s\n' "$edges" | awk 'NF == 3 {printf "  %-18s -> %-18s %4d\n", $1, $2, $3}'
 fi
+
+# What each folder may include directly; it may also include whatever those
+# may, and no neutral folder includes a backend. A folder missing here is a
+# fault until it is given its place.
+allowed='
+input:
+core: input
+physics: core
+audio: core
+prefs: core
+render: core
+anim: core physics
+ui: core input render anim
+services: core input ui
+kits: core input physics render ui
+backends/gl: core render backends/sdl
+backends/sdl: core input render
+backends/sdl_mixer: core audio
+backends/sqlite: core prefs
+'
+faults=$( { printf '%s\n' "$allowed" | sed -n 's/^\([^ :]*\):\(.*\)$/allow \1 \2/p'; printf '%s\n' "$edges" | sed 's/^/edge /'; } | awk '
+  $1 == "allow" { known[$2] = 1; for (i = 3; i <= NF; i++) { ok[$2, $i] = 1; known[$i] = 1 } ; next }
+  $1 == "edge" && NF == 4 { from[++n] = $2; to[n] = $3; count[n] = $4 }
+  END {
+    for (k in known) for (i in known) if (ok[i, k]) for (j in known) if (ok[k, j]) ok[i, j] = 1
+    for (e = 1; e <= n; e++) {
+      f = from[e]; t = to[e]
+      if (!(f in known)) { printf "  %s is not in the allowed directions (tools/folder-deps.sh)\n", f; continue }
+      if (!(t in known)) { printf "  %s is not in the allowed directions (tools/folder-deps.sh)\n", t; continue }
+      if (f !~ /^backends\// && t ~ /^backends\//)
+        printf "  %s -> %s: a neutral folder includes a backend (%d includes)\n", f, t, count[e]
+      else if (!ok[f, t])
+        printf "  %s -> %s: against the allowed direction (%d includes)\n", f, t, count[e]
+    }
+  }' | sort -u)
 
 # Folders that reach each other form one cycle; with a few dozen folders a
 # transitive closure is instant and needs nothing beyond awk.
@@ -43,9 +80,15 @@ cycles=$(printf '%s\n' "$edges" | awk '
     }
   }' | while read -r line; do tr ' ' '\n' <<<"$line" | sort | paste -sd' ' -; done | sort)
 
+if [ -n "$faults" ]; then
+  echo "includes against the allowed directions:"
+  printf '%s\n' "$faults"
+fi
 if [ -z "$cycles" ]; then
   [ "$quiet" -eq 0 ] && echo "no folder cycle inside src/platform"
-  exit 0
+  [ -z "$faults" ] && [ "$quiet" -eq 0 ] && echo "every include goes the allowed way"
+  [ -z "$faults" ]
+  exit
 fi
 echo "folder cycles inside src/platform (each line: folders that include each other, directly or not):"
 printf '%s\n' "$cycles" | sed 's/^/  /'
