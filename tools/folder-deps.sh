@@ -7,15 +7,25 @@
 # unit of its own.
 #   tools/folder-deps.sh            edges with how many includes each carries, then faults
 #   tools/folder-deps.sh --quiet    only the faults (nothing printed when there is none)
+#   tools/folder-deps.sh [--quiet] DIR   the tree in DIR instead of this one
 # docs/layout.md says why each direction is the way it is.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-
 quiet=0
-[ "${1:-}" = "--quiet" ] && quiet=1
+root="$(dirname "$0")/.."
+for a in "$@"; do
+  case "$a" in
+    --quiet) quiet=1 ;;
+    *) root=$a ;;
+  esac
+done
+cd "$root"
+if [ ! -d src/platform ]; then
+  echo "folder-deps: no src/platform in $root" >&2
+  exit 2
+fi
 
 # "src/platform/ui/Text.cpp:3:platform/core/Log.h" -> "ui core"
-edges=$(grep -rEo --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"platform/[^"]+"' src/platform |
+edges=$( { grep -rEo --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"platform/[^"]+"' src/platform || true; } |
   sed -E 's#^src/platform/([^:]*):.*"platform/([^"]*)"#\1 \2#' |
   awk 'function unit(p,  a, n) {
          n = split(p, a, "/")
