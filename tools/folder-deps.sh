@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Lists the folder-level include edges inside src/platform, checks each
-# against the allowed directions below, and lists the cycles among them.
-# Exits 1 when an include goes against them or folders form a cycle.
+# against the allowed directions below, and lists the cycles among them;
+# checks too that only backends/ includes SDL, GL or SQLite. Exits 1 when an
+# include goes against them or folders form a cycle.
 # A folder is a first-level folder of src/platform (core, render, ui, ...),
 # or one backend under backends/ (backends/gl, backends/sdl, ...), which is a
 # unit of its own.
@@ -74,6 +75,16 @@ faults=$( { printf '%s\n' "$allowed" | sed -n 's/^\([^ :]*\):\(.*\)$/allow \1 \2
         printf "  %s -> %s: against the allowed direction (%d includes)\n", f, t, count[e]
     }
   }' | sort -u)
+
+# The libraries the backends wrap stay in backends/: SDL, SDL2_mixer, GL and
+# SQLite. (Bullet is physics/'s own, see docs/layout.md.)
+libraries=$( { grep -rEn --include='*.h' --include='*.cpp' \
+    '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(SDL[^>]*|epoxy/[^>]*|GL/[^>]*|GLES[^>]*|sqlite3\.h)>' src/platform || true; } |
+  grep -v '^src/platform/backends/' |
+  sed -E 's#^src/platform/([^:]*):([0-9]+):.*<([^>]*)>.*#  \1:\2 includes <\3>, a backend library#' || true)
+if [ -n "$libraries" ]; then
+  faults=$(printf '%s\n%s\n' "$faults" "$libraries" | sed '/^$/d')
+fi
 
 # Folders that reach each other form one cycle; with a few dozen folders a
 # transitive closure is instant and needs nothing beyond awk.

@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 
 const std::string kScript = std::string("bash ") + WW_SOURCE_DIR + "/tools/folder-deps.sh";
 
-// A source file FILE (under src/platform) that includes the platform headers INCLUDES.
+// A source file FILE (under src/platform) that includes the platform headers
+// INCLUDES ("<...>" for a system header).
 struct Source {
     std::string file;
     std::vector<std::string> includes;
@@ -36,7 +37,8 @@ void write(const fs::path& root, const Source& s) {
     const fs::path path = root / "src/platform" / s.file;
     fs::create_directories(path.parent_path());
     std::ofstream out(path);
-    for (const std::string& inc : s.includes) out << "#include \"platform/" << inc << "\"\n";
+    for (const std::string& inc : s.includes)
+        out << (inc.front() == '<' ? "#include " + inc : "#include \"platform/" + inc + "\"") << "\n";
 }
 
 TEST(FolderDeps, ReportsEachKindOfFaultAndPassesTheAllowedWays) {
@@ -55,6 +57,9 @@ TEST(FolderDeps, ReportsEachKindOfFaultAndPassesTheAllowedWays) {
          1, "  render -> backends/gl: a neutral folder includes a backend (1 includes)"},
         {"against the direction", {{"core/Engine.cpp", {"ui/UISystem.h"}}}, 1,
          "  core -> ui: against the allowed direction (1 includes)"},
+        {"backend library in a neutral folder",
+         {{"render/Texture.cpp", {"<glm/glm.hpp>", "<epoxy/gl.h>"}}, {"backends/sdl/SdlWindow.cpp", {"<SDL.h>"}}},
+         1, "  render/Texture.cpp:2 includes <epoxy/gl.h>, a backend library"},
         {"unknown folder", {{"net/Socket.cpp", {"core/Log.h"}}}, 1,
          "  net is not in the allowed directions (tools/folder-deps.sh)"},
     };
