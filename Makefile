@@ -26,7 +26,7 @@ export LSAN_OPTIONS = suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=
 export UBSAN_OPTIONS = print_stacktrace=1:halt_on_error=1
 
 .PHONY: all deps build build-asan play test test-fast bench bench-smoke install uninstall package clean
-.PHONY: test-release build-clang web-deps web serve-web test-web folder-deps
+.PHONY: test-release build-clang web-deps web serve-web test-web
 
 all: build
 
@@ -89,6 +89,7 @@ bench-smoke: build
 
 # The platform's folders include each other only the ways docs/layout.md
 # allows: every folder-level include edge, then any fault.
+.PHONY: folder-deps
 folder-deps:
 	bash tools/folder-deps.sh
 
