@@ -62,6 +62,7 @@ play: deps
 # No test gets a second try. LeakSanitizer's tracer faulting at exit, which a
 # retry used to hide, is fixed at its cause (tools/sanitizer-defaults.cpp).
 test: build build-asan
+	bash tools/folder-deps.sh --quiet
 	$(XVFB) ctest --test-dir $(BUILD) $(CTEST_FLAGS)
 	$(XVFB) ctest --test-dir $(ASAN_BUILD) $(CTEST_FLAGS)
 	$(MAKE) --no-print-directory bench-smoke
@@ -88,6 +89,12 @@ bench: build
 bench-smoke: build
 	$(XVFB) ./$(BUILD)/ww_bench --benchmark_repetitions=1 --benchmark_min_time=0.01 > $(BUILD)/bench-smoke.txt
 	@! grep -H "ERROR OCCURRED" $(BUILD)/bench-smoke.txt
+
+# The platform's folders include each other only the ways docs/layout.md
+# allows: every folder-level include edge, then any fault.
+.PHONY: folder-deps
+folder-deps:
+	bash tools/folder-deps.sh
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip

@@ -1,7 +1,7 @@
 // The cost of one preference write and one read on the file store. A write
 // waits for the disk (synchronous=FULL), so it is timed on the wall clock.
 
-#include "platform/prefs/SqlitePreferenceStore.h"
+#include "platform/backends/sqlite/SqlitePreferenceStore.h"
 
 #include <benchmark/benchmark.h>
 

@@ -77,7 +77,7 @@ void mainMenuHandler::beforeFirstFrame() {
 void mainMenuHandler::everyFrame() {
     // The device back key neither quits nor shows an advertisement here; the
     // guard only keeps a held key from being taken again within a second.
-    if (!ww::Input::current().key(ww::Key::Escape) || once) return;
+    if (!engine().input().key(ww::Key::Escape) || once) return;
     if (!mainMenu || !mainMenu->activeInHierarchy()) return;
     once = true;
     invokeLater("EnableExitAd", kBackKeyGuardSeconds);

@@ -4,7 +4,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/WebPageNotice.h"
+#include "platform/services/WebPageNotice.h"
 #include "platform/ui/NoticeBar.h"
 #include "platform/ui/ButtonShortcut.h"
 #include "art/Palette.h"

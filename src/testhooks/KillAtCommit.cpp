@@ -5,7 +5,7 @@
 // value is ignored. The shipped game has no such code.
 
 #include "platform/core/Log.h"
-#include "platform/prefs/SqlitePreferenceStore.h"
+#include "platform/backends/sqlite/SqlitePreferenceStore.h"
 
 #include <charconv>
 #include <csignal>

@@ -1,7 +1,7 @@
 // Runs the real executable, as a player or a script would.
 
 #include "app/RunGame.h"
-#include "platform/prefs/SqlitePreferenceStore.h"
+#include "platform/backends/sqlite/SqlitePreferenceStore.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // game running, a folder the player cannot write, and a kill at any commit.
 
 #include "app/RunGame.h"
-#include "platform/prefs/SqlitePreferenceStore.h"
+#include "platform/backends/sqlite/SqlitePreferenceStore.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

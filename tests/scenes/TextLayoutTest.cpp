@@ -9,7 +9,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextLayoutCheck.h"
-#include "platform/ui/WebPageNotice.h"
+#include "platform/services/WebPageNotice.h"
 #include "scenes/ConsentScene.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/GameScenes.h"

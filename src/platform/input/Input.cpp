@@ -1,13 +1,9 @@
 #include "platform/input/Input.h"
 
-#include "platform/core/Engine.h"
-
 #include <algorithm>
 #include <cmath>
 
 namespace ww {
-
-Input& Input::current() { return Engine::current().input(); }
 
 std::string_view Input::actionOf(std::string_view buttonName) {
     if (buttonName == "Jump") return "jump";

@@ -44,8 +44,8 @@ class Input {
 public:
     static constexpr int kMousePointer = 0;
 
-    // Game-side queries (the running engine's input).
-    static Input& current();
+    // Game-side queries; the running engine's input is Engine::input(). The
+    // engine owns the input, so input/ knows nothing of core/.
     bool key(Key k) const { return held_[index(k)]; }
     bool keyDown(Key k) const { return down_[index(k)]; }
     bool keyUp(Key k) const { return up_[index(k)]; }

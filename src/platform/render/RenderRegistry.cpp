@@ -2,7 +2,7 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/gl/RenderSettings.h"
+#include "platform/render/RenderSettings.h"
 
 #include <algorithm>
 

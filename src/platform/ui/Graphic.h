@@ -6,7 +6,7 @@
 #include "platform/anim/Fadeable.h"
 #include "platform/core/Component.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/UIDrawList.h"
+#include "platform/render/UIDrawList.h"
 
 #include <glm/glm.hpp>
 

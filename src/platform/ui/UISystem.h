@@ -26,7 +26,7 @@
 #include "platform/core/Ref.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/UIDrawList.h"
+#include "platform/render/UIDrawList.h"
 
 #include <glm/glm.hpp>
 

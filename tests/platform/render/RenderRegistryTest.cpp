@@ -6,7 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/gl/RenderSettings.h"
+#include "platform/render/RenderSettings.h"
 
 #include <gtest/gtest.h>
 

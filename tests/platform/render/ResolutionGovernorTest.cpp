@@ -2,7 +2,7 @@
 // rasteriser's do: a frame at each step costs what the model says.
 
 #include "platform/render/ResolutionGovernor.h"
-#include "platform/render/gl/GlRenderer.h"
+#include "platform/backends/gl/GlRenderer.h"
 
 #include <gtest/gtest.h>
 
