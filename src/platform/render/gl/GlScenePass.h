@@ -34,6 +34,11 @@ public:
     // High: soft shadows and sRGB-correct light (see the shaders); low:
     // one 2x2-filtered shadow lookup, colours lit as they are.
     void setHighQuality(bool high) { high_ = high; }
+    // On (the default): large flat still surfaces take the still casters'
+    // shadow from a light texture baked once, and pay for a shadow-map
+    // compare only where a moving caster's shadow can fall. Off: every
+    // shadowed pixel compares, the reference the baked picture is held to.
+    void setBakedShadows(bool on) { bakeShadows_ = on; }
     // Gathers this frame's objects (every enabled MeshRenderer on an active
     // object) and returns a key of the picture they make: the same key,
     // the same pixels. Once a frame, before draw().
@@ -47,6 +52,14 @@ public:
               bool keepStill, ResourceCache& cache, GlFrameStats& stats);
 
 private:
+    // The still casters' share of sunlight over one flat receiver, texel by
+    // texel in its plane (see bakeLightMaps).
+    struct LightMap {
+        GLuint texture = 0, fbo = 0;
+        glm::ivec2 size{0};
+        glm::mat4 worldToUv{1.0f};
+        std::uint64_t key = 0;  // what it holds; 0: nothing yet
+    };
     struct Item {
         const GpuMesh* mesh = nullptr;
         const Material* material = nullptr;
@@ -63,6 +76,7 @@ private:
         bool still = false;             // same mesh and pose for the last few frames
         bool unchanged = false;         // still, and its material too: it may come from the kept picture
         bool visible = false;
+        const LightMap* light = nullptr;  // its baked light texture, this frame
     };
     // Where each renderer was last frame, to tell still casters from moving ones.
     struct Track {
@@ -77,6 +91,18 @@ private:
         GLuint texture = 0, fbo = 0;
     };
 
+    // The steps of draw(), in order.
+    bool updateShadows(const Camera& camera, const RenderSettings& settings, glm::mat4& lightViewProj,
+                       float& texelWorld, GLuint& shadowTexture, GlFrameStats& stats);
+    void setFrameUniforms(const Camera& camera, const RenderSettings& settings, const glm::mat4& lightViewProj,
+                          float texelWorld);
+    void beginScene();
+    void sortItems(GlFrameStats& stats);
+    // The opaque objects, whole or over the kept picture of the unchanged ones.
+    void drawOpaque(const Camera& camera, const RenderSettings& settings, glm::ivec2 viewport, bool keepStill,
+                    bool shadows, const glm::mat4& lightViewProj, GLuint shadowTexture, ResourceCache& cache,
+                    GlFrameStats& stats, bool& overKept);
+
     void gather(Engine& engine, const glm::mat4& viewProj, const glm::mat4& view, ResourceCache& cache);
     bool ensureShadowMaps(int size);
     bool makeShadowMap(ShadowMap& map, int size);
@@ -89,6 +115,31 @@ private:
     // can show a shadow.
     bool shadowMatrix(const Camera& camera, float aspect, const RenderSettings& settings, glm::mat4& lightViewProj,
                       float& texelWorld);
+    // shadowMatrix()'s steps. The light-space box of what takes a shadow
+    // (false: nothing in view does); whether the whole scene fits the map.
+    bool shadowBounds(const Camera& camera, float aspect, const RenderSettings& settings,
+                      const glm::mat4& lightView, glm::vec3& lo, glm::vec3& hi, bool& wholeScene) const;
+    void chooseSquare(glm::vec3 lo, glm::vec3 hi, bool wholeScene, const glm::vec3& toLight);
+    // Marks receivers and casters against the square and returns the
+    // nearest caster's depth.
+    float markShadowItems(const glm::mat4& lightView, const glm::vec3& toLight, float zNear);
+    // The square's near (far false) or far end, kept while it still holds
+    // what is needed.
+    void keepDepthEnd(float needed, bool far, bool wholeScene);
+
+    // Light textures: which items take one, baking those out of date.
+    bool bakeable(const Item& item, glm::mat4& worldToUv, glm::ivec2& size) const;
+    void bakeLightMaps(GlFrameStats& stats);
+    bool bakeLightMap(const Item& item, LightMap& map, glm::ivec2 size, GlFrameStats& stats);
+    // The screen rectangle where a moving caster's shadow can fall this
+    // frame (its box swept away from the sun to the lowest object the sweep
+    // meets); empty when nothing moves.
+    glm::ivec4 movingShadowRect(glm::ivec2 viewport) const;
+    int variantKey(const Item& item, bool shadows, ResourceCache& cache) const;
+    void drawItem(const Item& item, int key, GLuint& boundTexture, GlFrameStats& stats);
+    // A baked receiver: from its light texture outside movingShadow_, with
+    // the shadow-map compare inside it; within clip_.
+    void drawBaked(const Item& item, int key, GLuint& boundTexture, GlFrameStats& stats);
     void drawItems(const std::vector<const Item*>& items, bool shadows, ResourceCache& cache,
                    GlFrameStats& stats);
     // What the kept picture of unchanged objects shows: the same key, the
@@ -117,13 +168,15 @@ private:
     // pays for a texture fetch, a shadow lookup or lighting that a draw does
     // not use: textured, unlit, shadowed, with vertex colours, glossy,
     // double-sided.
+    // Baked: the still casters' shadow from the receiver's light texture
+    // (with kShadowed). Bake: draws that light texture.
     static constexpr int kTextured = 1, kUnlit = 2, kShadowed = 4, kVertexColors = 8, kGlossy = 16,
-                         kDoubleSided = 32, kHigh = 64, kVariants = 128;
+                         kDoubleSided = 32, kHigh = 64, kBaked = 128, kBake = 256, kVariants = 512;
     struct Variant {
         Program program;
         GLint model, normalMatrix, viewProj, lightViewProj, normalOffset, color, emission, shininess, specular,
             sunDirection, sunColor, ambientMid, ambientSlope, cameraPosition, fogColor, fogDensity,
-            shadowStrength, shadowFade, shadowTexel;
+            shadowStrength, shadowFade, shadowTexel, lightUv;
         std::uint64_t frameStamp = 0;  // frame whose shared uniforms it holds
         bool tried = false;            // compiled (or failed to) already
     };
@@ -174,6 +227,14 @@ private:
     glm::ivec4 frameDirty_{0};  // x, y, width, height
     bool frameMapCurrent_ = false;
     std::unordered_map<const void*, Track> tracks_;
+    bool bakeShadows_ = true;
+    bool wholeSquare_ = false;  // this frame's square covers the whole scene
+    std::unordered_map<const void*, LightMap> lightMaps_;
+    glm::ivec4 movingShadow_{0};  // see movingShadowRect(); where baked receivers compare
+    glm::ivec4 clip_{0};          // the scissor drawItems() runs under; empty: none
+    glm::ivec2 viewport_{0};
+    float texelWorld_ = 0.0f;     // a shadow-map texel, in metres
+    void dropLightMaps();         // those of renderers gone
 
     // The picture (colours) of the unchanged opaque objects, lit
     // by the still casters' shadows alone, while the camera stands still.
