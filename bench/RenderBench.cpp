@@ -610,10 +610,11 @@ void GameplayResolution(benchmark::State& state) {
 // The first frame drawn after the game advances runs faster than a second
 // one of the same game frame (by up to a third on llvmpipe): the two ways
 // take turns going first.
-void GameplayBakedShadows(benchmark::State& state, View view) {
+void GameplayBakedShadows(benchmark::State& state, View view, ww::RenderQuality quality) {
     Bench* b = Bench::get();
     if (!b) return state.SkipWithError("no OpenGL 3.3 context");
     if (!b->enter(view)) return state.SkipWithError("the scene did not reach its view");
+    b->setQuality(quality);
     double total[2] = {0.0, 0.0}, bakes = 0.0;
     const auto frame = [&](bool baked) {
         b->setBaked(baked);
@@ -651,6 +652,7 @@ void GameplayBakedShadows(benchmark::State& state, View view) {
     b->setBaked(true);
     b->swing(false);
     b->drive(false);
+    b->setQuality(ww::RenderQuality::low);
 }
 
 void GameplayUiPass(benchmark::State& state) {
@@ -671,8 +673,15 @@ BENCHMARK_CAPTURE(GameplayGarageFrame, still, ww::RenderQuality::low)->Unit(benc
 BENCHMARK_CAPTURE(GameplayGarageFrame, high, ww::RenderQuality::high)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(GameplayGarageTurning)->Name("GameplayGarageFrame/turning")->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(GameplayResolution)->Arg(50)->Arg(60)->Arg(70)->Arg(85)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK_CAPTURE(GameplayBakedShadows, turning, View::garage)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK_CAPTURE(GameplayBakedShadows, drive, View::drive)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(GameplayBakedShadows, turning, View::garage, ww::RenderQuality::low)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(GameplayBakedShadows, turning_high, View::garage, ww::RenderQuality::high)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(GameplayBakedShadows, drive, View::drive, ww::RenderQuality::low)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 BENCHMARK(GameplayUiPass)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(GameplayDriveFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(MenuFrame)->Unit(benchmark::kMillisecond)->UseManualTime();

@@ -514,7 +514,7 @@ int ScenePass::variantKey(const Item& item, bool shadows, ResourceCache& cache) 
     const bool textured = item.texture != cache.white();
     const bool glossy = std::clamp(m.glossiness, 0.0f, 1.0f) > 0.5f;
     static const bool noPix = std::getenv("XNOSHADOWPIX");
-    const int lit = (shadows && item.receivesShadow && !noPix ? kShadowed : 0) | (glossy ? kGlossy : 0) |
+    const int lit = (shadows && item.receivesShadow && !(noPix && bakeShadows_) ? kShadowed : 0) | (glossy ? kGlossy : 0) |
                     (m.doubleSided ? kDoubleSided : 0);
     return (textured ? kTextured : 0) | (item.mesh->vertexColors ? kVertexColors : 0) | (m.unlit ? kUnlit : lit) |
            (high_ ? kHigh : 0);
@@ -613,7 +613,7 @@ void ScenePass::draw(const Camera& camera, const RenderSettings& s, glm::ivec2 v
     const bool shadows = updateShadows(camera, s, lightViewProj, texelWorld, shadowTexture, stats);
     setFrameUniforms(camera, s, lightViewProj, texelWorld);
     for (Item& item : items_) item.light = nullptr;
-    if (shadows && bakeShadows_) bakeLightMaps(stats);
+    if (shadows && bakeShadows_ && !std::getenv("XNOSHADOWPIX")) bakeLightMaps(stats);
 
     glBindFramebuffer(GL_FRAMEBUFFER, target_);
     glViewport(0, 0, viewport.x, viewport.y);
@@ -639,7 +639,7 @@ bool ScenePass::updateShadows(const Camera& camera, const RenderSettings& s, glm
                               float& texelWorld, GLuint& shadowTexture, GlFrameStats& stats) {
     bool shadows = viewOk_ && s.shadows && s.shadowStrength > 0.0f &&
                    ensureShadowMaps(high_ ? s.shadowMapSize * 2 : s.shadowMapSize);
-    if (shadows) shadows = shadowMatrix(camera, aspect_, s, lightViewProj, texelWorld);
+    if (shadows) shadows = shadowMatrix(camera, s, lightViewProj, texelWorld);
     if (shadows) shadowTexture = renderShadows(lightViewProj, stats);
     return shadows;
 }

@@ -113,11 +113,11 @@ private:
     void drawCasters(const glm::mat4& lightViewProj, bool still, GlFrameStats& stats);
     // The sun's view-projection for this frame; false when nothing in view
     // can show a shadow.
-    bool shadowMatrix(const Camera& camera, float aspect, const RenderSettings& settings, glm::mat4& lightViewProj,
+    bool shadowMatrix(const Camera& camera, const RenderSettings& settings, glm::mat4& lightViewProj,
                       float& texelWorld);
     // shadowMatrix()'s steps. The light-space box of what takes a shadow
     // (false: nothing in view does); whether the whole scene fits the map.
-    bool shadowBounds(const Camera& camera, float aspect, const RenderSettings& settings,
+    bool shadowBounds(const Camera& camera, const RenderSettings& settings,
                       const glm::mat4& lightView, glm::vec3& lo, glm::vec3& hi, bool& wholeScene) const;
     void chooseSquare(glm::vec3 lo, glm::vec3 hi, bool wholeScene, const glm::vec3& toLight);
     // Marks receivers and casters against the square and returns the
