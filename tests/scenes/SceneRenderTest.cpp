@@ -286,7 +286,6 @@ TEST_P(SceneRenderTest, BakedShadowsLookLikeTheComparedOnes) {
         light.shadows = true;
         renderer->setBakedShadows(true);
         const ShadowDifference d = shadowDifference(baked, compared, unshadowed);
-        std::printf("DBGMEAN %s %.5f %zu\n", name ? name : "-", d.mean, d.pixels);
         // Measured: 0.003 to 0.006 at either quality; a floor lit wrongly
         // (no shadow, or shifted by a texel row) is 0.05 and more.
         EXPECT_GT(d.pixels, 1280u * 720u / 50);

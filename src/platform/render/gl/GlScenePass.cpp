@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -97,9 +96,9 @@ out vec4 vColor;
 uniform mat4 uLightViewProj;
 uniform float uNormalOffset;
 uniform vec2 uShadowFade;     // distance where shadows start fading, 1 / fading length
-out vec4 vShadow;             // xyz: shadow-map position (BAKED: xy light texture); w: shadow weight after fading
+out vec4 vShadow;             // xyz: shadow-map position; w: shadow weight after fading
 #endif
-#if defined(BAKED) || defined(BAKE)
+#ifdef BAKE
 uniform mat4 uLightUv;        // world to the light texture's 0..1 square
 #endif
 
@@ -151,14 +150,9 @@ void main() {
     vColor = aColor;
 #endif
 #ifdef SHADOWED
-#ifdef BAKED
-    // The receiver's light texture, addressed from where it lies in its plane.
-    vShadow.xyz = vec3((uLightUv * world).xy, 0.0);
-#else
     // Looked up a little off the surface, along its normal: no shadow acne
     // on lit faces, at any slope.
     vShadow.xyz = (uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0)).xyz * 0.5 + 0.5;
-#endif
     vShadow.w = 1.0 - clamp((dist - uShadowFade.x) * uShadowFade.y, 0.0, 1.0);
 #endif
 #ifdef BAKE
@@ -205,11 +199,7 @@ in vec4 vColor;
 #endif
 #ifdef SHADOWED
 in vec4 vShadow;
-#ifdef BAKED
-uniform sampler2D uLightMap;  // share of sunlight the still casters leave
-#else
 uniform sampler2DShadow uShadowMap;
-#endif
 uniform float uShadowStrength;
 #endif
 #ifdef SOFT_SHADOWS
@@ -228,11 +218,6 @@ vec3 encode(vec3 c) { return c; }
 #ifdef SHADOWED
 // The share of sunlight that reaches the fragment.
 float sunlight() {
-#ifdef BAKED
-    // The still casters' shadow, filtered as below when it was baked: one
-    // plain bilinear fetch instead of the compares.
-    float lit = texture(uLightMap, vShadow.xy).r;
-#else
 #ifdef NO_TEXTURE_BORDER
     // What a border colour at the far plane would give: outside the map
     // nothing is known to shade.
@@ -249,7 +234,6 @@ float sunlight() {
 #else
     // One bilinear compare: 2x2 texels of percentage-closer filtering.
     float lit = texture(uShadowMap, at);
-#endif
 #endif
 #ifdef BAKE
     return lit;  // strength and fading depend on the view: applied where it is used
@@ -391,7 +375,6 @@ bool ScenePass::compile(int key) {
     if (key & kTextured) defines += "#define TEXTURED\n";
     if (key & kUnlit) defines += "#define UNLIT\n";
     if (key & (kShadowed | kBake)) defines += "#define SHADOWED\n";
-    if (key & kBaked) defines += "#define BAKED\n";
     if (key & kBake) defines += "#define BAKE\n";
     if (key & kVertexColors) defines += "#define VERTEX_COLORS\n";
     if (key & kGlossy) defines += "#define GLOSSY\n";
@@ -424,7 +407,6 @@ bool ScenePass::compile(int key) {
     p.use();
     glUniform1i(p.uniform("uTexture"), 0);
     glUniform1i(p.uniform("uShadowMap"), 1);
-    glUniform1i(p.uniform("uLightMap"), 2);
     current_ = key;
     return true;
 }
@@ -513,8 +495,7 @@ int ScenePass::variantKey(const Item& item, bool shadows, ResourceCache& cache) 
     const Material& m = *item.material;
     const bool textured = item.texture != cache.white();
     const bool glossy = std::clamp(m.glossiness, 0.0f, 1.0f) > 0.5f;
-    static const bool noPix = std::getenv("XNOSHADOWPIX");
-    const int lit = (shadows && item.receivesShadow && !(noPix && bakeShadows_) ? kShadowed : 0) | (glossy ? kGlossy : 0) |
+    const int lit = (shadows && item.receivesShadow ? kShadowed : 0) | (glossy ? kGlossy : 0) |
                     (m.doubleSided ? kDoubleSided : 0);
     return (textured ? kTextured : 0) | (item.mesh->vertexColors ? kVertexColors : 0) | (m.unlit ? kUnlit : lit) |
            (high_ ? kHigh : 0);
@@ -539,7 +520,7 @@ void ScenePass::drawItem(const Item& item, int key, GLuint& boundTexture, GlFram
     glUniform3f(v.emission, emission.x, emission.y, emission.z);
     glUniform1f(v.shininess, 8.0f + 120.0f * gloss * gloss);
     glUniform1f(v.specular, 0.6f * gloss);
-    if (key & (kBaked | kBake)) glUniformMatrix4fv(v.lightUv, 1, GL_FALSE, glm::value_ptr(item.light->worldToUv));
+    if (key & kBake) glUniformMatrix4fv(v.lightUv, 1, GL_FALSE, glm::value_ptr(item.light->worldToUv));
     glBindVertexArray(item.mesh->vao);
     glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
@@ -613,7 +594,7 @@ void ScenePass::draw(const Camera& camera, const RenderSettings& s, glm::ivec2 v
     const bool shadows = updateShadows(camera, s, lightViewProj, texelWorld, shadowTexture, stats);
     setFrameUniforms(camera, s, lightViewProj, texelWorld);
     for (Item& item : items_) item.light = nullptr;
-    if (shadows && bakeShadows_ && !std::getenv("XNOSHADOWPIX")) bakeLightMaps(stats);
+    if (shadows && bakeShadows_) bakeLightMaps(stats);
 
     glBindFramebuffer(GL_FRAMEBUFFER, target_);
     glViewport(0, 0, viewport.x, viewport.y);
@@ -628,6 +609,8 @@ void ScenePass::draw(const Camera& camera, const RenderSettings& s, glm::ivec2 v
     beginScene();
     sortItems(stats);
     movingShadow_ = shadows ? movingShadowRect(viewport) : glm::ivec4(0);
+    for (const Item& item : items_)
+        if (item.light && item.visible) findLitTiles(*item.light);
     bool overKept = false;
     drawOpaque(camera, s, viewport, keepStill, shadows, lightViewProj, shadowTexture, cache, stats, overKept);
     drawTransparent(overKept ? late_ : transparent_, shadows, cache, stats);

@@ -53,12 +53,15 @@ public:
 
 private:
     // The still casters' share of sunlight over one flat receiver, texel by
-    // texel in its plane (see bakeLightMaps).
+    // texel in its plane (see bakeLightMaps), and where on screen it is
+    // wholly lit this frame.
     struct LightMap {
         GLuint texture = 0, fbo = 0;
         glm::ivec2 size{0};
         glm::mat4 worldToUv{1.0f};
         std::uint64_t key = 0;  // what it holds; 0: nothing yet
+        std::vector<glm::vec3> shaded;  // corners (four each) of the patches a still shadow touches
+        std::vector<glm::ivec4> litRects, shadedRects;  // screen, this frame (findLitTiles)
     };
     struct Item {
         const GpuMesh* mesh = nullptr;
@@ -76,7 +79,7 @@ private:
         bool still = false;             // same mesh and pose for the last few frames
         bool unchanged = false;         // still, and its material too: it may come from the kept picture
         bool visible = false;
-        const LightMap* light = nullptr;  // its baked light texture, this frame
+        LightMap* light = nullptr;  // its baked light texture, this frame
     };
     // Where each renderer was last frame, to tell still casters from moving ones.
     struct Track {
@@ -137,8 +140,14 @@ private:
     glm::ivec4 movingShadowRect(glm::ivec2 viewport) const;
     int variantKey(const Item& item, bool shadows, ResourceCache& cache) const;
     void drawItem(const Item& item, int key, GLuint& boundTexture, GlFrameStats& stats);
-    // A baked receiver: from its light texture outside movingShadow_, with
-    // the shadow-map compare inside it; within clip_.
+    // Finds the patches of a freshly baked texture that a shadow touches.
+    void findShadedPatches(const Item& item, LightMap& map);
+    // Sorts the screen into tiles where the receiver is wholly lit by the
+    // still casters and tiles where a still shadow may fall.
+    void findLitTiles(LightMap& map);
+    // A baked receiver: without a shadow test where it is wholly lit, with
+    // the shadow-map compare where a still shadow or a moving one
+    // (movingShadow_) may fall; within clip_.
     void drawBaked(const Item& item, int key, GLuint& boundTexture, GlFrameStats& stats);
     void drawItems(const std::vector<const Item*>& items, bool shadows, ResourceCache& cache,
                    GlFrameStats& stats);
@@ -168,10 +177,9 @@ private:
     // pays for a texture fetch, a shadow lookup or lighting that a draw does
     // not use: textured, unlit, shadowed, with vertex colours, glossy,
     // double-sided.
-    // Baked: the still casters' shadow from the receiver's light texture
-    // (with kShadowed). Bake: draws that light texture.
+    // Bake: draws a receiver's light texture.
     static constexpr int kTextured = 1, kUnlit = 2, kShadowed = 4, kVertexColors = 8, kGlossy = 16,
-                         kDoubleSided = 32, kHigh = 64, kBaked = 128, kBake = 256, kVariants = 512;
+                         kDoubleSided = 32, kHigh = 64, kBake = 128, kVariants = 256;
     struct Variant {
         Program program;
         GLint model, normalMatrix, viewProj, lightViewProj, normalOffset, color, emission, shininess, specular,

@@ -13,8 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace ww::gl {
 
@@ -71,12 +72,6 @@ bool ScenePass::bakeable(const Item& item, glm::mat4& worldToUv, glm::ivec2& siz
 // whenever that map is drawn again (a still caster changed, started or
 // stopped moving, the sun's square moved) or the receiver itself changed.
 void ScenePass::bakeLightMaps(GlFrameStats& stats) {
-    static int dbg = 0;
-    if (dbg++ % 50 == 0) {
-        int flat = 0, big = 0;
-        for (const Item& item : items_) { flat += item.mesh->flat && item.still; big += item.mesh->flat && item.receivesShadow; }
-        Log::info("DBG whole ", wholeSquare_, " key ", stillKey_, " side ", shadowSquare_.side, " flat still ", flat, " flat recv ", big, " texel ", texelWorld_);
-    }
     for (Item& item : items_) {
         glm::mat4 worldToUv;
         glm::ivec2 size;
@@ -84,7 +79,7 @@ void ScenePass::bakeLightMaps(GlFrameStats& stats) {
         scene::Hasher h;
         h.add(stillKey_), h.add(item.mesh), h.add(item.model), h.add(size), h.add(high_), h.add(frame_.normalOffset);
         LightMap& map = lightMaps_[item.source];
-        if (map.key != h.key && !(std::getenv("XNOREBAKE") && map.key)) {
+        if (map.key != h.key) {
             map.key = 0;
             map.worldToUv = worldToUv;
             item.light = &map;
@@ -104,9 +99,8 @@ bool ScenePass::bakeLightMap(const Item& item, LightMap& map, glm::ivec2 size, G
         if (!map.fbo) glGenFramebuffers(1, &map.fbo);
         glBindTexture(GL_TEXTURE_2D, map.texture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        const GLint filter = std::getenv("XNEAREST") ? GL_NEAREST : GL_LINEAR;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
@@ -134,6 +128,7 @@ bool ScenePass::bakeLightMap(const Item& item, LightMap& map, glm::ivec2 size, G
     GLuint bound = 0;
     GlFrameStats bakeStats;  // not draws of the view
     drawItem(item, kBake | (high_ ? kHigh : 0), bound, bakeStats);
+    findShadedPatches(item, map);
     ++stats.lightBakes;
     return true;
 }
@@ -173,32 +168,142 @@ glm::ivec4 ScenePass::movingShadowRect(glm::ivec2 viewport) const {
     return rect;
 }
 
-// The clip less the moving shadows' rectangle is up to four pieces: below,
-// above, left and right of it.
+// Patches of 4x4 texels, each grown by a texel for the filtering: one a
+// still shadow reaches in any texel is shaded.
+void ScenePass::findShadedPatches(const Item& item, LightMap& map) {
+    const glm::ivec2 size = map.size;
+    std::vector<std::uint8_t> texels(static_cast<std::size_t>(size.x) * size.y * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    map.shaded.clear();
+    // The plane: world = lo + uv.x · along u + uv.y · along v.
+    const glm::vec3 lo = item.worldMin, extent = item.worldMax - item.worldMin;
+    int u = -1, v = -1;
+    for (int a = 0; a < 3; ++a)
+        if (map.worldToUv[a][0] != 0.0f) u = a;
+        else if (map.worldToUv[a][1] != 0.0f) v = a;
+    if (u < 0 || v < 0) return;
+    const auto world = [&](int x, int y) {
+        glm::vec3 p = lo;
+        p[u] += extent[u] * static_cast<float>(std::clamp(x, 0, size.x)) / static_cast<float>(size.x);
+        p[v] += extent[v] * static_cast<float>(std::clamp(y, 0, size.y)) / static_cast<float>(size.y);
+        return p;
+    };
+    constexpr int kPatch = 4;
+    for (int y0 = 0; y0 < size.y; y0 += kPatch)
+        for (int x0 = 0; x0 < size.x; x0 += kPatch) {
+            bool shaded = false;
+            for (int y = std::max(y0 - 1, 0); y < std::min(y0 + kPatch + 1, size.y) && !shaded; ++y)
+                for (int x = std::max(x0 - 1, 0); x < std::min(x0 + kPatch + 1, size.x); ++x)
+                    if (texels[(static_cast<std::size_t>(y) * size.x + x) * 4] < 255) {
+                        shaded = true;
+                        break;
+                    }
+            if (!shaded) continue;
+            for (const glm::ivec2 c : {glm::ivec2(x0, y0), glm::ivec2(x0 + kPatch, y0), glm::ivec2(x0, y0 + kPatch),
+                                       glm::ivec2(x0 + kPatch, y0 + kPatch)})
+                map.shaded.push_back(world(c.x, c.y));
+        }
+}
+
+void ScenePass::findLitTiles(LightMap& map) {
+    constexpr int kTile = 80;
+    const int columns = (viewport_.x + kTile - 1) / kTile, rows = (viewport_.y + kTile - 1) / kTile;
+    std::vector<std::uint8_t> shaded(static_cast<std::size_t>(columns) * rows, 0);
+    for (std::size_t i = 0; i + 4 <= map.shaded.size(); i += 4) {
+        // The patch cut where it passes behind the eye: the part in front.
+        glm::vec3 front[8];
+        int n = 0;
+        constexpr int kRound[4] = {0, 1, 3, 2};
+        for (int c = 0; c < 4; ++c) {
+            const glm::vec3 a = map.shaded[i + kRound[c]], b = map.shaded[i + kRound[(c + 1) % 4]];
+            const float wa = (viewProj_ * glm::vec4(a, 1.0f)).w - 1e-3f, wb = (viewProj_ * glm::vec4(b, 1.0f)).w - 1e-3f;
+            if (wa >= 0.0f) front[n++] = a;
+            if ((wa >= 0.0f) != (wb >= 0.0f)) front[n++] = a + (b - a) * (wa / (wa - wb));
+        }
+        if (n == 0) continue;
+        const glm::ivec4 r = screenRect(front, n, viewport_);
+        if (r.z <= 0 || r.w <= 0) continue;
+        for (int y = r.y / kTile; y <= (r.y + r.w - 1) / kTile && y < rows; ++y)
+            for (int x = r.x / kTile; x <= (r.x + r.z - 1) / kTile && x < columns; ++x)
+                shaded[static_cast<std::size_t>(y) * columns + x] = 1;
+    }
+    // Runs of like tiles along each row; a row whose runs match the one
+    // below it extends that row's rectangles upwards.
+    map.litRects.clear();
+    map.shadedRects.clear();
+    std::vector<std::pair<glm::ivec4, bool>> below, row;
+    const auto flush = [&map](const std::vector<std::pair<glm::ivec4, bool>>& runs) {
+        for (const auto& [rect, isShaded] : runs) (isShaded ? map.shadedRects : map.litRects).push_back(rect);
+    };
+    for (int y = 0; y < rows; ++y) {
+        row.clear();
+        const int top = std::min((y + 1) * kTile, viewport_.y);
+        for (int x = 0; x < columns;) {
+            const bool isShaded = shaded[static_cast<std::size_t>(y) * columns + x];
+            int end = x + 1;
+            while (end < columns && bool(shaded[static_cast<std::size_t>(y) * columns + end]) == isShaded) ++end;
+            row.push_back({{x * kTile, y * kTile, std::min(end * kTile, viewport_.x) - x * kTile, top - y * kTile},
+                           isShaded});
+            x = end;
+        }
+        const bool same = row.size() == below.size() &&
+                          std::equal(row.begin(), row.end(), below.begin(), [](const auto& a, const auto& b) {
+                              return a.second == b.second && a.first.x == b.first.x && a.first.z == b.first.z;
+                          });
+        if (same) {
+            for (auto& run : below) run.first.w = top - run.first.y;
+            continue;
+        }
+        flush(below);
+        below = row;
+    }
+    flush(below);
+}
+
+namespace {
+
+// `r` less `hole`: up to four pieces, below, above, left and right of it.
+int subtract(const glm::ivec4& r, const glm::ivec4& hole, glm::ivec4 out[4]) {
+    const glm::ivec4 h = intersect(r, hole);
+    if (h.z <= 0) {
+        out[0] = r;
+        return 1;
+    }
+    const glm::ivec4 pieces[4] = {{r.x, r.y, r.z, h.y - r.y},
+                                  {r.x, h.y + h.w, r.z, r.y + r.w - (h.y + h.w)},
+                                  {r.x, h.y, h.x - r.x, h.w},
+                                  {h.x + h.z, h.y, r.x + r.z - (h.x + h.z), h.w}};
+    int n = 0;
+    for (const glm::ivec4& p : pieces)
+        if (p.z > 0 && p.w > 0) out[n++] = p;
+    return n;
+}
+
+}  // namespace
+
 void ScenePass::drawBaked(const Item& item, int key, GLuint& boundTexture, GlFrameStats& stats) {
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, item.light->texture);
-    glActiveTexture(GL_TEXTURE0);
     const glm::ivec4 clip = clip_.z > 0 ? clip_ : glm::ivec4(0, 0, viewport_.x, viewport_.y);
-    const glm::ivec4 hole = std::getenv("XNOHOLE") ? glm::ivec4(0) : intersect(clip, movingShadow_);
-    if (hole.z <= 0) {
-        drawItem(item, key | kBaked, boundTexture, stats);
-        return;
-    }
-    const int clipTop = clip.y + clip.w, holeTop = hole.y + hole.w;
-    const int clipRight = clip.x + clip.z, holeRight = hole.x + hole.z;
-    const glm::ivec4 pieces[4] = {{clip.x, clip.y, clip.z, hole.y - clip.y},
-                                  {clip.x, holeTop, clip.z, clipTop - holeTop},
-                                  {clip.x, hole.y, hole.x - clip.x, hole.w},
-                                  {holeRight, hole.y, clipRight - holeRight, hole.w}};
+    const glm::ivec4 hole = intersect(clip, movingShadow_);
+    const LightMap& map = *item.light;
     glEnable(GL_SCISSOR_TEST);
-    for (const glm::ivec4& piece : pieces) {
-        if (piece.z <= 0 || piece.w <= 0) continue;
-        glScissor(piece.x, piece.y, piece.z, piece.w);
-        drawItem(item, key | kBaked, boundTexture, stats);
+    const auto drawIn = [&](const std::vector<glm::ivec4>& rects, int variant) {
+        for (const glm::ivec4& rect : rects) {
+            glm::ivec4 pieces[4];
+            const int n = subtract(intersect(rect, clip), hole, pieces);
+            for (int i = 0; i < n; ++i) {
+                if (pieces[i].z <= 0 || pieces[i].w <= 0) continue;
+                glScissor(pieces[i].x, pieces[i].y, pieces[i].z, pieces[i].w);
+                drawItem(item, variant, boundTexture, stats);
+            }
+        }
+    };
+    drawIn(map.litRects, key & ~kShadowed);
+    drawIn(map.shadedRects, key);
+    if (hole.z > 0) {
+        glScissor(hole.x, hole.y, hole.z, hole.w);
+        drawItem(item, key, boundTexture, stats);
     }
-    glScissor(hole.x, hole.y, hole.z, hole.w);
-    drawItem(item, key, boundTexture, stats);
     if (clip_.z > 0)
         glScissor(clip_.x, clip_.y, clip_.z, clip_.w);
     else
