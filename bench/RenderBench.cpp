@@ -37,11 +37,6 @@
 //                        coverage).
 //   MenuFrame            the main menu (garage behind its buttons), against
 //                        the same bare scene draw.
-//   GameplayBakedShadows/turning, /drive  the turning garage and the drive
-//                        with the floor's still shadows from its baked light
-//                        texture, against the same frame with every shadowed
-//                        pixel compared (setBakedShadows off): `ratio` is
-//                        what baking leaves of the frame.
 //
 // Between iterations the game advances one frame of 1/60 s (not timed), so
 // the mechanic's idle animation and every moving thing move as in play. Each
@@ -239,7 +234,6 @@ public:
     void setKeepStill(bool keep) { renderer_->setKeepStillObjects(keep); }
     void setQuality(ww::RenderQuality q) { renderer_->setQuality(q); }
     void setResolution(int percent) { renderer_->setSceneResolution(percent); }
-    void setBaked(bool on) { renderer_->setBakedShadows(on); }
     // Swings the view to and fro with the right stick, as a player looking
     // round the garage: the camera turns every frame, about the view the
     // other garage frames show. `on` false lets go.
@@ -572,7 +566,6 @@ void sceneFrame(benchmark::State& state, View view, ww::RenderQuality quality, b
     state.counters["ui_quads"] = b->stats().uiQuads;
     state.counters["ui_draws"] = b->stats().uiBatches;
     state.counters["shadow_draws"] = b->stats().shadowDrawCalls;
-    state.counters["light_bakes"] = b->stats().lightBakes;
     b->setQuality(ww::RenderQuality::low);
 }
 
@@ -607,54 +600,6 @@ void GameplayResolution(benchmark::State& state) {
     b->setResolution(100);
 }
 
-// The first frame drawn after the game advances runs faster than a second
-// one of the same game frame (by up to a third on llvmpipe): the two ways
-// take turns going first.
-void GameplayBakedShadows(benchmark::State& state, View view, ww::RenderQuality quality) {
-    Bench* b = Bench::get();
-    if (!b) return state.SkipWithError("no OpenGL 3.3 context");
-    if (!b->enter(view)) return state.SkipWithError("the scene did not reach its view");
-    b->setQuality(quality);
-    double total[2] = {0.0, 0.0}, bakes = 0.0;
-    const auto frame = [&](bool baked) {
-        b->setBaked(baked);
-        const auto t0 = Clock::now();
-        b->rendererFrame();
-        const double took = std::chrono::duration<double>(Clock::now() - t0).count();
-        total[baked ? 1 : 0] += took;
-        if (baked) bakes += b->stats().lightBakes;
-        return took;
-    };
-    bool bakedFirst = false;
-    for (auto _ : state) {
-        if (view == View::drive)
-            b->drive(true);
-        else
-            b->swing(true);
-        b->advance();
-        double baked = 0.0;
-        if (bakedFirst) {
-            baked = frame(true);
-            frame(false);
-        } else {
-            frame(false);
-            baked = frame(true);
-        }
-        bakedFirst = !bakedFirst;
-        state.SetIterationTime(baked);
-    }
-    const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    state.counters["ms"] = 1000.0 * total[1] / n;
-    state.counters["compared_ms"] = 1000.0 * total[0] / n;
-    state.counters["ratio"] = total[0] > 0.0 ? total[1] / total[0] : 0.0;
-    state.counters["bakes_per_frame"] = bakes / n;
-    state.counters["lp_threads"] = lpThreads();
-    b->setBaked(true);
-    b->swing(false);
-    b->drive(false);
-    b->setQuality(ww::RenderQuality::low);
-}
-
 void GameplayUiPass(benchmark::State& state) {
     Bench* b = Bench::get();
     if (!b) return state.SkipWithError("no OpenGL 3.3 context");
@@ -673,15 +618,6 @@ BENCHMARK_CAPTURE(GameplayGarageFrame, still, ww::RenderQuality::low)->Unit(benc
 BENCHMARK_CAPTURE(GameplayGarageFrame, high, ww::RenderQuality::high)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(GameplayGarageTurning)->Name("GameplayGarageFrame/turning")->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(GameplayResolution)->Arg(50)->Arg(60)->Arg(70)->Arg(85)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK_CAPTURE(GameplayBakedShadows, turning, View::garage, ww::RenderQuality::low)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
-BENCHMARK_CAPTURE(GameplayBakedShadows, turning_high, View::garage, ww::RenderQuality::high)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
-BENCHMARK_CAPTURE(GameplayBakedShadows, drive, View::drive, ww::RenderQuality::low)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
 BENCHMARK(GameplayUiPass)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(GameplayDriveFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(MenuFrame)->Unit(benchmark::kMillisecond)->UseManualTime();

@@ -7,8 +7,6 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/RenderRegistry.h"
-#include "platform/render/gl/RenderSettings.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/sdl/SdlWindow.h"
 #include "platform/services/Notices.h"
@@ -243,78 +241,6 @@ TEST_P(SceneRenderTest, TheBusiestGarageLooksTheSameOverItsKeptPicture) {
         for (std::size_t b = 0; b < kept.rgba.size(); ++b) differing += kept.rgba[b] != whole.rgba[b];
         EXPECT_EQ(differing, 0u);
     }
-}
-
-// Mean difference per channel (0..1) between two frames over the pixels
-// where the shadow-free frame is brighter than the shadowed one: the shadows.
-struct ShadowDifference {
-    double mean = 0.0;
-    std::size_t pixels = 0;
-};
-ShadowDifference shadowDifference(const Frame& a, const Frame& b, const Frame& unshadowed) {
-    ShadowDifference d;
-    double sum = 0.0;
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x) {
-            const glm::vec3 lit = unshadowed.at(x, y), shaded = b.at(x, y);
-            if (lit.x + lit.y + lit.z - (shaded.x + shaded.y + shaded.z) < 0.06f) continue;
-            const glm::vec3 e = glm::abs(a.at(x, y) - shaded);
-            sum += (e.x + e.y + e.z) / 3.0;
-            ++d.pixels;
-        }
-    d.mean = d.pixels ? sum / static_cast<double>(d.pixels) : 0.0;
-    return d;
-}
-
-// The floor takes the still casters' shadow from a light texture baked when
-// they change, not from a compare per pixel: the frame must look like the
-// one drawn the old way, with the mechanic walking (his shadow still
-// compared) and after the car moved (baked again, its new shadow too).
-TEST_P(SceneRenderTest, BakedShadowsLookLikeTheComparedOnes) {
-    loadLevel(0);
-    frames(30);
-    renderer->setKeepStillObjects(false);
-    ASSERT_EQ(engine->service<ww::RenderRegistry>().lighting(), nullptr);  // the garage is lit by the defaults
-    ww::RenderSettings& light = renderer->defaultSettings();
-    const auto compare = [&](const char* name) {
-        const Frame baked = shot(name);
-        const int bakes = renderer->lastFrame().lightBakes;
-        renderer->setBakedShadows(false);
-        const Frame compared = shot();
-        light.shadows = false;
-        const Frame unshadowed = shot();
-        light.shadows = true;
-        renderer->setBakedShadows(true);
-        const ShadowDifference d = shadowDifference(baked, compared, unshadowed);
-        // Measured: 0.003 to 0.006 at either quality; a floor lit wrongly
-        // (no shadow, or shifted by a texel row) is 0.05 and more.
-        EXPECT_GT(d.pixels, 1280u * 720u / 50);
-        EXPECT_LT(d.mean, 0.015) << d.pixels << " shadowed pixels";
-        return bakes;
-    };
-    // Objects count as still some frames after they first show: then the
-    // floor is baked, once.
-    const auto settle = [&] {
-        int bakes = 0;
-        for (int i = 0; i <= ww::GlRenderer::kStillAfterFrames; ++i) {
-            frames(1);
-            shot();
-            bakes += renderer->lastFrame().lightBakes;
-        }
-        return bakes;
-    };
-    EXPECT_GE(settle(), 1);
-    EXPECT_EQ(compare("baked-garage"), 0);  // the mechanic's shadow is compared, not baked
-
-    // The car moved by hand: it leaves the still casters (baked again) and
-    // joins them once it stands (again).
-    ww::SceneObject* car = LevelHandler::LH->Cars->child(static_cast<std::size_t>(LevelHandler::LH->carNumber));
-    ASSERT_NE(car, nullptr);
-    car->transform().setPosition(car->transform().position() + glm::vec3(1.5f, 0.0f, 0.0f));
-    frames(1);
-    EXPECT_GE(compare("baked-car-moving"), 1);
-    EXPECT_GE(settle(), 1);
-    EXPECT_EQ(compare("baked-car-moved"), 0);
 }
 
 TEST_P(SceneRenderTest, DentedCarAndRepairedCarDiffer) {

@@ -115,7 +115,6 @@ void GlRenderer::Impl::drawScene(Engine& engine, const Camera& camera, glm::ivec
         still.copyTo(0);
         stats = stillStats;
         stats.shadowDrawCalls = 0;
-        stats.lightBakes = 0;
         stats.sceneReused = true;
         return;
     }
@@ -168,8 +167,6 @@ void GlRenderer::setQuality(RenderQuality quality) {
 RenderQuality GlRenderer::quality() const { return impl_->quality; }
 
 void GlRenderer::setKeepStillObjects(bool keep) { impl_->keepStillObjects = keep; }
-
-void GlRenderer::setBakedShadows(bool on) { impl_->scene.setBakedShadows(on); }
 
 bool GlRenderer::softwareRasteriser(const std::string& name) {
     std::string lower = name;

@@ -65,7 +65,6 @@ struct GlFrameStats {
     int triangles = 0;           // triangles of those draws
     int culled = 0;              // renderers outside the view
     int shadowDrawCalls = 0;     // draws into the shadow maps: 0 while no caster moved
-    int lightBakes = 0;          // light textures of still surfaces baked (again) this frame
     int uiQuads = 0;             // UI quads drawn (empty or invisible ones skipped)
     int uiBatches = 0;           // UI draw calls; consecutive quads sharing a texture share one
     bool sceneReused = false;    // the 3D picture is the last one, unchanged (the counts above are its)
@@ -110,13 +109,6 @@ public:
     // the full cost (a benchmark's or a test's reference), and leave what is
     // kept for when it is on again.
     void setKeepStillObjects(bool keep);
-    // On (the default): large flat still surfaces (a garage's floor) take
-    // the still casters' shadow from a light texture, baked again only when
-    // a still caster changes or starts or stops moving, and compare against
-    // the shadow map only where a moving caster's shadow can fall. Off:
-    // every shadowed pixel compares (the reference, for tests and
-    // benchmarks).
-    void setBakedShadows(bool on);
     // Whether a GL_RENDERER string names a software rasteriser (llvmpipe,
     // softpipe, SwiftShader, Microsoft's GDI renderer): where "auto" quality
     // is low.

@@ -98,9 +98,6 @@ uniform float uNormalOffset;
 uniform vec2 uShadowFade;     // distance where shadows start fading, 1 / fading length
 out vec4 vShadow;             // xyz: shadow-map position; w: shadow weight after fading
 #endif
-#ifdef BAKE
-uniform mat4 uLightUv;        // world to the light texture's 0..1 square
-#endif
 
 float highlight(float x) {
     // Schlick's stand-in for pow(x, shininess): one division, no exp/log.
@@ -155,12 +152,7 @@ void main() {
     vShadow.xyz = (uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0)).xyz * 0.5 + 0.5;
     vShadow.w = 1.0 - clamp((dist - uShadowFade.x) * uShadowFade.y, 0.0, 1.0);
 #endif
-#ifdef BAKE
-    // Drawn flat into the receiver's light texture, one texel a fragment.
-    gl_Position = vec4((uLightUv * world).xy * 2.0 - 1.0, 0.0, 1.0);
-#else
     gl_Position = uViewProj * world;
-#endif
 }
 )";
 
@@ -235,20 +227,12 @@ float sunlight() {
     // One bilinear compare: 2x2 texels of percentage-closer filtering.
     float lit = texture(uShadowMap, at);
 #endif
-#ifdef BAKE
-    return lit;  // strength and fading depend on the view: applied where it is used
-#else
     // The border reads as lit, and so does anything beyond the map's far end.
     return 1.0 - uShadowStrength * vShadow.w * (1.0 - lit);
-#endif
 }
 #endif
 
 void main() {
-#ifdef BAKE
-    outColor = vec4(vec3(sunlight()), 1.0);
-    return;
-#endif
     vec4 tint = uColor;
 #ifdef VERTEX_COLORS
     tint *= vColor;
@@ -349,10 +333,6 @@ ScenePass::~ScenePass() {
         if (m->fbo) glDeleteFramebuffers(1, &m->fbo);
         if (m->texture) glDeleteTextures(1, &m->texture);
     }
-    for (auto& [source, map] : lightMaps_) {
-        if (map.fbo) glDeleteFramebuffers(1, &map.fbo);
-        if (map.texture) glDeleteTextures(1, &map.texture);
-    }
 }
 
 bool ScenePass::init() {
@@ -374,13 +354,12 @@ bool ScenePass::compile(int key) {
     std::string defines = kShaderPrelude;
     if (key & kTextured) defines += "#define TEXTURED\n";
     if (key & kUnlit) defines += "#define UNLIT\n";
-    if (key & (kShadowed | kBake)) defines += "#define SHADOWED\n";
-    if (key & kBake) defines += "#define BAKE\n";
+    if (key & kShadowed) defines += "#define SHADOWED\n";
     if (key & kVertexColors) defines += "#define VERTEX_COLORS\n";
     if (key & kGlossy) defines += "#define GLOSSY\n";
     if (key & kDoubleSided) defines += "#define DOUBLE_SIDED\n";
     if (!(key & (kUnlit | kGlossy | kDoubleSided))) defines += "#define FOLDED\n";
-    if (key & kHigh) defines += (key & (kShadowed | kBake)) ? "#define SRGB\n#define SOFT_SHADOWS\n" : "#define SRGB\n";
+    if (key & kHigh) defines += (key & kShadowed) ? "#define SRGB\n#define SOFT_SHADOWS\n" : "#define SRGB\n";
     const std::string vs = defines + kLitVertex, fs = defines + kLitFragment;
     if (!v.program.build("lit variant " + std::to_string(key), vs.c_str(), fs.c_str())) return false;
     const Program& p = v.program;
@@ -403,7 +382,6 @@ bool ScenePass::compile(int key) {
     v.shadowStrength = p.uniform("uShadowStrength");
     v.shadowFade = p.uniform("uShadowFade");
     v.shadowTexel = p.uniform("uShadowTexel");
-    v.lightUv = p.uniform("uLightUv");
     p.use();
     glUniform1i(p.uniform("uTexture"), 0);
     glUniform1i(p.uniform("uShadowMap"), 1);
@@ -484,7 +462,6 @@ void ScenePass::gather(Engine& engine, const glm::mat4& viewProj, const glm::mat
         items_.push_back(item);
     }
     std::erase_if(tracks_, [this](const auto& entry) { return entry.second.seen != frameCount_; });
-    dropLightMaps();
 }
 
 glm::vec3 ScenePass::linear(glm::vec3 c) const {
@@ -520,7 +497,6 @@ void ScenePass::drawItem(const Item& item, int key, GLuint& boundTexture, GlFram
     glUniform3f(v.emission, emission.x, emission.y, emission.z);
     glUniform1f(v.shininess, 8.0f + 120.0f * gloss * gloss);
     glUniform1f(v.specular, 0.6f * gloss);
-    if (key & kBake) glUniformMatrix4fv(v.lightUv, 1, GL_FALSE, glm::value_ptr(item.light->worldToUv));
     glBindVertexArray(item.mesh->vao);
     glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
@@ -539,11 +515,7 @@ void ScenePass::drawItems(const std::vector<const Item*>& items, bool shadows, R
                 glDisable(GL_CULL_FACE);
             cullState_ = cull;
         }
-        const int key = variantKey(*item, shadows, cache);
-        if (item->light && (key & kShadowed))
-            drawBaked(*item, key, boundTexture, stats);
-        else
-            drawItem(*item, key, boundTexture, stats);
+        drawItem(*item, variantKey(*item, shadows, cache), boundTexture, stats);
     }
 }
 
@@ -557,7 +529,7 @@ std::uint64_t ScenePass::prepare(Engine& engine, const Camera& camera, const Ren
     if (viewOk_) gather(engine, viewProj_, view_, cache);
 
     Hasher h;
-    h.add(viewport), h.add(high_), h.add(bakeShadows_), h.add(viewOk_), h.add(viewProj_), h.add(camera.clearColor);
+    h.add(viewport), h.add(high_), h.add(viewOk_), h.add(viewProj_), h.add(camera.clearColor);
     h.add(camera.transform().position());
     hashSettings(h, s);
     for (const Item& item : items_) {
@@ -581,11 +553,9 @@ void ScenePass::drawTransparent(const std::vector<const Item*>& items, bool shad
 void ScenePass::draw(const Camera& camera, const RenderSettings& s, glm::ivec2 viewport, GLuint target,
                      bool keepStill, ResourceCache& cache, GlFrameStats& stats) {
     target_ = target;
-    viewport_ = viewport;
     cullState_ = -1;  // the UI pass of the last frame changed it
-    clip_ = glm::ivec4(0);
     current_ = -1;
-    // The shadow maps and light textures come first: a software rasteriser
+    // The shadow maps come first: a software rasteriser
     // that leaves the frame for another framebuffer after clearing it must
     // write the cleared frame out and read it back in.
     glm::mat4 lightViewProj(1.0f);
@@ -593,8 +563,6 @@ void ScenePass::draw(const Camera& camera, const RenderSettings& s, glm::ivec2 v
     GLuint shadowTexture = stillMap_.texture;
     const bool shadows = updateShadows(camera, s, lightViewProj, texelWorld, shadowTexture, stats);
     setFrameUniforms(camera, s, lightViewProj, texelWorld);
-    for (Item& item : items_) item.light = nullptr;
-    if (shadows && bakeShadows_) bakeLightMaps(stats);
 
     glBindFramebuffer(GL_FRAMEBUFFER, target_);
     glViewport(0, 0, viewport.x, viewport.y);
@@ -608,9 +576,6 @@ void ScenePass::draw(const Camera& camera, const RenderSettings& s, glm::ivec2 v
     }
     beginScene();
     sortItems(stats);
-    movingShadow_ = shadows ? movingShadowRect(viewport) : glm::ivec4(0);
-    for (const Item& item : items_)
-        if (item.light && item.visible) findLitTiles(*item.light);
     bool overKept = false;
     drawOpaque(camera, s, viewport, keepStill, shadows, lightViewProj, shadowTexture, cache, stats, overKept);
     drawTransparent(overKept ? late_ : transparent_, shadows, cache, stats);
@@ -622,7 +587,7 @@ bool ScenePass::updateShadows(const Camera& camera, const RenderSettings& s, glm
                               float& texelWorld, GLuint& shadowTexture, GlFrameStats& stats) {
     bool shadows = viewOk_ && s.shadows && s.shadowStrength > 0.0f &&
                    ensureShadowMaps(high_ ? s.shadowMapSize * 2 : s.shadowMapSize);
-    if (shadows) shadows = shadowMatrix(camera, s, lightViewProj, texelWorld);
+    if (shadows) shadows = shadowMatrix(camera, aspect_, s, lightViewProj, texelWorld);
     if (shadows) shadowTexture = renderShadows(lightViewProj, stats);
     return shadows;
 }
@@ -636,7 +601,6 @@ void ScenePass::setFrameUniforms(const Camera& camera, const RenderSettings& s, 
     // The soft kernel reaches two texels further: lift the lookup with it,
     // or slopes would shade themselves (acne).
     f.normalOffset = (high_ ? 2.0f : 1.5f) * texelWorld;
-    texelWorld_ = texelWorld;
     f.toSun = glm::length(toSun) > 1e-6f ? glm::normalize(toSun) : glm::vec3(0.0f, 1.0f, 0.0f);
     toSun_ = f.toSun;
     shadowReach_ = f.normalOffset + 4.0f * texelWorld;
@@ -717,14 +681,9 @@ void ScenePass::drawOpaque(const Camera& camera, const RenderSettings& s, glm::i
         drawItems(opaque_, shadows, cache, stats);
         return;
     }
-    // The kept picture shows the still casters' shadows alone: baked
-    // receivers take their light texture everywhere in it, and the moving
-    // shadows' rectangle is drawn again over it each frame.
-    const glm::ivec4 moving = movingShadow_;
-    movingShadow_ = glm::ivec4(0);
+    // The kept picture shows the still casters' shadows alone.
     drawItems(unchanged_, shadows, cache, stats);
     drawTransparent(baked_, shadows, cache, stats);
-    movingShadow_ = moving;
     stillPicture_.copyFrom(target_);
     glBindFramebuffer(GL_FRAMEBUFFER, target_);
     stillPictureValid_ = true;

@@ -34,11 +34,6 @@ public:
     // High: soft shadows and sRGB-correct light (see the shaders); low:
     // one 2x2-filtered shadow lookup, colours lit as they are.
     void setHighQuality(bool high) { high_ = high; }
-    // On (the default): large flat still surfaces take the still casters'
-    // shadow from a light texture baked once, and pay for a shadow-map
-    // compare only where a moving caster's shadow can fall. Off: every
-    // shadowed pixel compares, the reference the baked picture is held to.
-    void setBakedShadows(bool on) { bakeShadows_ = on; }
     // Gathers this frame's objects (every enabled MeshRenderer on an active
     // object) and returns a key of the picture they make: the same key,
     // the same pixels. Once a frame, before draw().
@@ -52,17 +47,6 @@ public:
               bool keepStill, ResourceCache& cache, GlFrameStats& stats);
 
 private:
-    // The still casters' share of sunlight over one flat receiver, texel by
-    // texel in its plane (see bakeLightMaps), and where on screen it is
-    // wholly lit this frame.
-    struct LightMap {
-        GLuint texture = 0, fbo = 0;
-        glm::ivec2 size{0};
-        glm::mat4 worldToUv{1.0f};
-        std::uint64_t key = 0;  // what it holds; 0: nothing yet
-        std::vector<glm::vec3> shaded;  // corners (four each) of the patches a still shadow touches
-        std::vector<glm::ivec4> litRects, shadedRects;  // screen, this frame (findLitTiles)
-    };
     struct Item {
         const GpuMesh* mesh = nullptr;
         const Material* material = nullptr;
@@ -79,7 +63,6 @@ private:
         bool still = false;             // same mesh and pose for the last few frames
         bool unchanged = false;         // still, and its material too: it may come from the kept picture
         bool visible = false;
-        LightMap* light = nullptr;  // its baked light texture, this frame
     };
     // Where each renderer was last frame, to tell still casters from moving ones.
     struct Track {
@@ -116,11 +99,11 @@ private:
     void drawCasters(const glm::mat4& lightViewProj, bool still, GlFrameStats& stats);
     // The sun's view-projection for this frame; false when nothing in view
     // can show a shadow.
-    bool shadowMatrix(const Camera& camera, const RenderSettings& settings, glm::mat4& lightViewProj,
+    bool shadowMatrix(const Camera& camera, float aspect, const RenderSettings& settings, glm::mat4& lightViewProj,
                       float& texelWorld);
     // shadowMatrix()'s steps. The light-space box of what takes a shadow
     // (false: nothing in view does); whether the whole scene fits the map.
-    bool shadowBounds(const Camera& camera, const RenderSettings& settings,
+    bool shadowBounds(const Camera& camera, float aspect, const RenderSettings& settings,
                       const glm::mat4& lightView, glm::vec3& lo, glm::vec3& hi, bool& wholeScene) const;
     void chooseSquare(glm::vec3 lo, glm::vec3 hi, bool wholeScene, const glm::vec3& toLight);
     // Marks receivers and casters against the square and returns the
@@ -130,25 +113,8 @@ private:
     // what is needed.
     void keepDepthEnd(float needed, bool far, bool wholeScene);
 
-    // Light textures: which items take one, baking those out of date.
-    bool bakeable(const Item& item, glm::mat4& worldToUv, glm::ivec2& size) const;
-    void bakeLightMaps(GlFrameStats& stats);
-    bool bakeLightMap(const Item& item, LightMap& map, glm::ivec2 size, GlFrameStats& stats);
-    // The screen rectangle where a moving caster's shadow can fall this
-    // frame (its box swept away from the sun to the lowest object the sweep
-    // meets); empty when nothing moves.
-    glm::ivec4 movingShadowRect(glm::ivec2 viewport) const;
     int variantKey(const Item& item, bool shadows, ResourceCache& cache) const;
     void drawItem(const Item& item, int key, GLuint& boundTexture, GlFrameStats& stats);
-    // Finds the patches of a freshly baked texture that a shadow touches.
-    void findShadedPatches(const Item& item, LightMap& map);
-    // Sorts the screen into tiles where the receiver is wholly lit by the
-    // still casters and tiles where a still shadow may fall.
-    void findLitTiles(LightMap& map);
-    // A baked receiver: without a shadow test where it is wholly lit, with
-    // the shadow-map compare where a still shadow or a moving one
-    // (movingShadow_) may fall; within clip_.
-    void drawBaked(const Item& item, int key, GLuint& boundTexture, GlFrameStats& stats);
     void drawItems(const std::vector<const Item*>& items, bool shadows, ResourceCache& cache,
                    GlFrameStats& stats);
     // What the kept picture of unchanged objects shows: the same key, the
@@ -177,14 +143,13 @@ private:
     // pays for a texture fetch, a shadow lookup or lighting that a draw does
     // not use: textured, unlit, shadowed, with vertex colours, glossy,
     // double-sided.
-    // Bake: draws a receiver's light texture.
     static constexpr int kTextured = 1, kUnlit = 2, kShadowed = 4, kVertexColors = 8, kGlossy = 16,
-                         kDoubleSided = 32, kHigh = 64, kBake = 128, kVariants = 256;
+                         kDoubleSided = 32, kHigh = 64, kVariants = 128;
     struct Variant {
         Program program;
         GLint model, normalMatrix, viewProj, lightViewProj, normalOffset, color, emission, shininess, specular,
             sunDirection, sunColor, ambientMid, ambientSlope, cameraPosition, fogColor, fogDensity,
-            shadowStrength, shadowFade, shadowTexel, lightUv;
+            shadowStrength, shadowFade, shadowTexel;
         std::uint64_t frameStamp = 0;  // frame whose shared uniforms it holds
         bool tried = false;            // compiled (or failed to) already
     };
@@ -235,14 +200,6 @@ private:
     glm::ivec4 frameDirty_{0};  // x, y, width, height
     bool frameMapCurrent_ = false;
     std::unordered_map<const void*, Track> tracks_;
-    bool bakeShadows_ = true;
-    bool wholeSquare_ = false;  // this frame's square covers the whole scene
-    std::unordered_map<const void*, LightMap> lightMaps_;
-    glm::ivec4 movingShadow_{0};  // see movingShadowRect(); where baked receivers compare
-    glm::ivec4 clip_{0};          // the scissor drawItems() runs under; empty: none
-    glm::ivec2 viewport_{0};
-    float texelWorld_ = 0.0f;     // a shadow-map texel, in metres
-    void dropLightMaps();         // those of renderers gone
 
     // The picture (colours) of the unchanged opaque objects, lit
     // by the still casters' shadows alone, while the camera stands still.

@@ -68,7 +68,7 @@ bool ScenePass::makeShadowMap(ShadowMap& map, int size) {
     return status == GL_FRAMEBUFFER_COMPLETE;
 }
 
-bool ScenePass::shadowMatrix(const Camera& camera, const RenderSettings& s, glm::mat4& lightViewProj,
+bool ScenePass::shadowMatrix(const Camera& camera, float aspect, const RenderSettings& s, glm::mat4& lightViewProj,
                              float& texelWorld) {
     glm::vec3 toLight = -s.sunDirection;
     if (!(glm::length(toLight) > 1e-6f)) toLight = glm::vec3(0.0f, 1.0f, 0.0f);
@@ -79,8 +79,7 @@ bool ScenePass::shadowMatrix(const Camera& camera, const RenderSettings& s, glm:
     const glm::mat4 lightView = glm::lookAtLH(glm::vec3(0.0f), -toLight, up);
     glm::vec3 lo, hi;
     bool wholeScene = false;
-    if (!shadowBounds(camera, s, lightView, lo, hi, wholeScene)) return false;
-    wholeSquare_ = wholeScene;
+    if (!shadowBounds(camera, aspect, s, lightView, lo, hi, wholeScene)) return false;
     chooseSquare(lo, hi, wholeScene, toLight);
     // Depth range: the receivers, stretched towards the sun to every caster
     // that can throw a shadow into the square.
@@ -94,12 +93,10 @@ bool ScenePass::shadowMatrix(const Camera& camera, const RenderSettings& s, glm:
 }
 
 // What needs shadows. A scene whose shadow-taking objects all fit within the
-// shadow distance is covered whole: the box then stays put however the
-// camera moves, so still casters are drawn once. A larger one (a garage with
-// the test track outside) gets what lies within the shadow distance of the
-// eye, whichever way it looks: a view that turns (most of play) keeps the
-// box, and with it the still casters' map and the baked light.
-bool ScenePass::shadowBounds(const Camera& camera, const RenderSettings& s, const glm::mat4& lightView,
+// shadow distance (a garage) is covered whole: the box then stays put however
+// the camera moves, so still casters are drawn once. A larger one gets the
+// visible part of the view up to the shadow distance.
+bool ScenePass::shadowBounds(const Camera& camera, float aspect, const RenderSettings& s, const glm::mat4& lightView,
                              glm::vec3& lo, glm::vec3& hi, bool& wholeScene) const {
     lo = glm::vec3(std::numeric_limits<float>::max());
     hi = glm::vec3(std::numeric_limits<float>::lowest());
@@ -119,10 +116,21 @@ bool ScenePass::shadowBounds(const Camera& camera, const RenderSettings& s, cons
     const float reach = std::max(s.shadowDistance, 1.0f);
     wholeScene = !(hi.x - lo.x > reach || hi.y - lo.y > reach);
     if (wholeScene) return true;
+    const Transform& t = camera.transform();
+    const glm::vec3 eye = t.position(), forward = t.forward(), cameraUp = t.up(), right = t.right();
+    const float tanV = std::tan(glm::radians(camera.verticalFovFor(aspect)) * 0.5f), tanH = tanV * aspect;
     const float farZ = std::max(std::min(camera.farPlane, s.shadowDistance), camera.nearPlane + 0.01f);
-    const glm::vec3 eye = glm::vec3(lightView * glm::vec4(camera.transform().position(), 1.0f));
-    lo = glm::max(eye - farZ, lo);
-    hi = glm::min(eye + farZ, hi);
+    glm::vec3 viewLo(std::numeric_limits<float>::max()), viewHi(std::numeric_limits<float>::lowest());
+    for (float z : {camera.nearPlane, farZ})
+        for (float sx : {-1.0f, 1.0f})
+            for (float sy : {-1.0f, 1.0f}) {
+                const glm::vec3 corner = eye + forward * z + right * (sx * z * tanH) + cameraUp * (sy * z * tanV);
+                const glm::vec3 l = glm::vec3(lightView * glm::vec4(corner, 1.0f));
+                viewLo = glm::min(viewLo, l);
+                viewHi = glm::max(viewHi, l);
+            }
+    lo = glm::max(viewLo, visibleLo);
+    hi = glm::min(viewHi, visibleHi);
     return lo.x < hi.x && lo.y < hi.y && lo.z <= hi.z;
 }
 
@@ -141,10 +149,8 @@ void ScenePass::chooseSquare(glm::vec3 lo, glm::vec3 hi, bool wholeScene, const 
                       lo.y >= kept.y0 && hi.y <= kept.y0 + kept.side &&
                       kept.side <= 1.6f * std::max(needed, kSideStep);
     if (keep) return;
-    // Room to walk a few metres before the square must move.
-    constexpr float kWalkSpare = 3.0f;
-    const float spare = wholeScene ? 0.0f : 2.0f * kWalkSpare;
-    const float side = std::max(kSideStep, std::ceil((needed + spare) / kSideStep) * kSideStep);
+    const float margin = wholeScene ? 1.0f : 1.1f;
+    const float side = std::max(kSideStep, std::ceil(needed * margin / kSideStep) * kSideStep);
     const float texel = side / static_cast<float>(shadowSize_);
     const glm::vec2 mid((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f);
     kept.x0 = std::floor((mid.x - side * 0.5f) / texel) * texel;

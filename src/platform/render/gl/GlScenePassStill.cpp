@@ -20,7 +20,7 @@ using scene::hashSettings;
 std::uint64_t ScenePass::stillPictureKey(const Camera& camera, const RenderSettings& s, glm::ivec2 viewport,
                                          bool shadows, const glm::mat4& lightViewProj) const {
     Hasher h;
-    h.add(viewport), h.add(high_), h.add(bakeShadows_), h.add(viewProj_), h.add(camera.clearColor), h.add(camera.transform().position());
+    h.add(viewport), h.add(high_), h.add(viewProj_), h.add(camera.clearColor), h.add(camera.transform().position());
     hashSettings(h, s);
     h.add(shadows), h.add(lightViewProj), h.add(stillKey_), h.add(shadowSize_);
     for (const std::vector<const Item*>* list : {&unchanged_, &baked_}) {
@@ -80,8 +80,35 @@ void ScenePass::collectChangeRects(glm::ivec2 viewport, bool shadows) {
     for (const Item* item : changed_) add(item->screen);
     for (const Item* item : transparent_)
         if (!item->unchanged) add(item->screen);
-    // And where a moving caster's shadow can fall.
-    if (shadows) add(movingShadow_);
+    // And where a moving caster's shadow can fall: its box swept away from
+    // the sun down to the lowest object the sweep meets.
+    if (shadows) {
+        for (const Item& caster : items_) {
+            if (!caster.castsShadow || caster.still) continue;
+            // A sun near the horizon throws shadows across the whole scene.
+            if (toSun_.y < 0.05f) {
+                changeRects_.assign(1, glm::ivec4(0, 0, viewport.x, viewport.y));
+                return;
+            }
+            const glm::vec3 lo = caster.worldMin - shadowReach_, hi = caster.worldMax + shadowReach_;
+            float lowest = lo.y;
+            for (const Item& other : items_) {
+                const bool underneath = other.lightMax.z > caster.lightMin.z &&
+                                        other.lightMax.x >= caster.lightMin.x - shadowReach_ &&
+                                        other.lightMin.x <= caster.lightMax.x + shadowReach_ &&
+                                        other.lightMax.y >= caster.lightMin.y - shadowReach_ &&
+                                        other.lightMin.y <= caster.lightMax.y + shadowReach_;
+                if (underneath) lowest = std::min(lowest, other.worldMin.y);
+            }
+            const glm::vec3 drop = toSun_ * ((hi.y - lowest) / toSun_.y);
+            glm::vec3 corners[16];
+            for (int c = 0; c < 8; ++c) {
+                corners[c] = glm::vec3(c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z);
+                corners[c + 8] = corners[c] - drop;
+            }
+            add(screenRect(corners, 16, viewport));
+        }
+    }
     // Overlapping rectangles become one, so no pixel is drawn twice.
     const auto merge = [this] {
         for (bool merged = true; merged;) {
@@ -146,10 +173,8 @@ void ScenePass::drawChanges(bool shadows, GLuint shadowTexture, ResourceCache& c
         for (const Item* item : unchanged_)
             if (overlap(item->screen, rect)) redrawn_.push_back(item);
         glScissor(rect.x, rect.y, rect.z, rect.w);
-        clip_ = rect;
         drawItems(redrawn_, shadows, cache, stats);
     }
-    clip_ = glm::ivec4(0);
     glDisable(GL_SCISSOR_TEST);
     drawItems(changed_, shadows, cache, stats);
 }
