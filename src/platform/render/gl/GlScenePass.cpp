@@ -555,9 +555,9 @@ void ScenePass::draw(const Camera& camera, const RenderSettings& s, glm::ivec2 v
     target_ = target;
     cullState_ = -1;  // the UI pass of the last frame changed it
     current_ = -1;
-    // The shadow maps come first: a software rasteriser
-    // that leaves the frame for another framebuffer after clearing it must
-    // write the cleared frame out and read it back in.
+    // The shadow maps come first: a software rasteriser that leaves the
+    // frame for another framebuffer after clearing it must write the cleared
+    // frame out and read it back in.
     glm::mat4 lightViewProj(1.0f);
     float texelWorld = 0.0f;
     GLuint shadowTexture = stillMap_.texture;
