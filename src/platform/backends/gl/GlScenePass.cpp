@@ -468,12 +468,46 @@ glm::vec3 ScenePass::linear(glm::vec3 c) const {
     return high_ ? glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f)) : c;
 }
 
-void ScenePass::drawItems(const std::vector<const Item*>& items, bool shadows,
-                          ResourceCache& cache, GlFrameStats& stats) {
+int ScenePass::variantKey(const Item& item, bool shadows, ResourceCache& cache) const {
+    const Material& m = *item.material;
+    const bool textured = item.texture != cache.white();
+    const bool glossy = std::clamp(m.glossiness, 0.0f, 1.0f) > 0.5f;
+    const int lit = (shadows && item.receivesShadow ? kShadowed : 0) | (glossy ? kGlossy : 0) |
+                    (m.doubleSided ? kDoubleSided : 0);
+    return (textured ? kTextured : 0) | (item.mesh->vertexColors ? kVertexColors : 0) | (m.unlit ? kUnlit : lit) |
+           (high_ ? kHigh : 0);
+}
+
+void ScenePass::drawItem(const Item& item, int key, GLuint& boundTexture, GlFrameStats& stats) {
+    const Variant* variant = use(key);
+    if (!variant) return;
+    const Variant& v = *variant;
+    const Material& m = *item.material;
+    if ((key & kTextured) && item.texture != boundTexture) {
+        glBindTexture(GL_TEXTURE_2D, item.texture);
+        boundTexture = item.texture;
+    }
+    const glm::vec4 c = m.color();
+    const float gloss = std::clamp(m.glossiness, 0.0f, 1.0f);
+    const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.model));
+    glUniformMatrix4fv(v.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    glUniformMatrix3fv(v.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform4f(v.color, c.x, c.y, c.z, c.w);
+    const glm::vec3 emission = linear(m.emission);
+    glUniform3f(v.emission, emission.x, emission.y, emission.z);
+    glUniform1f(v.shininess, 8.0f + 120.0f * gloss * gloss);
+    glUniform1f(v.specular, 0.6f * gloss);
+    glBindVertexArray(item.mesh->vao);
+    glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.triangles += item.mesh->indexCount / 3;
+}
+
+void ScenePass::drawItems(const std::vector<const Item*>& items, bool shadows, ResourceCache& cache,
+                          GlFrameStats& stats) {
     GLuint boundTexture = 0;
     for (const Item* item : items) {
-        const Material& m = *item->material;
-        const int cull = m.doubleSided ? 0 : 1;
+        const int cull = item->material->doubleSided ? 0 : 1;
         if (cull != cullState_) {
             if (cull)
                 glEnable(GL_CULL_FACE);
@@ -481,36 +515,9 @@ void ScenePass::drawItems(const std::vector<const Item*>& items, bool shadows,
                 glDisable(GL_CULL_FACE);
             cullState_ = cull;
         }
-        const bool textured = item->texture != cache.white();
-        const float gloss = std::clamp(m.glossiness, 0.0f, 1.0f);
-        const int key = (textured ? kTextured : 0) | (item->mesh->vertexColors ? kVertexColors : 0) |
-                        (m.unlit ? kUnlit
-                                 : (shadows && item->receivesShadow ? kShadowed : 0) | (gloss > 0.5f ? kGlossy : 0) |
-                                       (m.doubleSided ? kDoubleSided : 0)) |
-                        (high_ ? kHigh : 0);
-        const Variant* variant = use(key);
-        if (!variant) continue;
-        const Variant& v = *variant;
-        if (textured && item->texture != boundTexture) {
-            glBindTexture(GL_TEXTURE_2D, item->texture);
-            boundTexture = item->texture;
-        }
-        const glm::vec4 c = m.color();
-        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item->model));
-        glUniformMatrix4fv(v.model, 1, GL_FALSE, glm::value_ptr(item->model));
-        glUniformMatrix3fv(v.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform4f(v.color, c.x, c.y, c.z, c.w);
-        const glm::vec3 emission = linear(m.emission);
-        glUniform3f(v.emission, emission.x, emission.y, emission.z);
-        glUniform1f(v.shininess, 8.0f + 120.0f * gloss * gloss);
-        glUniform1f(v.specular, 0.6f * gloss);
-        glBindVertexArray(item->mesh->vao);
-        glDrawElements(GL_TRIANGLES, item->mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-        ++stats.drawCalls;
-        stats.triangles += item->mesh->indexCount / 3;
+        drawItem(*item, variantKey(*item, shadows, cache), boundTexture, stats);
     }
 }
-
 
 std::uint64_t ScenePass::prepare(Engine& engine, const Camera& camera, const RenderSettings& s, glm::ivec2 viewport,
                                  ResourceCache& cache) {
@@ -546,42 +553,50 @@ void ScenePass::drawTransparent(const std::vector<const Item*>& items, bool shad
 void ScenePass::draw(const Camera& camera, const RenderSettings& s, glm::ivec2 viewport, GLuint target,
                      bool keepStill, ResourceCache& cache, GlFrameStats& stats) {
     target_ = target;
-    const float aspect = aspect_;
-    const glm::mat4& viewProj = viewProj_;
-    const glm::vec4 clear = camera.clearColor;
     cullState_ = -1;  // the UI pass of the last frame changed it
-    const bool canKeep = keepStill && stillPicture_.ensure(viewport, 0);
-
+    current_ = -1;
     // The shadow maps come first: a software rasteriser that leaves the
     // frame for another framebuffer after clearing it must write the cleared
     // frame out and read it back in.
-    bool shadows = viewOk_ && s.shadows && s.shadowStrength > 0.0f &&
-                   ensureShadowMaps(high_ ? s.shadowMapSize * 2 : s.shadowMapSize);
-    float texelWorld = 0.0f;
     glm::mat4 lightViewProj(1.0f);
-    if (shadows) shadows = shadowMatrix(camera, aspect, s, lightViewProj, texelWorld);
-    const GLuint shadowTexture = shadows ? renderShadows(lightViewProj, stats) : stillMap_.texture;
+    float texelWorld = 0.0f;
+    GLuint shadowTexture = stillMap_.texture;
+    const bool shadows = updateShadows(camera, s, lightViewProj, texelWorld, shadowTexture, stats);
+    setFrameUniforms(camera, s, lightViewProj, texelWorld);
 
     glBindFramebuffer(GL_FRAMEBUFFER, target_);
     glViewport(0, 0, viewport.x, viewport.y);
     glDepthMask(GL_TRUE);
     if (!viewOk_) {  // a camera with a broken pose sees only sky
         stillPictureValid_ = false;
+        const glm::vec4 clear = camera.clearColor;
         glClearColor(clear.x, clear.y, clear.z, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
+    beginScene();
+    sortItems(stats);
+    bool overKept = false;
+    drawOpaque(camera, s, viewport, keepStill, shadows, lightViewProj, shadowTexture, cache, stats, overKept);
+    drawTransparent(overKept ? late_ : transparent_, shadows, cache, stats);
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
 
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glFrontFace(GL_CW);  // Mesh.h: front faces appear clockwise under the left-handed projection
-    glCullFace(GL_BACK);
-    glDisable(GL_BLEND);
+bool ScenePass::updateShadows(const Camera& camera, const RenderSettings& s, glm::mat4& lightViewProj,
+                              float& texelWorld, GLuint& shadowTexture, GlFrameStats& stats) {
+    bool shadows = viewOk_ && s.shadows && s.shadowStrength > 0.0f &&
+                   ensureShadowMaps(high_ ? s.shadowMapSize * 2 : s.shadowMapSize);
+    if (shadows) shadows = shadowMatrix(camera, aspect_, s, lightViewProj, texelWorld);
+    if (shadows) shadowTexture = renderShadows(lightViewProj, stats);
+    return shadows;
+}
 
-    current_ = -1;
-    glm::vec3 toSun = -s.sunDirection;
+void ScenePass::setFrameUniforms(const Camera& camera, const RenderSettings& s, const glm::mat4& lightViewProj,
+                                 float texelWorld) {
+    const glm::vec3 toSun = -s.sunDirection;
     FrameUniforms& f = frame_;
-    f.viewProj = viewProj;
+    f.viewProj = viewProj_;
     f.lightViewProj = lightViewProj;
     // The soft kernel reaches two texels further: lift the lookup with it,
     // or slopes would shade themselves (acne).
@@ -594,13 +609,23 @@ void ScenePass::draw(const Camera& camera, const RenderSettings& s, glm::ivec2 v
     f.ambientMid = (sky + ground) * 0.5f;
     f.ambientSlope = (sky - ground) * 0.5f;
     f.eye = camera.transform().position();
-    f.fog = linear(s.fogUsesClearColor ? glm::vec3(clear) : s.fogColor);
+    f.fog = linear(s.fogUsesClearColor ? glm::vec3(camera.clearColor) : s.fogColor);
     // exp(-x²) = exp2(-(x·√log2(e))²)
     f.fogDensity = std::max(s.fogDensity, 0.0f) * std::sqrt(1.4426950f);
     f.shadowStrength = std::clamp(s.shadowStrength, 0.0f, 1.0f);
     const float shadowEnd = std::min(camera.farPlane, s.shadowDistance);
     f.shadowFade = glm::vec2(0.85f * shadowEnd, 1.0f / std::max(0.15f * shadowEnd, 1e-3f));
+}
 
+void ScenePass::beginScene() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);  // Mesh.h: front faces appear clockwise under the left-handed projection
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+}
+
+void ScenePass::sortItems(GlFrameStats& stats) {
     opaque_.clear();
     transparent_.clear();
     for (const Item& item : items_) {
@@ -618,52 +643,52 @@ void ScenePass::draw(const Camera& camera, const RenderSettings& s, glm::ivec2 v
     unchanged_.clear();
     changed_.clear();
     for (const Item* item : opaque_) (item->unchanged ? unchanged_ : changed_).push_back(item);
+}
 
-    // While the camera stands still (a repair, a dialog, an idle mechanic)
-    // most of the picture does not change. Once the same unchanged objects
-    // show twice running, their picture is kept, lit by the still casters'
-    // shadows alone; later frames copy it back and draw only what changed,
-    // over the unchanged objects drawn again around it and wherever a moving
-    // caster's shadow can fall. Same pixels, a fraction of the work.
-    // A frame drawn whole on request leaves what is kept as it is: the key
-    // tells whether it still fits the frame after.
-    const bool keep = canKeep && !unchanged_.empty();
+// While the camera stands still (a repair, a dialog, an idle mechanic) most
+// of the picture does not change. Once the same unchanged objects show twice
+// running, their picture is kept, lit by the still casters' shadows alone;
+// later frames copy it back and draw only what changed, over the unchanged
+// objects drawn again around it and wherever a moving caster's shadow can
+// fall. Same pixels, a fraction of the work. A frame drawn whole on request
+// leaves what is kept as it is: the key tells whether it still fits the
+// frame after.
+void ScenePass::drawOpaque(const Camera& camera, const RenderSettings& s, glm::ivec2 viewport, bool keepStill,
+                           bool shadows, const glm::mat4& lightViewProj, GLuint shadowTexture, ResourceCache& cache,
+                           GlFrameStats& stats, bool& overKept) {
+    const bool keep = keepStill && !unchanged_.empty() && stillPicture_.ensure(viewport, 0);
     if (keep) collectChangeRects(viewport, shadows);
     const std::uint64_t pictureKey = keep ? stillPictureKey(camera, s, viewport, shadows, lightViewProj) : 0;
     const bool reuse = keep && stillPictureValid_ && pictureKey == stillPictureKey_;
     const bool build = keep && !reuse && pictureKey == lastPictureKey_;
     if (keepStill) lastPictureKey_ = pictureKey;
+    overKept = reuse || build;
     if (reuse) {
         stillPicture_.copyTo(target_);
         glBindFramebuffer(GL_FRAMEBUFFER, target_);
         stats.stillKept = true;
         drawChanges(shadows, shadowTexture, cache, stats);
-    } else {
-        glClearColor(clear.x, clear.y, clear.z, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (build) {
-            glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D, stillMap_.texture);
-            glActiveTexture(GL_TEXTURE0);
-            drawItems(unchanged_, shadows, cache, stats);
-            drawTransparent(baked_, shadows, cache, stats);
-            stillPicture_.copyFrom(target_);
-            glBindFramebuffer(GL_FRAMEBUFFER, target_);
-            stillPictureValid_ = true;
-            stillPictureKey_ = pictureKey;
-            drawChanges(shadows, shadowTexture, cache, stats);
-        } else {
-            if (keepStill) stillPictureValid_ = false;
-            glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D, shadowTexture);
-            glActiveTexture(GL_TEXTURE0);
-            drawItems(opaque_, shadows, cache, stats);
-        }
+        return;
     }
-
-    drawTransparent(reuse || build ? late_ : transparent_, shadows, cache, stats);
-    glBindVertexArray(0);
-    glUseProgram(0);
+    const glm::vec4 clear = camera.clearColor;
+    glClearColor(clear.x, clear.y, clear.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, build ? stillMap_.texture : shadowTexture);
+    glActiveTexture(GL_TEXTURE0);
+    if (!build) {
+        if (keepStill) stillPictureValid_ = false;
+        drawItems(opaque_, shadows, cache, stats);
+        return;
+    }
+    // The kept picture shows the still casters' shadows alone.
+    drawItems(unchanged_, shadows, cache, stats);
+    drawTransparent(baked_, shadows, cache, stats);
+    stillPicture_.copyFrom(target_);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
+    stillPictureValid_ = true;
+    stillPictureKey_ = pictureKey;
+    drawChanges(shadows, shadowTexture, cache, stats);
 }
 
 }  // namespace ww::gl

@@ -77,6 +77,18 @@ private:
         GLuint texture = 0, fbo = 0;
     };
 
+    // The steps of draw(), in order.
+    bool updateShadows(const Camera& camera, const RenderSettings& settings, glm::mat4& lightViewProj,
+                       float& texelWorld, GLuint& shadowTexture, GlFrameStats& stats);
+    void setFrameUniforms(const Camera& camera, const RenderSettings& settings, const glm::mat4& lightViewProj,
+                          float texelWorld);
+    void beginScene();
+    void sortItems(GlFrameStats& stats);
+    // The opaque objects, whole or over the kept picture of the unchanged ones.
+    void drawOpaque(const Camera& camera, const RenderSettings& settings, glm::ivec2 viewport, bool keepStill,
+                    bool shadows, const glm::mat4& lightViewProj, GLuint shadowTexture, ResourceCache& cache,
+                    GlFrameStats& stats, bool& overKept);
+
     void gather(Engine& engine, const glm::mat4& viewProj, const glm::mat4& view, ResourceCache& cache);
     bool ensureShadowMaps(int size);
     bool makeShadowMap(ShadowMap& map, int size);
@@ -89,6 +101,20 @@ private:
     // can show a shadow.
     bool shadowMatrix(const Camera& camera, float aspect, const RenderSettings& settings, glm::mat4& lightViewProj,
                       float& texelWorld);
+    // shadowMatrix()'s steps. The light-space box of what takes a shadow
+    // (false: nothing in view does); whether the whole scene fits the map.
+    bool shadowBounds(const Camera& camera, float aspect, const RenderSettings& settings,
+                      const glm::mat4& lightView, glm::vec3& lo, glm::vec3& hi, bool& wholeScene) const;
+    void chooseSquare(glm::vec3 lo, glm::vec3 hi, bool wholeScene, const glm::vec3& toLight);
+    // Marks receivers and casters against the square and returns the
+    // nearest caster's depth.
+    float markShadowItems(const glm::mat4& lightView, const glm::vec3& toLight, float zNear);
+    // The square's near (far false) or far end, kept while it still holds
+    // what is needed.
+    void keepDepthEnd(float needed, bool far, bool wholeScene);
+
+    int variantKey(const Item& item, bool shadows, ResourceCache& cache) const;
+    void drawItem(const Item& item, int key, GLuint& boundTexture, GlFrameStats& stats);
     void drawItems(const std::vector<const Item*>& items, bool shadows, ResourceCache& cache,
                    GlFrameStats& stats);
     // What the kept picture of unchanged objects shows: the same key, the

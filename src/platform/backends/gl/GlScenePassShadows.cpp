@@ -77,12 +77,29 @@ bool ScenePass::shadowMatrix(const Camera& camera, float aspect, const RenderSet
     // Fixed orientation, origin at the world origin: moving the camera only
     // shifts the box, which snaps to whole texels so shadow edges stand still.
     const glm::mat4 lightView = glm::lookAtLH(glm::vec3(0.0f), -toLight, up);
+    glm::vec3 lo, hi;
+    bool wholeScene = false;
+    if (!shadowBounds(camera, aspect, s, lightView, lo, hi, wholeScene)) return false;
+    chooseSquare(lo, hi, wholeScene, toLight);
+    // Depth range: the receivers, stretched towards the sun to every caster
+    // that can throw a shadow into the square.
+    keepDepthEnd(hi.z + 0.5f, true, wholeScene);
+    keepDepthEnd(markShadowItems(lightView, toLight, lo.z) - 0.5f, false, wholeScene);
+    const ShadowSquare& kept = shadowSquare_;
+    const float side = std::fabs(kept.side);
+    texelWorld = side / static_cast<float>(shadowSize_);
+    lightViewProj = glm::orthoLH_NO(kept.x0, kept.x0 + side, kept.y0, kept.y0 + side, kept.z0, kept.z1) * lightView;
+    return finite(lightViewProj);
+}
 
-    // What needs shadows. A scene whose shadow-taking objects all fit within
-    // the shadow distance (a garage) is covered whole: the box then stays put
-    // however the camera moves, so still casters are drawn once. A larger
-    // one gets the visible part of the view up to the shadow distance.
-    glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+// What needs shadows. A scene whose shadow-taking objects all fit within the
+// shadow distance (a garage) is covered whole: the box then stays put however
+// the camera moves, so still casters are drawn once. A larger one gets the
+// visible part of the view up to the shadow distance.
+bool ScenePass::shadowBounds(const Camera& camera, float aspect, const RenderSettings& s, const glm::mat4& lightView,
+                             glm::vec3& lo, glm::vec3& hi, bool& wholeScene) const {
+    lo = glm::vec3(std::numeric_limits<float>::max());
+    hi = glm::vec3(std::numeric_limits<float>::lowest());
     glm::vec3 visibleLo = lo, visibleHi = hi;
     for (const Item& item : items_) {
         if (item.material->unlit) continue;
@@ -97,64 +114,54 @@ bool ScenePass::shadowMatrix(const Camera& camera, float aspect, const RenderSet
     }
     if (!(visibleLo.x <= visibleHi.x)) return false;  // nothing in view takes a shadow
     const float reach = std::max(s.shadowDistance, 1.0f);
-    const bool wholeScene = !(hi.x - lo.x > reach || hi.y - lo.y > reach);
-    if (!wholeScene) {
-        const Transform& t = camera.transform();
-        const glm::vec3 eye = t.position(), forward = t.forward(), cameraUp = t.up(), right = t.right();
-        const float tanV = std::tan(glm::radians(camera.verticalFovFor(aspect)) * 0.5f), tanH = tanV * aspect;
-        const float farZ = std::max(std::min(camera.farPlane, s.shadowDistance), camera.nearPlane + 0.01f);
-        glm::vec3 viewLo(std::numeric_limits<float>::max()), viewHi(std::numeric_limits<float>::lowest());
-        for (float z : {camera.nearPlane, farZ})
-            for (float sx : {-1.0f, 1.0f})
-                for (float sy : {-1.0f, 1.0f}) {
-                    const glm::vec3 corner = eye + forward * z + right * (sx * z * tanH) + cameraUp * (sy * z * tanV);
-                    const glm::vec3 l = glm::vec3(lightView * glm::vec4(corner, 1.0f));
-                    viewLo = glm::min(viewLo, l);
-                    viewHi = glm::max(viewHi, l);
-                }
-        lo = glm::max(viewLo, visibleLo);
-        hi = glm::min(viewHi, visibleHi);
-        if (!(lo.x < hi.x && lo.y < hi.y && lo.z <= hi.z)) return false;
-    }
+    wholeScene = !(hi.x - lo.x > reach || hi.y - lo.y > reach);
+    if (wholeScene) return true;
+    const Transform& t = camera.transform();
+    const glm::vec3 eye = t.position(), forward = t.forward(), cameraUp = t.up(), right = t.right();
+    const float tanV = std::tan(glm::radians(camera.verticalFovFor(aspect)) * 0.5f), tanH = tanV * aspect;
+    const float farZ = std::max(std::min(camera.farPlane, s.shadowDistance), camera.nearPlane + 0.01f);
+    glm::vec3 viewLo(std::numeric_limits<float>::max()), viewHi(std::numeric_limits<float>::lowest());
+    for (float z : {camera.nearPlane, farZ})
+        for (float sx : {-1.0f, 1.0f})
+            for (float sy : {-1.0f, 1.0f}) {
+                const glm::vec3 corner = eye + forward * z + right * (sx * z * tanH) + cameraUp * (sy * z * tanV);
+                const glm::vec3 l = glm::vec3(lightView * glm::vec4(corner, 1.0f));
+                viewLo = glm::min(viewLo, l);
+                viewHi = glm::max(viewHi, l);
+            }
+    lo = glm::max(viewLo, visibleLo);
+    hi = glm::min(viewHi, visibleHi);
+    return lo.x < hi.x && lo.y < hi.y && lo.z <= hi.z;
+}
 
-    // A square whose side moves in 2 m steps, its corner on the texel grid:
-    // the map's texels stay put while the view turns and travels.
+// A square whose side moves in 2 m steps, its corner on the texel grid: the
+// map's texels stay put while the view turns and travels. Where the view
+// picks the square, the last one stays while what is needed fits inside it
+// and it is not much coarser than needed: a new square redraws every still
+// caster, and a camera that turns or travels would otherwise ask for one
+// every frame. A new one has room to spare.
+void ScenePass::chooseSquare(glm::vec3 lo, glm::vec3 hi, bool wholeScene, const glm::vec3& toLight) {
     constexpr float kSideStep = 2.0f;
     const float needed = std::max(hi.x - lo.x, hi.y - lo.y);
-    // Where the view picks the square, the last one stays while what is
-    // needed fits inside it and it is not much coarser than needed: a new
-    // square redraws every still caster, and a camera that turns or travels
-    // would otherwise ask for one every frame. A new one has room to spare.
     ShadowSquare& kept = shadowSquare_;
     if (kept.mapSize != shadowSize_ || kept.toLight != toLight) kept = ShadowSquare{0.0f, 0.0f, 0.0f, shadowSize_, toLight};
-    const bool keep = !wholeScene && kept.side > 0.0f && lo.x >= kept.x0 && hi.x <= kept.x0 + kept.side && lo.y >= kept.y0 &&
-                      hi.y <= kept.y0 + kept.side && kept.side <= 1.6f * std::max(needed, kSideStep);
-    if (!keep) {
-        const float margin = wholeScene ? 1.0f : 1.1f;
-        const float side = std::max(kSideStep, std::ceil(needed * margin / kSideStep) * kSideStep);
-        const float texel = side / static_cast<float>(shadowSize_);
-        const glm::vec2 mid((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f);
-        kept.x0 = std::floor((mid.x - side * 0.5f) / texel) * texel;
-        kept.y0 = std::floor((mid.y - side * 0.5f) / texel) * texel;
-        kept.side = wholeScene ? -side : side;  // < 0: chosen by the scene, not kept for the view
-    }
-    const float side = std::fabs(kept.side);
+    const bool keep = !wholeScene && kept.side > 0.0f && lo.x >= kept.x0 && hi.x <= kept.x0 + kept.side &&
+                      lo.y >= kept.y0 && hi.y <= kept.y0 + kept.side &&
+                      kept.side <= 1.6f * std::max(needed, kSideStep);
+    if (keep) return;
+    const float margin = wholeScene ? 1.0f : 1.1f;
+    const float side = std::max(kSideStep, std::ceil(needed * margin / kSideStep) * kSideStep);
     const float texel = side / static_cast<float>(shadowSize_);
-    const float x0 = kept.x0, x1 = x0 + side;
-    const float y0 = kept.y0, y1 = y0 + side;
+    const glm::vec2 mid((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f);
+    kept.x0 = std::floor((mid.x - side * 0.5f) / texel) * texel;
+    kept.y0 = std::floor((mid.y - side * 0.5f) / texel) * texel;
+    kept.side = wholeScene ? -side : side;  // < 0: chosen by the scene, not kept for the view
+}
 
-    // Depth range: the receivers, stretched towards the sun to every caster
-    // that can throw a shadow into the square. Its ends snap outwards to
-    // whole steps and stay while they still hold what is needed (a mechanic
-    // breathing at the top of the range, a turning view), or the map of
-    // still casters would be drawn again every frame; a view-picked range
-    // gets room to spare when it moves.
-    constexpr float kDepthSlack = 8.0f;
-    const float spare = wholeScene ? 0.0f : 4.0f;
-    const float farNeeded = hi.z + 0.5f;
-    if (!(kept.depthSet && farNeeded <= kept.z1 && kept.z1 - farNeeded <= kDepthSlack))
-        kept.z1 = std::ceil((farNeeded + spare) / kSideStep) * kSideStep;
-    float zNear = lo.z;
+float ScenePass::markShadowItems(const glm::mat4& lightView, const glm::vec3& toLight, float zNear) {
+    const ShadowSquare& kept = shadowSquare_;
+    const float side = std::fabs(kept.side);
+    const float x0 = kept.x0, x1 = x0 + side, y0 = kept.y0, y1 = y0 + side;
     for (Item& item : items_) {
         glm::vec3 l, h;
         transformBounds(lightView, item.worldMin, item.worldMax, l, h);
@@ -175,14 +182,26 @@ bool ScenePass::shadowMatrix(const Camera& camera, float aspect, const RenderSet
         }
         zNear = std::min(zNear, l.z);
     }
-    const float nearNeeded = zNear - 0.5f;
-    if (!(kept.depthSet && nearNeeded >= kept.z0 && nearNeeded - kept.z0 <= kDepthSlack))
-        kept.z0 = std::floor((nearNeeded - spare) / kSideStep) * kSideStep;
+    return zNear;
+}
+
+// The ends snap outwards to whole steps and stay while they still hold what
+// is needed (a mechanic breathing at the top of the range, a turning view),
+// or the map of still casters would be drawn again every frame; a
+// view-picked range gets room to spare when it moves. The far end comes
+// first: casters beyond it are dropped before the near end is sought.
+void ScenePass::keepDepthEnd(float needed, bool far, bool wholeScene) {
+    constexpr float kSideStep = 2.0f, kDepthSlack = 8.0f;
+    const float spare = wholeScene ? 0.0f : 4.0f;
+    ShadowSquare& kept = shadowSquare_;
+    if (far) {
+        if (!(kept.depthSet && needed <= kept.z1 && kept.z1 - needed <= kDepthSlack))
+            kept.z1 = std::ceil((needed + spare) / kSideStep) * kSideStep;
+        return;
+    }
+    if (!(kept.depthSet && needed >= kept.z0 && needed - kept.z0 <= kDepthSlack))
+        kept.z0 = std::floor((needed - spare) / kSideStep) * kSideStep;
     kept.depthSet = true;
-    const float z0 = kept.z0, z1 = kept.z1;
-    texelWorld = texel;
-    lightViewProj = glm::orthoLH_NO(x0, x1, y0, y1, z0, z1) * lightView;
-    return finite(lightViewProj);
 }
 
 GLuint ScenePass::renderShadows(const glm::mat4& lightViewProj, GlFrameStats& stats) {
