@@ -101,31 +101,43 @@ const GpuMesh& ResourceCache::mesh(const MeshPtr& mesh) {
     gpu.boundsMin = mesh->boundsMin();
     gpu.boundsMax = mesh->boundsMax();
 
-    const std::size_t vertexCount = mesh->vertices.size();
-    const std::size_t indexCount = mesh->indices.size() - mesh->indices.size() % 3;
-    if (vertexCount == 0 || indexCount == 0) return gpu;
-    for (std::uint32_t i : mesh->indices) {
+    const std::size_t indexCount = drawableIndices(*mesh);
+    if (indexCount > 0) upload(*mesh, indexCount, gpu);
+    return gpu;
+}
+
+// How many of the mesh's indices make whole triangles it can draw; 0 (and
+// one log line a mesh) when an index points past its vertices.
+std::size_t ResourceCache::drawableIndices(const Mesh& mesh) {
+    const std::size_t vertexCount = mesh.vertices.size();
+    const std::size_t indexCount = mesh.indices.size() - mesh.indices.size() % 3;
+    if (vertexCount == 0 || indexCount == 0) return 0;
+    for (std::uint32_t i : mesh.indices) {
         if (i >= vertexCount) {
-            if (reported_.insert(mesh.get()).second)
-                Log::error("Renderer: mesh '", mesh->name, "' has index ", i, " beyond its ", vertexCount,
+            if (reported_.insert(&mesh).second)
+                Log::error("Renderer: mesh '", mesh.name, "' has index ", i, " beyond its ", vertexCount,
                            " vertices; it is not drawn");
-            return gpu;
+            return 0;
         }
     }
-    if (mesh->indices.size() % 3 != 0 && reported_.insert(mesh.get()).second)
-        Log::warn("Renderer: mesh '", mesh->name, "' has ", mesh->indices.size(),
-                  " indices, not whole triangles; the last ", mesh->indices.size() % 3, " are ignored");
+    if (mesh.indices.size() % 3 != 0 && reported_.insert(&mesh).second)
+        Log::warn("Renderer: mesh '", mesh.name, "' has ", mesh.indices.size(),
+                  " indices, not whole triangles; the last ", mesh.indices.size() % 3, " are ignored");
+    return indexCount;
+}
 
+void ResourceCache::upload(const Mesh& mesh, std::size_t indexCount, GpuMesh& gpu) {
+    const std::size_t vertexCount = mesh.vertices.size();
     glGenVertexArrays(1, &gpu.vao);
     glGenBuffers(1, &gpu.vbo);
     glGenBuffers(1, &gpu.ebo);
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount * sizeof(Vertex)), mesh->vertices.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount * sizeof(Vertex)), mesh.vertices.data(),
                  GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount * sizeof(std::uint32_t)),
-                 mesh->indices.data(), GL_STATIC_DRAW);
+                 mesh.indices.data(), GL_STATIC_DRAW);
     const auto attrib = [](GLuint index, GLint size, std::size_t offset) {
         glEnableVertexAttribArray(index);
         glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(Vertex),
@@ -138,12 +150,11 @@ const GpuMesh& ResourceCache::mesh(const MeshPtr& mesh) {
     glBindVertexArray(0);
     gpu.indexCount = static_cast<GLsizei>(indexCount);
     gpu.flat = true;
-    gpu.flatNormal = mesh->vertices.front().normal;
-    for (const Vertex& v : mesh->vertices) {
+    gpu.flatNormal = mesh.vertices.front().normal;
+    for (const Vertex& v : mesh.vertices) {
         if (v.color != glm::vec4(1.0f)) gpu.vertexColors = true;
         if (v.normal != gpu.flatNormal) gpu.flat = false;
     }
-    return gpu;
 }
 
 GLuint ResourceCache::texture(const TexturePtr& texture) {

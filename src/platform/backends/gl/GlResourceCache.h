@@ -87,6 +87,8 @@ private:
     TextureEntry& entryFor(const Texture& texture);
     void upload(TextureEntry& entry, const Texture& texture);
     static void release(GpuMesh& gpu);
+    std::size_t drawableIndices(const Mesh& mesh);
+    static void upload(const Mesh& mesh, std::size_t indexCount, GpuMesh& gpu);
     // Sets the bound texture's minification filter for the quality.
     void applyFilter() const;
 

@@ -94,6 +94,8 @@ private:
     bool makeShadowMap(ShadowMap& map, int size);
     // Brings the shadow map up to date and returns the texture to sample.
     GLuint renderShadows(const glm::mat4& lightViewProj, GlFrameStats& stats);
+    std::uint64_t stillCastersKey(const glm::mat4& lightViewProj, bool& moving) const;
+    void updateFrameMap(const glm::mat4& lightViewProj, GlFrameStats& stats);
     glm::ivec4 movingCasterTexels(const glm::mat4& lightViewProj) const;
     static glm::ivec4 unite(const glm::ivec4& a, const glm::ivec4& b);
     void drawCasters(const glm::mat4& lightViewProj, bool still, GlFrameStats& stats);
@@ -135,6 +137,10 @@ private:
     // into those kept in the picture (baked_) and those drawn each frame
     // (late_).
     void collectChangeRects(glm::ivec2 viewport, bool shadows);
+    void addChangeRect(const glm::ivec4& r);
+    bool addMovingShadowRects(glm::ivec2 viewport);
+    void mergeChangeRects();
+    void sortTransparentByRects(glm::ivec2 viewport);
     // Blended, in the order given (farthest first), without writing depth.
     void drawTransparent(const std::vector<const Item*>& items, bool shadows, ResourceCache& cache,
                          GlFrameStats& stats);

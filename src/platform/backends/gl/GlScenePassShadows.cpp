@@ -204,11 +204,12 @@ void ScenePass::keepDepthEnd(float needed, bool far, bool wholeScene) {
     kept.depthSet = true;
 }
 
-GLuint ScenePass::renderShadows(const glm::mat4& lightViewProj, GlFrameStats& stats) {
-    // The sun's box and every still caster's identity and pose.
+// The sun's box and every still caster's identity and pose; never 0, the
+// key of a map not drawn yet.
+std::uint64_t ScenePass::stillCastersKey(const glm::mat4& lightViewProj, bool& moving) const {
     scene::Hasher h;
     h.add(lightViewProj), h.add(shadowSize_);
-    bool moving = false;
+    moving = false;
     for (const Item& item : items_) {
         if (!item.castsShadow) continue;
         if (!item.still) {
@@ -217,9 +218,12 @@ GLuint ScenePass::renderShadows(const glm::mat4& lightViewProj, GlFrameStats& st
         }
         h.add(item.source), h.add(item.mesh), h.add(item.model);
     }
-    std::uint64_t key = h.key;
-    if (key == 0) key = 1;
+    return h.key == 0 ? 1 : h.key;
+}
 
+GLuint ScenePass::renderShadows(const glm::mat4& lightViewProj, GlFrameStats& stats) {
+    bool moving = false;
+    const std::uint64_t key = stillCastersKey(lightViewProj, moving);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
@@ -235,10 +239,16 @@ GLuint ScenePass::renderShadows(const glm::mat4& lightViewProj, GlFrameStats& st
         glBindFramebuffer(GL_FRAMEBUFFER, target_);
         return stillMap_.texture;
     }
-    // The frame's map is the still map plus the moving casters. Copying all of
-    // it each frame costs a software rasteriser as much as a shadow pass, so
-    // only the texels the moving casters covered last frame and cover now
-    // are put back from the still map and drawn over.
+    updateFrameMap(lightViewProj, stats);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
+    return frameMap_.texture;
+}
+
+// The frame's map is the still map plus the moving casters. Copying all of
+// it each frame costs a software rasteriser as much as a shadow pass, so
+// only the texels the moving casters covered last frame and cover now are
+// put back from the still map and drawn over.
+void ScenePass::updateFrameMap(const glm::mat4& lightViewProj, GlFrameStats& stats) {
     const glm::ivec4 now = movingCasterTexels(lightViewProj);
     const glm::ivec4 restore = frameMapCurrent_ ? unite(frameDirty_, now) : glm::ivec4(0, 0, shadowSize_, shadowSize_);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, stillMap_.fbo);
@@ -261,10 +271,8 @@ GLuint ScenePass::renderShadows(const glm::mat4& lightViewProj, GlFrameStats& st
         drawCasters(lightViewProj, false, stats);
         glDisable(GL_SCISSOR_TEST);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, target_);
     frameDirty_ = now;
     frameMapCurrent_ = true;
-    return frameMap_.texture;
 }
 
 // The shadow-map texels the moving casters' boxes fall on, with a texel to

@@ -68,67 +68,77 @@ bool overlap(const glm::ivec4& a, const glm::ivec4& b) {
 
 }  // namespace
 
+void ScenePass::addChangeRect(const glm::ivec4& r) {
+    if (r.z > 0 && r.w > 0) changeRects_.push_back(r);
+}
+
 void ScenePass::collectChangeRects(glm::ivec2 viewport, bool shadows) {
     for (Item& item : items_)
         if (item.visible) item.screen = boxRect(item.worldMin, item.worldMax, viewport);
     changeRects_.clear();
-    const auto add = [this](const glm::ivec4& r) {
-        if (r.z > 0 && r.w > 0) changeRects_.push_back(r);
-    };
     // Every changed object: drawn over the kept picture, it needs the
     // unchanged objects' depths around it.
-    for (const Item* item : changed_) add(item->screen);
+    for (const Item* item : changed_) addChangeRect(item->screen);
     for (const Item* item : transparent_)
-        if (!item->unchanged) add(item->screen);
-    // And where a moving caster's shadow can fall: its box swept away from
-    // the sun down to the lowest object the sweep meets.
-    if (shadows) {
-        for (const Item& caster : items_) {
-            if (!caster.castsShadow || caster.still) continue;
-            // A sun near the horizon throws shadows across the whole scene.
-            if (toSun_.y < 0.05f) {
-                changeRects_.assign(1, glm::ivec4(0, 0, viewport.x, viewport.y));
-                return;
-            }
-            const glm::vec3 lo = caster.worldMin - shadowReach_, hi = caster.worldMax + shadowReach_;
-            float lowest = lo.y;
-            for (const Item& other : items_) {
-                const bool underneath = other.lightMax.z > caster.lightMin.z &&
-                                        other.lightMax.x >= caster.lightMin.x - shadowReach_ &&
-                                        other.lightMin.x <= caster.lightMax.x + shadowReach_ &&
-                                        other.lightMax.y >= caster.lightMin.y - shadowReach_ &&
-                                        other.lightMin.y <= caster.lightMax.y + shadowReach_;
-                if (underneath) lowest = std::min(lowest, other.worldMin.y);
-            }
-            const glm::vec3 drop = toSun_ * ((hi.y - lowest) / toSun_.y);
-            glm::vec3 corners[16];
-            for (int c = 0; c < 8; ++c) {
-                corners[c] = glm::vec3(c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z);
-                corners[c + 8] = corners[c] - drop;
-            }
-            add(screenRect(corners, 16, viewport));
+        if (!item->unchanged) addChangeRect(item->screen);
+    if (shadows && !addMovingShadowRects(viewport)) return;
+    mergeChangeRects();
+    sortTransparentByRects(viewport);
+}
+
+// Where a moving caster's shadow can fall: its box swept away from the sun
+// down to the lowest object the sweep meets. False when that is the whole
+// screen (the rectangles are then just the viewport).
+bool ScenePass::addMovingShadowRects(glm::ivec2 viewport) {
+    for (const Item& caster : items_) {
+        if (!caster.castsShadow || caster.still) continue;
+        // A sun near the horizon throws shadows across the whole scene.
+        if (toSun_.y < 0.05f) {
+            changeRects_.assign(1, glm::ivec4(0, 0, viewport.x, viewport.y));
+            return false;
         }
+        const glm::vec3 lo = caster.worldMin - shadowReach_, hi = caster.worldMax + shadowReach_;
+        float lowest = lo.y;
+        for (const Item& other : items_) {
+            const bool underneath = other.lightMax.z > caster.lightMin.z &&
+                                    other.lightMax.x >= caster.lightMin.x - shadowReach_ &&
+                                    other.lightMin.x <= caster.lightMax.x + shadowReach_ &&
+                                    other.lightMax.y >= caster.lightMin.y - shadowReach_ &&
+                                    other.lightMin.y <= caster.lightMax.y + shadowReach_;
+            if (underneath) lowest = std::min(lowest, other.worldMin.y);
+        }
+        const glm::vec3 drop = toSun_ * ((hi.y - lowest) / toSun_.y);
+        glm::vec3 corners[16];
+        for (int c = 0; c < 8; ++c) {
+            corners[c] = glm::vec3(c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z);
+            corners[c + 8] = corners[c] - drop;
+        }
+        addChangeRect(screenRect(corners, 16, viewport));
     }
-    // Overlapping rectangles become one, so no pixel is drawn twice.
-    const auto merge = [this] {
-        for (bool merged = true; merged;) {
-            merged = false;
-            for (std::size_t i = 0; i < changeRects_.size() && !merged; ++i)
-                for (std::size_t j = i + 1; j < changeRects_.size(); ++j)
-                    if (overlap(changeRects_[i], changeRects_[j])) {
-                        changeRects_[i] = unite(changeRects_[i], changeRects_[j]);
-                        changeRects_.erase(changeRects_.begin() + static_cast<std::ptrdiff_t>(j));
-                        merged = true;
-                        break;
-                    }
-        }
-    };
-    merge();
-    // An unchanged see-through object clear of every rectangle is part of
-    // the kept picture; one that a rectangle touches is drawn every frame,
-    // and its own rectangle may touch another. Once drawn every frame it
-    // stays so while the view stays: a mover going to and fro beside it
-    // must not make the picture be drawn again each time.
+    return true;
+}
+
+// Overlapping rectangles become one, so no pixel is drawn twice.
+void ScenePass::mergeChangeRects() {
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < changeRects_.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < changeRects_.size(); ++j)
+                if (overlap(changeRects_[i], changeRects_[j])) {
+                    changeRects_[i] = unite(changeRects_[i], changeRects_[j]);
+                    changeRects_.erase(changeRects_.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                    break;
+                }
+    }
+}
+
+// An unchanged see-through object clear of every rectangle is part of the
+// kept picture; one that a rectangle touches is drawn every frame, and its
+// own rectangle may touch another. Once drawn every frame it stays so while
+// the view stays: a mover going to and fro beside it must not make the
+// picture be drawn again each time.
+void ScenePass::sortTransparentByRects(glm::ivec2 viewport) {
     Hasher view;
     view.add(viewProj_), view.add(viewport);
     if (view.key != lateView_) lateSticky_.clear();
@@ -149,11 +159,11 @@ void ScenePass::collectChangeRects(glm::ivec2 viewport, bool shadows) {
             drawnLate[i] = true;
             lateSticky_.insert(item->source);
             if (item->unchanged) {
-                add(r);
+                addChangeRect(r);
                 grew = true;
             }
         }
-        merge();
+        mergeChangeRects();
     }
     for (std::size_t i = 0; i < transparent_.size(); ++i) (drawnLate[i] ? late_ : baked_).push_back(transparent_[i]);
 }
