@@ -50,13 +50,15 @@ struct Layout {
     glm::vec3 mechanic{-6.0f, 1.0f, -6.0f};
     glm::vec3 car{6.0f, 0.7f, 0.0f};
     Box chassis{{0.0f, 0.25f, 0.0f}, {1.8f, 0.7f, 4.2f}};  // centre relative to the car
-    std::array<glm::vec3, 4> wheels{{{-0.8f, 0.0f, 1.3f}, {0.8f, 0.0f, 1.3f}, {-0.8f, 0.0f, -1.3f}, {0.8f, 0.0f, -1.3f}}};
+    std::array<glm::vec3, 4> wheels{
+        {{-0.8f, 0.0f, 1.3f}, {0.8f, 0.0f, 1.3f}, {-0.8f, 0.0f, -1.3f}, {0.8f, 0.0f, -1.3f}}};
 
     // `extraStatics` more boxes in a grid outside the walls: what a static
     // collider costs a step when nothing moves it.
     explicit Layout(int extraStatics = 0) {
         for (int i = 0; i < extraStatics; ++i)
-            statics.push_back({{-40.0f + 2.0f * float(i % 40), 0.5f, 30.0f + 2.0f * float(i / 40)}, {1, 1, 1}});
+            statics.push_back(
+                {{-40.0f + 2.0f * float(i % 40), 0.5f, 30.0f + 2.0f * float(i / 40)}, {1, 1, 1}});
         // Four walls and sixteen props along them.
         statics.push_back({{0.0f, 2.0f, 25.0f}, {50.0f, 4.0f, 0.5f}});
         statics.push_back({{0.0f, 2.0f, -25.0f}, {50.0f, 4.0f, 0.5f}});
@@ -225,8 +227,8 @@ public:
         vehicle_ = std::make_unique<btRaycastVehicle>(tuning_, chassis_, raycaster_.get());
         vehicle_->setCoordinateSystem(0, 1, 2);
         for (int i = 0; i < 4; ++i) {
-            vehicle_->addWheel(bt(l.wheels[static_cast<std::size_t>(i)]), btVector3(0, -1, 0), btVector3(-1, 0, 0),
-                               0.35f, 0.38f, tuning_, i < 2);
+            vehicle_->addWheel(bt(l.wheels[static_cast<std::size_t>(i)]), btVector3(0, -1, 0),
+                               btVector3(-1, 0, 0), 0.35f, 0.38f, tuning_, i < 2);
             vehicle_->setBrake(2000.0f * 0.02f, i);
         }
         world_.addVehicle(vehicle_.get());
@@ -264,7 +266,8 @@ private:
         objects_.push_back(std::move(obj));
     }
     btRigidBody* body(float mass, btCollisionShape& shape, const btVector3& inertia, const glm::vec3& at) {
-        motions_.push_back(std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), bt(at))));
+        motions_.push_back(
+            std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), bt(at))));
         btRigidBody::btRigidBodyConstructionInfo info(mass, motions_.back().get(), &shape, inertia);
         bodies_.push_back(std::make_unique<btRigidBody>(info));
         world_.addRigidBody(bodies_.back().get(), kDynamic, kDynamic | kStatic | kTrigger);
@@ -303,7 +306,8 @@ void PhysicsRatioToBareBullet(benchmark::State& state) {
     const auto time = [](auto&& f) {
         const auto t0 = std::chrono::steady_clock::now();
         for (int i = 0; i < kBlock; ++i) f();
-        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / kBlock;
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() /
+               kBlock;
     };
     for (auto _ : state) {
         const double a = time([&] { engine.step(); });

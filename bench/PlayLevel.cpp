@@ -20,7 +20,8 @@ bool playIntoLevel(ww::Engine& engine, int level, bool drive) {
     play(10);
     uiHandler* ui = LevelHandler::LH ? LevelHandler::LH->uiHandlerScript.get() : nullptr;
     if (!ui) return false;
-    for (int i = 0; i < 60 * 20 && !(ui->ObjectiveDialogue && ui->ObjectiveDialogue->activeInHierarchy()); ++i)
+    for (int i = 0; i < 60 * 20 && !(ui->ObjectiveDialogue && ui->ObjectiveDialogue->activeInHierarchy());
+         ++i)
         play(1);
     ww::SceneObject* ok = ui->ObjectiveDialogue ? ui->ObjectiveDialogue->findInChildren("OkButton") : nullptr;
     ww::Button* button = ok ? ok->getComponent<ww::Button>() : nullptr;

@@ -51,23 +51,23 @@
 #include "BenchMain.h"
 #include "PlayLevel.h"
 #include "level/LevelHandler.h"
+#include "platform/backends/gl/GlRenderer.h"
+#include "platform/backends/gl/GlResourceCache.h"
+#include "platform/backends/gl/GlSceneMath.h"
+#include "platform/backends/gl/GlUiPass.h"
+#include "platform/backends/sdl/SdlWindow.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Font.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/backends/gl/GlRenderer.h"
-#include "platform/backends/gl/GlResourceCache.h"
-#include "platform/backends/gl/GlSceneMath.h"
-#include "platform/backends/gl/GlUiPass.h"
-#include "platform/backends/sdl/SdlWindow.h"
+#include "platform/render/UIDrawList.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UIBinding.h"
-#include "platform/render/UIDrawList.h"
 #include "platform/ui/UISystem.h"
-#include "platform/render/Font.h"
 #include "scenes/GameScenes.h"
 #include "state/MyGameConstants.h"
 #include "ui/uiHandler.h"
@@ -294,7 +294,9 @@ public:
         textures_.clear();
         for (const ww::UIQuad& q : ui_.quads) {
             if (q.max.x <= q.min.x || q.max.y <= q.min.y || !(q.color.w > 0.0f)) continue;
-            const GLuint t = q.font ? uiCache_.fontAtlas(*q.font) : q.texture ? uiCache_.texture(q.texture) : uiCache_.white();
+            const GLuint t = q.font      ? uiCache_.fontAtlas(*q.font)
+                             : q.texture ? uiCache_.texture(q.texture)
+                                         : uiCache_.white();
             const glm::vec4 c(glm::vec3(q.color) * q.color.w, q.color.w);
             quads_.push_back({q.min, q.uvMin, c});
             quads_.push_back({{q.max.x, q.min.y}, {q.uvMax.x, q.uvMin.y}, c});
@@ -410,7 +412,8 @@ private:
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(ww::Vertex)),
                      mesh.vertices.data(), GL_STATIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
                      mesh.indices.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ww::Vertex),
@@ -451,8 +454,8 @@ private:
         if (textures_.empty()) return;
         glBindVertexArray(quadVao_);
         glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads_.size() * sizeof(QuadVertex)), quads_.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads_.size() * sizeof(QuadVertex)),
+                     quads_.data(), GL_STREAM_DRAW);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
@@ -555,7 +558,8 @@ void sceneFrame(benchmark::State& state, View view, ww::RenderQuality quality, b
         b->rendererFrame();
         b->setKeepStill(true);
     };
-    pair(state, between, ours, [b] { b->bareFrame(); }, whole);
+    pair(
+        state, between, ours, [b] { b->bareFrame(); }, whole);
     if (swing) b->swing(false);
     b->drive(false);
     // The share of frames drawn over a kept picture (of what stood still, or the whole scene).
@@ -573,7 +577,9 @@ void GameplayGarageFrame(benchmark::State& state, ww::RenderQuality quality) {
     sceneFrame(state, View::garage, quality);
 }
 
-void GameplayGarageTurning(benchmark::State& state) { sceneFrame(state, View::garage, ww::RenderQuality::low, true); }
+void GameplayGarageTurning(benchmark::State& state) {
+    sceneFrame(state, View::garage, ww::RenderQuality::low, true);
+}
 void GameplayDriveFrame(benchmark::State& state) { sceneFrame(state, View::drive, ww::RenderQuality::low); }
 void MenuFrame(benchmark::State& state) { sceneFrame(state, View::menu, ww::RenderQuality::low); }
 
@@ -608,16 +614,30 @@ void GameplayUiPass(benchmark::State& state) {
         b->advance();
         b->buildUi();
     };
-    pair(state, between, [b] { b->uiFrame(); }, [b] { b->bareUiFrame(); });
+    pair(
+        state, between, [b] { b->uiFrame(); }, [b] { b->bareUiFrame(); });
     state.counters["ui_quads"] = b->uiQuads();
     state.counters["ui_screens"] = b->uiArea();
 }
 
 // The still views first: after the turning one the camera takes a while to settle.
-BENCHMARK_CAPTURE(GameplayGarageFrame, still, ww::RenderQuality::low)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK_CAPTURE(GameplayGarageFrame, high, ww::RenderQuality::high)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(GameplayGarageTurning)->Name("GameplayGarageFrame/turning")->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(GameplayResolution)->Arg(50)->Arg(60)->Arg(70)->Arg(85)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(GameplayGarageFrame, still, ww::RenderQuality::low)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(GameplayGarageFrame, high, ww::RenderQuality::high)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(GameplayGarageTurning)
+    ->Name("GameplayGarageFrame/turning")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(GameplayResolution)
+    ->Arg(50)
+    ->Arg(60)
+    ->Arg(70)
+    ->Arg(85)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 BENCHMARK(GameplayUiPass)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(GameplayDriveFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(MenuFrame)->Unit(benchmark::kMillisecond)->UseManualTime();

@@ -258,7 +258,9 @@ void AdManager::onInterstitialClosed() { Log::info("onInterstitialClosed"); }
 void AdManager::onInterstitialClicked() { Log::info("onInterstitialClicked"); }
 void AdManager::onInterstitialExpired() { Log::info("onInterstitialExpired"); }
 
-void AdManager::onMrecLoaded(bool isPrecache) { Log::info("onMrecLoaded. Precache - ", Log::trueFalse(isPrecache)); }
+void AdManager::onMrecLoaded(bool isPrecache) {
+    Log::info("onMrecLoaded. Precache - ", Log::trueFalse(isPrecache));
+}
 void AdManager::onMrecFailedToLoad() { Log::info("onMrecFailedToLoad"); }
 void AdManager::onMrecShown() { Log::info("onMrecShown"); }
 void AdManager::onMrecClicked() { Log::info("onMrecClicked"); }

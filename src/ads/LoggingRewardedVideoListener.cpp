@@ -31,7 +31,8 @@ void LoggingRewardedVideoListener::onRewardedVideoFinished(double amount, std::s
 }
 
 void LoggingRewardedVideoListener::onRewardedVideoClosed(bool finished) {
-    ww::Log::info(named() ? "onRewardedVideoClosed. Finished - " : "Video closed", ww::Log::trueFalse(finished));
+    ww::Log::info(named() ? "onRewardedVideoClosed. Finished - " : "Video closed",
+                  ww::Log::trueFalse(finished));
     videoClosed(finished);
 }
 

@@ -2,30 +2,30 @@
 #include "app/BuildInfo.h"
 #include "app/FrameLog.h"
 
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Memory.h"
-#include "platform/audio/AudioMixer.h"
-#include "platform/backends/sdl_mixer/SdlMixerBackend.h"
-#include "platform/core/Random.h"
-#include "platform/backends/gl/GlRenderer.h"
-#include "platform/backends/sdl/SdlWindow.h"
-#include "platform/kits/Joystick.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/UISystem.h"
-#include "platform/prefs/PreferenceStore.h"
-#include "platform/prefs/MemoryPreferenceStore.h"
-#include "platform/backends/sqlite/SqlitePreferenceStore.h"
-#include "platform/core/Notices.h"
-#include "platform/services/Settings.h"
-#include "platform/services/WebPages.h"
 #include "art/AppIcon.h"
 #include "bot/AutoplayBot.h"
 #include "bot/CareerReport.h"
 #include "bot/LevelList.h"
 #include "level/LevelData.h"
 #include "level/TaskCode.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/backends/gl/GlRenderer.h"
+#include "platform/backends/sdl/SdlWindow.h"
+#include "platform/backends/sdl_mixer/SdlMixerBackend.h"
+#include "platform/backends/sqlite/SqlitePreferenceStore.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Memory.h"
+#include "platform/core/Notices.h"
+#include "platform/core/Random.h"
+#include "platform/kits/Joystick.h"
+#include "platform/prefs/MemoryPreferenceStore.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/services/Settings.h"
+#include "platform/services/WebPages.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UISystem.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/GameScenes.h"
 #include "scenes/SharedArt.h"
@@ -90,7 +90,8 @@ std::optional<std::filesystem::path> prepareDataDir(const AppOptions& o, bool in
         std::fprintf(stderr, "wrenchworks: --data-dir: an empty name is not a folder\n");
         return std::nullopt;
     }
-    std::filesystem::path dir = o.dataDir ? std::filesystem::path(*o.dataDir) : std::filesystem::path(defaultDataDir());
+    std::filesystem::path dir =
+        o.dataDir ? std::filesystem::path(*o.dataDir) : std::filesystem::path(defaultDataDir());
     if (!o.dataDir) noteIgnoredSavedGame();
     if (inMemory) return dir;
     std::error_code ec;
@@ -149,8 +150,8 @@ std::uint64_t seedRandom(const AppOptions& o) {
 
 // One line that says which run this log belongs to and how to replay it.
 void logRunStart(std::uint64_t seed, const std::filesystem::path& dir, bool inMemory) {
-    ww::Log::runStart(ww::Log::concat("Wrenchworks ", versionText(), " run: seed ", seed, " (replay with --seed ",
-                                      seed, "), data directory ", dir.string(),
+    ww::Log::runStart(ww::Log::concat("Wrenchworks ", versionText(), " run: seed ", seed,
+                                      " (replay with --seed ", seed, "), data directory ", dir.string(),
                                       inMemory ? " (preferences kept in memory)" : ""));
 }
 
@@ -172,7 +173,8 @@ void writeReport(const AppOptions& o, const bot::AutoplayBot& bot, std::uint64_t
     run.levels = bot.results();
     run.female = o.autoplayOptions.female;
     run.seed = seed;
-    run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - g_processStart).count();
+    run.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - g_processStart).count();
     const std::string fault = bot::writeReportFile(*o.report, bot::careerReportJson(run));
     if (fault.empty()) return;
     tell("--report: " + fault);
@@ -199,7 +201,9 @@ bool installPreferences(const std::filesystem::path& dir) {
 // Only the copy that owns the saved game writes (and rotates) the main log;
 // any other copy (a second one on the same saved game)
 // writes its own, so two copies never rotate one file under each other.
-std::string logFileName(bool ownsSavedGame) { return ownsSavedGame ? "wrenchworks.log" : "wrenchworks.second.log"; }
+std::string logFileName(bool ownsSavedGame) {
+    return ownsSavedGame ? "wrenchworks.log" : "wrenchworks.second.log";
+}
 
 // The log goes with the saved game when --data-dir names a folder, else to
 // the state folder. A log that earlier versions kept beside the saved game is
@@ -207,7 +211,8 @@ std::string logFileName(bool ownsSavedGame) { return ownsSavedGame ? "wrenchwork
 // A run kept in memory writes no log file at all; the lines so far wait for
 // the file, whose name depends on who owns the saved game.
 // (Unused in the browser, whose log is the console.)
-[[maybe_unused]] void openLog(const AppOptions& o, const std::filesystem::path& dataDir, bool inMemory, bool owner) {
+[[maybe_unused]] void openLog(const AppOptions& o, const std::filesystem::path& dataDir, bool inMemory,
+                              bool owner) {
     if (inMemory) return;
     namespace fs = std::filesystem;
     const fs::path dir = o.dataDir ? dataDir : fs::path(defaultStateDir());
@@ -249,7 +254,8 @@ public:
     void frameDone(const ww::Engine& engine) {
         if (!log_) return;
         const Clock::time_point now = Clock::now();
-        log_->record(std::chrono::duration<double, std::milli>(now - last_).count(), engine.activeSceneName());
+        log_->record(std::chrono::duration<double, std::milli>(now - last_).count(),
+                     engine.activeSceneName());
         last_ = now;
     }
 
@@ -374,7 +380,8 @@ int runWindowed(ww::Engine& engine, const AppOptions& o, FrameLog* frameLog) {
         last = now;
         clock.frameDone(engine);
         if (n == 0) {
-            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - g_processStart).count();
+            const double ms =
+                std::chrono::duration<double, std::milli>(Clock::now() - g_processStart).count();
             ww::Log::info("First frame drawn ", static_cast<long>(ms), " ms after start");
         }
     }
@@ -419,8 +426,8 @@ void recordFrameStats(BrowserRun& r, double intervalMs, double workMs) {
     r.intervals.push_back(intervalMs);
     r.work.push_back(workMs);
     if (r.intervals.size() < kWindow) return;
-    ww::Log::info("Frame stats over ", kWindow, " frames in ", r.engine.activeSceneName(), ": median interval ",
-                  median(r.intervals), " ms, median work ", median(r.work), " ms");
+    ww::Log::info("Frame stats over ", kWindow, " frames in ", r.engine.activeSceneName(),
+                  ": median interval ", median(r.intervals), " ms, median work ", median(r.work), " ms");
     r.intervals.clear();
     r.work.clear();
 }
@@ -470,8 +477,9 @@ void appendControl(std::string& json, const ww::Component& control, glm::vec2 wi
     if (!rect) return;
     const ww::UIRect r = rect->screenRectFor(window);
     if (json.size() > 1) json += ",";
-    json += ww::Log::concat("{\"path\":\"", ww::Log::escaped(pathOf(control.object())), "\",\"x\":", r.min.x,
-                            ",\"y\":", r.min.y, ",\"w\":", r.max.x - r.min.x, ",\"h\":", r.max.y - r.min.y, "}");
+    json +=
+        ww::Log::concat("{\"path\":\"", ww::Log::escaped(pathOf(control.object())), "\",\"x\":", r.min.x,
+                        ",\"y\":", r.min.y, ",\"w\":", r.max.x - r.min.x, ",\"h\":", r.max.y - r.min.y, "}");
 }
 
 int runInBrowser(std::unique_ptr<BrowserRun> owned) {
@@ -529,7 +537,8 @@ EMSCRIPTEN_KEEPALIVE const char* ww_where() {
     static std::string json;
     json = "{}";
     LevelHandler* level = LevelHandler::LH.get();
-    if (!g_browserRun || !level || g_browserRun->engine.activeSceneName() != scenes::kGamePlayScene) return json.c_str();
+    if (!g_browserRun || !level || g_browserRun->engine.activeSceneName() != scenes::kGamePlayScene)
+        return json.c_str();
     ww::Engine& engine = g_browserRun->engine;
     auto point = [](glm::vec3 p) { return ww::Log::concat("[", p.x, ",", p.z, "]"); };
     auto points = [&](const std::vector<glm::vec2>& ps) {
@@ -541,21 +550,23 @@ EMSCRIPTEN_KEEPALIVE const char* ww_where() {
            ",\"tasks\":" + std::to_string(level->taskFlowArr.size()) +
            ",\"toolInHand\":" + std::to_string(MyGameConstants::toolInHand);
     const uiHandler* ui = level->uiHandlerScript.get();
-    json += ww::Log::concat(",\"complete\":", ui && ui->islevelComplete ? "true" : "false",
-                            ",\"failed\":", ui && ui->islevelFailed ? "true" : "false",
-                            ",\"repairing\":", level->repairingModeOn && level->rePosition ? "true" : "false");
+    json +=
+        ww::Log::concat(",\"complete\":", ui && ui->islevelComplete ? "true" : "false",
+                        ",\"failed\":", ui && ui->islevelFailed ? "true" : "false",
+                        ",\"repairing\":", level->repairingModeOn && level->rePosition ? "true" : "false");
     ww::SceneObject* mechanic = level->myPlayer.get();
     const bool walking = mechanic && mechanic->activeInHierarchy();
     if (walking) json += ",\"mechanic\":" + point(mechanic->transform().position());
-    if (ww::SceneObject* cam = level->mainCam.get()) json += ",\"cameraForward\":" + point(cam->transform().forward());
+    if (ww::SceneObject* cam = level->mainCam.get())
+        json += ",\"cameraForward\":" + point(cam->transform().forward());
     if (level->pickingUpPosition) json += ",\"shelf\":" + point(level->pickingUpPosition->position());
     if (level->newPosition) json += ",\"marker\":" + point(level->newPosition->transform().position());
     if (walking) {
         // The way a player picks round what stands on the floor: the bot's own
         // planner, toward the marker with the job's tool in hand (or on the
         // drive), else the shelf.
-        const TaskCode due = level->completedTasks >= 0 &&
-                                     static_cast<std::size_t>(level->completedTasks) < level->taskFlowArr.size()
+        const TaskCode due = level->completedTasks >= 0 && static_cast<std::size_t>(level->completedTasks) <
+                                                               level->taskFlowArr.size()
                                  ? level->taskFlowArr[static_cast<std::size_t>(level->completedTasks)]
                                  : TaskCode::none;
         const bool toMarker = due == TaskCode::testDrive ||
@@ -698,11 +709,12 @@ void startFirstScene(ww::Engine& engine, const AppOptions& o,
         engine.loadSceneNow(scenes::kFirstScene);
         return;
     }
-    engine.service<bot::AutoplayBot>().start(autoplay->levels, o.autoplayOptions, [](const std::string& line) {
-        std::printf("%s\n", line.c_str());
-        std::fflush(stdout);
-        ww::Log::info("Autoplay: ", line);
-    });
+    engine.service<bot::AutoplayBot>().start(autoplay->levels, o.autoplayOptions,
+                                             [](const std::string& line) {
+                                                 std::printf("%s\n", line.c_str());
+                                                 std::fflush(stdout);
+                                                 ww::Log::info("Autoplay: ", line);
+                                             });
 }
 
 // Plays until the run ends, then writes what was asked for about it.

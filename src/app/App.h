@@ -15,8 +15,8 @@ namespace app {
 
 struct AppOptions {
     bool headless = false;
-    std::optional<long> frames;         // stop after this many frames
-    std::optional<std::string> dataDir; // preferences and the log file
+    std::optional<long> frames;          // stop after this many frames
+    std::optional<std::string> dataDir;  // preferences and the log file
     std::optional<std::string> settingsFile;
     std::optional<std::string> levelsFile;
     std::optional<std::string> screenshot;  // PNG of the last frame
@@ -25,10 +25,10 @@ struct AppOptions {
     bool customerGiven = false;             // --customer was on the command line
     bool mechanicGiven = false;             // --mechanic or --outfit was
     bool idleGiven = false;
-    std::optional<std::string> report;      // JSON of the autoplay run
-    std::optional<std::string> frameLog;    // every frame's wall time, written at the end
+    std::optional<std::string> report;                       // JSON of the autoplay run
+    std::optional<std::string> frameLog;                     // every frame's wall time, written at the end
     std::optional<ww::Settings::Graphics::Quality> quality;  // over the settings file's (the page's address)
-    bool frameStats = false;                // the browser logs frame-time medians every 300 frames
+    bool frameStats = false;  // the browser logs frame-time medians every 300 frames
     std::uint64_t seed = 0;
     bool seedGiven = false;
     double headlessFrameTime = 1.0 / 60.0;  // simulated seconds per headless frame

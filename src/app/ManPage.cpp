@@ -51,7 +51,8 @@ std::string synopsisItem(const ManOption& o) {
 
 void header(std::ostream& out, const std::vector<ManOption>& list, const std::string& version,
             const std::string& date) {
-    out << ".TH WRENCHWORKS 6 \"" << escape(date) << "\" \"Wrenchworks " << escape(version) << "\" \"Games\"\n"
+    out << ".TH WRENCHWORKS 6 \"" << escape(date) << "\" \"Wrenchworks " << escape(version)
+        << "\" \"Games\"\n"
         << ".SH NAME\n"
         << "wrenchworks \\- repair cars in a garage, then test\\-drive them\n"
         << ".SH SYNOPSIS\n";
@@ -69,9 +70,11 @@ void header(std::ostream& out, const std::vector<ManOption>& list, const std::st
             play += (play.empty() ? "[" : " [") + synopsisItem(o) + "]";
         }
     }
-    out << ".SY wrenchworks\n" << play << "\n.YS\n"
+    out << ".SY wrenchworks\n"
+        << play << "\n.YS\n"
         << ".SY wrenchworks\n{" << botChoice << "}" << bot << " [\\fIoptions\\ above\\fP]\n.YS\n"
-        << ".SY wrenchworks\n" << info << "\n.YS\n"
+        << ".SY wrenchworks\n"
+        << info << "\n.YS\n"
         << ".SH DESCRIPTION\n"
         << "Wrenchworks is a single\\-player 3D car\\-mechanic game. Each of the fifteen levels brings a "
            "car\n"
@@ -146,7 +149,8 @@ void fileFormats(std::ostream& out) {
         << "the game's Settings are kept in the saved game and win over the file until \"Reset to\n"
         << "defaults\".\n"
         << ".SH LEVEL FILE\n"
-        << "\\fB\\-\\-levels\\fP \\fIFILE\\fP plays the levels of \\fIFILE\\fP instead of the built\\-in ones: one\n"
+        << "\\fB\\-\\-levels\\fP \\fIFILE\\fP plays the levels of \\fIFILE\\fP instead of the built\\-in "
+           "ones: one\n"
         << "\\fB[[level]]\\fP table per level with the keys index, tasksFlow, carNumber, isDamaged,\n"
         << "requiresPaint, isTestDrive, time and objText.\n"
         << ".BR wrenchworks\\-levels (5)\n"
@@ -157,7 +161,8 @@ void fileFormats(std::ostream& out) {
 void filesSection(std::ostream& out) {
     out << ".SH FILES\n"
         << "With \\fB\\-\\-data\\-dir\\fP \\fIDIR\\fP the saved game and the log are both in \\fIDIR\\fP.\n"
-        << "A bot's run (\\fB\\-\\-autoplay\\fP, \\fB\\-\\-autoplay\\-direct\\fP) without \\fB\\-\\-data\\-dir\\fP\n"
+        << "A bot's run (\\fB\\-\\-autoplay\\fP, \\fB\\-\\-autoplay\\-direct\\fP) without "
+           "\\fB\\-\\-data\\-dir\\fP\n"
         << "keeps everything in memory and writes no file but those its options name.\n"
         << ".TP\n"
         << ".I $XDG_CONFIG_HOME/wrenchworks/settings.toml\n"
@@ -197,7 +202,8 @@ void filesSection(std::ostream& out) {
         << "from source): the built\\-in levels, a starting point for \\fB\\-\\-levels\\fP. The game itself\n"
         << "reads nothing from there; its levels, fonts, art and sound are built into the executable.\n"
         << ".PP\n"
-        << "\\fB\\-\\-screenshot\\fP, \\fB\\-\\-report\\fP and \\fB\\-\\-frame\\-log\\fP write the file named and\n"
+        << "\\fB\\-\\-screenshot\\fP, \\fB\\-\\-report\\fP and \\fB\\-\\-frame\\-log\\fP write the file "
+           "named and\n"
         << "nothing beside it.\n";
 }
 

@@ -17,6 +17,7 @@ struct ManOption {
 
 // The whole page; `version` and `date` (YYYY-MM-DD, the release's) go into
 // its header line.
-std::string manPage(const std::vector<ManOption>& options, const std::string& version, const std::string& date);
+std::string manPage(const std::vector<ManOption>& options, const std::string& version,
+                    const std::string& date);
 
 }  // namespace app

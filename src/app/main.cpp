@@ -126,11 +126,12 @@ void addPlayOptions(CLI::App& cli, CommandLine& c, app::AppOptions& o) {
                                "Seed every random choice (0 to 18446744073709551615), for a reproducible run")
                     ->type_name("N")
                     ->group(kPlayGroup);
-    c.dataOpt = cli.add_option("--data-dir", c.dataDir,
-                               "Folder for the saved game and the log file (default: " +
-                                   app::defaultDataDir() + " and the log in " + app::defaultStateDir() + ")")
-                    ->type_name("DIR")
-                    ->group(kDataGroup);
+    c.dataOpt =
+        cli.add_option("--data-dir", c.dataDir,
+                       "Folder for the saved game and the log file (default: " + app::defaultDataDir() +
+                           " and the log in " + app::defaultStateDir() + ")")
+            ->type_name("DIR")
+            ->group(kDataGroup);
     c.settingsOpt = cli.add_option("--settings", c.settings,
                                    "Settings file (TOML), instead of " + app::defaultSettingsText())
                         ->check(CLI::ExistingFile)

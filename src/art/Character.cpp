@@ -208,9 +208,9 @@ glm::vec3 bibColour(const OutfitDesign& d, glm::vec2 p, float xb, const mechanic
     c = over(c, d.trim, inside(boxDistance(p, {0.0f, bibTop + 0.006f}, {0.12f, 0.006f}), texel));
     c = over(c, d.main * 0.82f,
              inside(boxDistance(p, {0.0f, 0.28f * r.length}, {0.065f, 0.05f}, 0.01f), texel));
-    c = over(c, d.trim,
-             inside(std::abs(boxDistance(p, {0.0f, 0.28f * r.length}, {0.065f, 0.05f}, 0.01f)) - 0.002f,
-                    texel));
+    c = over(
+        c, d.trim,
+        inside(std::abs(boxDistance(p, {0.0f, 0.28f * r.length}, {0.065f, 0.05f}, 0.01f)) - 0.002f, texel));
     for (float side : {-1.0f, 1.0f})
         c = over(c, d.accent, inside(glm::distance(p, {side * 0.075f, bibTop + 0.012f}) - 0.012f, texel));
     if (d.flower) c = flowerPatch(c, d, p - glm::vec2(-0.045f, 0.25f * r.length), texel);

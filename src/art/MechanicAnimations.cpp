@@ -480,7 +480,8 @@ void addParameters(ww::AnimatorController* c) {
 void addStates(ww::AnimatorController* c, const MechanicClips& clips) {
     using namespace mechanic_state;
     c->addState({.name = std::string(idle), .clip = clips.idle});
-    c->addState({.name = std::string(walk), .clip = clips.walk, .speedParameter = std::string(kStrideParameter)});
+    c->addState(
+        {.name = std::string(walk), .clip = clips.walk, .speedParameter = std::string(kStrideParameter)});
     c->addState({.name = std::string(jump),
                  .blendParameter = "Speed",
                  .blend = {{0.0f, clips.jump}, {2.0f * kWalkThreshold, clips.jumpForward}}});

@@ -87,7 +87,7 @@ inline constexpr float kMechanicWalkSpeed = 1.4f;  // metres per second, forward
 // Float parameter scaling the walk's playback (1 walks; the controller sets
 // its sprint factor while sprinting).
 inline constexpr std::string_view kStrideParameter = "Stride";
-inline constexpr float kWalkThreshold = 0.05f;     // "Speed" between idle and walk
+inline constexpr float kWalkThreshold = 0.05f;  // "Speed" between idle and walk
 
 inline constexpr float kPickUpLength = 1.6f;
 inline constexpr float kPickingUpTime = 0.05f;

@@ -27,7 +27,8 @@ void playDrums(Buffer& bus, Noise& noise, const DrumKit& kit, double step, int b
     const double bar = step * 16.0;
     for (int b = 0; b < bars; ++b) {
         const double offset = bar * b;
-        for (const Note& hit : parseHits(kit.kick, step, offset)) kick(bus, hit.start, kit.kickGain * hit.velocity);
+        for (const Note& hit : parseHits(kit.kick, step, offset))
+            kick(bus, hit.start, kit.kickGain * hit.velocity);
         const char* snareLine = b == bars - 1 && lastBar != nullptr ? lastBar : kit.snare;
         for (const Note& hit : parseHits(snareLine, step, offset)) {
             snare(bus, noise, hit.start, kit.snareGain * hit.velocity, -0.1f);
@@ -191,12 +192,12 @@ Buffer mainMenu() {
     Noise noise(0x3A11);
 
     playNotes(bus, electricPiano(),
-              sequenceChords(progression({"C4 E4 G4", "B3 D4 G4", "A3 C4 E4", "A3 C4 F4", "C4 E4 G4", "B3 D4 G4",
-                                          "A3 C4 F4", "B3 D4 G4"}),
+              sequenceChords(progression({"C4 E4 G4", "B3 D4 G4", "A3 C4 E4", "A3 C4 F4", "C4 E4 G4",
+                                          "B3 D4 G4", "A3 C4 F4", "B3 D4 G4"}),
                              "x-.x-.x-", eighth, 8));
     playNotes(bus, sawBass(),
-              sequenceChords(progression({"C2 G2 C3", "G1 D2 G2", "A1 E2 A2", "F1 C2 F2", "C2 G2 C3", "G1 D2 G2",
-                                          "F1 C2 F2", "G1 D2 G2"}),
+              sequenceChords(progression({"C2 G2 C3", "G1 D2 G2", "A1 E2 A2", "F1 C2 F2", "C2 G2 C3",
+                                          "G1 D2 G2", "F1 C2 F2", "G1 D2 G2"}),
                              "0-.0-.12", eighth, 8));
     addLead(bus, squareLead(),
             parseNotes("G5 - E5 G5 C6 - G5 - | B5 - A5 G5 D5 - G5 - | A5 - C6 - E5 - A5 G5 |"
@@ -219,16 +220,16 @@ Buffer selectionScreens() {
     // Neighbouring chord notes go to opposite sides: width without a second layer of voices.
     Instrument pad = warmPad();
     const std::vector<Note> padNotes =
-        sequenceChords(progression({"G3 Bb3 D4 F4", "G3 Bb3 C4 E4", "F3 A3 C4 E4", "F3 A3 C4 D4", "F3 A3 Bb3 D4",
-                                    "G3 A3 C4 E4", "G3 Bb3 D4 F4", "G3 Bb3 C4 E4"}),
+        sequenceChords(progression({"G3 Bb3 D4 F4", "G3 Bb3 C4 E4", "F3 A3 C4 E4", "F3 A3 C4 D4",
+                                    "F3 A3 Bb3 D4", "G3 A3 C4 E4", "G3 Bb3 D4 F4", "G3 Bb3 C4 E4"}),
                        "x-------", eighth, 8);
     for (std::size_t i = 0; i < padNotes.size(); ++i) {
         pad.pan = i % 2 == 0 ? -0.5f : 0.5f;
         playNote(bus, pad, padNotes[i].start, padNotes[i].length * pad.gate, midiHz(padNotes[i].midi));
     }
     playNotes(bus, roundBass(),
-              sequenceChords(progression({"G1 D2 G2", "C2 G2 C3", "F1 C2 F2", "D2 A2 D3", "Bb1 F2 Bb2", "A1 E2 A2",
-                                          "G1 D2 G2", "C2 G2 C3"}),
+              sequenceChords(progression({"G1 D2 G2", "C2 G2 C3", "F1 C2 F2", "D2 A2 D3", "Bb1 F2 Bb2",
+                                          "A1 E2 A2", "G1 D2 G2", "C2 G2 C3"}),
                              "0--01-2-", eighth, 8));
     addLead(bus, marimba(),
             parseNotes("Bb4 - D5 - F5 - D5 - | E5 - G5 - Bb5 - A5 G5 | A5 - - - . . C6 A5 |"
@@ -248,14 +249,16 @@ Buffer gameplay() {
     Buffer bus(sixteenth * 16 * kBars, true);
     Noise noise(0x6A3E);
 
-    playNotes(bus, pulseArp(),
-              sequenceChords(progression({"A3 C4 E4", "A3 C4 F4", "G3 C4 E4", "G3 B3 D4", "A3 C4 E4", "A3 C4 F4",
-                                          "G3 C4 E4", "G3 B3 D4", "A3 D4 F4", "A3 C4 F4", "G3 B3 D4", "G#3 B3 E4"}),
-                             "0123 2103 0123 2132", sixteenth, 16));
-    playNotes(bus, drivingBass(),
-              sequenceChords(progression({"A1 E2 A2", "F1 C2 F2", "C2 G2 C3", "G1 D2 G2", "A1 E2 A2", "F1 C2 F2",
-                                          "C2 G2 C3", "G1 D2 G2", "D2 A2 D3", "F1 C2 F2", "G1 D2 G2", "E1 B1 E2"}),
-                             "0-2-0-2-0-2-1-2-", sixteenth, 16));
+    playNotes(
+        bus, pulseArp(),
+        sequenceChords(progression({"A3 C4 E4", "A3 C4 F4", "G3 C4 E4", "G3 B3 D4", "A3 C4 E4", "A3 C4 F4",
+                                    "G3 C4 E4", "G3 B3 D4", "A3 D4 F4", "A3 C4 F4", "G3 B3 D4", "G#3 B3 E4"}),
+                       "0123 2103 0123 2132", sixteenth, 16));
+    playNotes(
+        bus, drivingBass(),
+        sequenceChords(progression({"A1 E2 A2", "F1 C2 F2", "C2 G2 C3", "G1 D2 G2", "A1 E2 A2", "F1 C2 F2",
+                                    "C2 G2 C3", "G1 D2 G2", "D2 A2 D3", "F1 C2 F2", "G1 D2 G2", "E1 B1 E2"}),
+                       "0-2-0-2-0-2-1-2-", sixteenth, 16));
     addLead(bus, sawLead(),
             parseNotes("A5 - - C6 B5 A5 E5 - | F5 - A5 - C6 - A5 - | G5 - E5 - C5 - E5 G5 |"
                        "B5 - - - D6 - B5 - | A5 - C6 - E6 - D6 C6 | C6 - A5 - F5 - A5 C6 |"
@@ -263,8 +266,8 @@ Buffer gameplay() {
                        "C6 - A5 - F5 - A5 - | B5 - D6 - G6 - F6 D6 | E6 - - - G#5 - B5 -",
                        sixteenth * 2.0),
             sixteenth * 3.0, 0.25f, 0.25f);
-    const DrumKit kit{"x...x...x...x...", "....x.......x...", "ox.xox.xox.xox.x", "..o...o...o...o.",
-                      0.5f, 0.25f, 0.05f};
+    const DrumKit kit{
+        "x...x...x...x...", "....x.......x...", "ox.xox.xox.xox.x", "..o...o...o...o.", 0.5f, 0.25f, 0.05f};
     playDrums(bus, noise, kit, sixteenth, kBars, "....x.......xoxx");
     finish(bus, 0.18f);
     return bus;

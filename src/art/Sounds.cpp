@@ -214,7 +214,7 @@ ww::AudioClipPtr checkPointClear() {
     blip.cutoff = 5000.0f;
     blip.env = {0.002f, 0.15f, 0.3f, 0.12f};
     blip.gain = 0.25f;
-    playNote(bus, blip, 0.0, 0.06, midiHz(83));  // B5
+    playNote(bus, blip, 0.0, 0.06, midiHz(83));   // B5
     playNote(bus, blip, 0.07, 0.25, midiHz(88));  // E6
     playBell(bus, 0.07, midiHz(100), 0.12, 0.06f, 0.0f);
     return finishCue(bus, Cue::CheckPointClear, 0.8f);
@@ -292,7 +292,8 @@ ww::AudioClipPtr lightTool() {
         std::vector<float> crackle = noiseBurst(noise, 0.09, 0.03, 4000.0, 1.5);
         for (std::size_t i = 0; i < crackle.size(); i += 44) {
             const bool on = noise.next() > 0.0f;
-            for (std::size_t j = i; j < std::min(i + 44, crackle.size()); ++j) crackle[j] *= on ? 1.0f : 0.15f;
+            for (std::size_t j = i; j < std::min(i + 44, crackle.size()); ++j)
+                crackle[j] *= on ? 1.0f : 0.15f;
         }
         addSignal(bus, crackle, frameAt(at), 1.2f, -0.2f);
         Instrument chirp;
@@ -338,8 +339,8 @@ void hammerKnock(Buffer& bus, Noise& noise, double at, double pitch, float gain)
         float decay;  // s
     };
     // Inharmonic, as a struck panel rings; the high ones die first.
-    static constexpr std::array<Partial, 4> kRing = {{{740, 0.5f, 0.12f}, {1230, 0.35f, 0.09f},
-                                                      {1870, 0.25f, 0.07f}, {2710, 0.15f, 0.05f}}};
+    static constexpr std::array<Partial, 4> kRing = {
+        {{740, 0.5f, 0.12f}, {1230, 0.35f, 0.09f}, {1870, 0.25f, 0.07f}, {2710, 0.15f, 0.05f}}};
     for (const Partial& partial : kRing) {
         Instrument ring;
         ring.env = {0.0008f, partial.decay, 0.0f, 0.05f};
@@ -402,9 +403,9 @@ ww::AudioClipPtr stickeringTool() {
 
 const std::array<Cue, kCueCount>& allCues() {
     static constexpr std::array<Cue, kCueCount> kCues = {
-        Cue::ButtonClick, Cue::DialogueBox,  Cue::LevelComplete, Cue::LevelFail,
-        Cue::TaskCompleted, Cue::CheckPointClear, Cue::EngineTool, Cue::WheelTool,
-        Cue::LightTool, Cue::PaintingTool, Cue::DentingTool, Cue::StickeringTool,
+        Cue::ButtonClick,   Cue::DialogueBox,          Cue::LevelComplete, Cue::LevelFail,
+        Cue::TaskCompleted, Cue::CheckPointClear,      Cue::EngineTool,    Cue::WheelTool,
+        Cue::LightTool,     Cue::PaintingTool,         Cue::DentingTool,   Cue::StickeringTool,
         Cue::MainMenuMusic, Cue::SelectionScreenMusic, Cue::GameplayMusic,
     };
     return kCues;
@@ -412,21 +413,36 @@ const std::array<Cue, kCueCount>& allCues() {
 
 std::string_view cueName(Cue cue) {
     switch (cue) {
-        case Cue::ButtonClick: return "ButtonClick";
-        case Cue::DialogueBox: return "DialogueBox";
-        case Cue::LevelComplete: return "LevelComplete";
-        case Cue::LevelFail: return "LevelFail";
-        case Cue::TaskCompleted: return "TaskCompleted";
-        case Cue::CheckPointClear: return "CheckPointClear";
-        case Cue::EngineTool: return "EngineTool";
-        case Cue::WheelTool: return "WheelTool";
-        case Cue::LightTool: return "LightTool";
-        case Cue::PaintingTool: return "PaintingTool";
-        case Cue::DentingTool: return "DentingTool";
-        case Cue::StickeringTool: return "StickeringTool";
-        case Cue::MainMenuMusic: return "MainMenuMusic";
-        case Cue::SelectionScreenMusic: return "SelectionScreenMusic";
-        case Cue::GameplayMusic: return "GameplayMusic";
+        case Cue::ButtonClick:
+            return "ButtonClick";
+        case Cue::DialogueBox:
+            return "DialogueBox";
+        case Cue::LevelComplete:
+            return "LevelComplete";
+        case Cue::LevelFail:
+            return "LevelFail";
+        case Cue::TaskCompleted:
+            return "TaskCompleted";
+        case Cue::CheckPointClear:
+            return "CheckPointClear";
+        case Cue::EngineTool:
+            return "EngineTool";
+        case Cue::WheelTool:
+            return "WheelTool";
+        case Cue::LightTool:
+            return "LightTool";
+        case Cue::PaintingTool:
+            return "PaintingTool";
+        case Cue::DentingTool:
+            return "DentingTool";
+        case Cue::StickeringTool:
+            return "StickeringTool";
+        case Cue::MainMenuMusic:
+            return "MainMenuMusic";
+        case Cue::SelectionScreenMusic:
+            return "SelectionScreenMusic";
+        case Cue::GameplayMusic:
+            return "GameplayMusic";
     }
     return "Unknown";
 }
@@ -450,21 +466,36 @@ bool cueLoops(Cue cue) {
 
 ww::AudioClipPtr makeSound(Cue cue) {
     switch (cue) {
-        case Cue::ButtonClick: return buttonClick();
-        case Cue::DialogueBox: return dialogueBox();
-        case Cue::LevelComplete: return levelComplete();
-        case Cue::LevelFail: return levelFail();
-        case Cue::TaskCompleted: return taskCompleted();
-        case Cue::CheckPointClear: return checkPointClear();
-        case Cue::EngineTool: return engineTool();
-        case Cue::WheelTool: return wheelTool();
-        case Cue::LightTool: return lightTool();
-        case Cue::PaintingTool: return paintingTool();
-        case Cue::DentingTool: return dentingTool();
-        case Cue::StickeringTool: return stickeringTool();
-        case Cue::MainMenuMusic: return toClip(music::mainMenu(), std::string(cueName(cue)));
-        case Cue::SelectionScreenMusic: return toClip(music::selectionScreens(), std::string(cueName(cue)));
-        case Cue::GameplayMusic: return toClip(music::gameplay(), std::string(cueName(cue)));
+        case Cue::ButtonClick:
+            return buttonClick();
+        case Cue::DialogueBox:
+            return dialogueBox();
+        case Cue::LevelComplete:
+            return levelComplete();
+        case Cue::LevelFail:
+            return levelFail();
+        case Cue::TaskCompleted:
+            return taskCompleted();
+        case Cue::CheckPointClear:
+            return checkPointClear();
+        case Cue::EngineTool:
+            return engineTool();
+        case Cue::WheelTool:
+            return wheelTool();
+        case Cue::LightTool:
+            return lightTool();
+        case Cue::PaintingTool:
+            return paintingTool();
+        case Cue::DentingTool:
+            return dentingTool();
+        case Cue::StickeringTool:
+            return stickeringTool();
+        case Cue::MainMenuMusic:
+            return toClip(music::mainMenu(), std::string(cueName(cue)));
+        case Cue::SelectionScreenMusic:
+            return toClip(music::selectionScreens(), std::string(cueName(cue)));
+        case Cue::GameplayMusic:
+            return toClip(music::gameplay(), std::string(cueName(cue)));
     }
     auto unknown = std::make_shared<ww::AudioClip>();
     unknown->name = "Unknown";

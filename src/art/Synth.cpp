@@ -341,8 +341,8 @@ std::vector<Note> parseNotes(std::string_view text, double stepSeconds, double s
     return notes;
 }
 
-std::vector<Note> sequenceChords(const std::vector<std::vector<int>>& progression,
-                                 std::string_view rhythm, double stepSeconds, int stepsPerBar) {
+std::vector<Note> sequenceChords(const std::vector<std::vector<int>>& progression, std::string_view rhythm,
+                                 double stepSeconds, int stepsPerBar) {
     const std::string steps = stripLayout(rhythm);
     std::vector<Note> notes;
     if (steps.empty() || stepsPerBar <= 0) return notes;
@@ -391,7 +391,8 @@ void playNote(Buffer& out, const Instrument& ins, double start, double held, dou
     // this many samples, which keeps the per-sample loop to oscillators and filter.
     constexpr std::ptrdiff_t kControlBlock = 16;
     EnvelopeRun level(ins.env, held);
-    const double glideMul = std::pow(static_cast<double>(ins.glide), 1.0 / (std::max(ins.glideTime, 1e-4f) * kRate));
+    const double glideMul =
+        std::pow(static_cast<double>(ins.glide), 1.0 / (std::max(ins.glideTime, 1e-4f) * kRate));
     const auto glideFrames = ins.glide != 1.0f ? toFrame(ins.glideTime) : 0;
     const double ratio2 = ins.ratio2 * std::pow(2.0, ins.detuneCents / 1200.0);
     const double vibratoDepth = ins.vibratoCents * std::log(2.0) / 1200.0;
@@ -441,7 +442,8 @@ void playNote(Buffer& out, const Instrument& ins, double start, double held, dou
 
 void playNotes(Buffer& out, const Instrument& instrument, const std::vector<Note>& notes) {
     for (const Note& note : notes) {
-        playNote(out, instrument, note.start, note.length * instrument.gate, midiHz(note.midi), note.velocity);
+        playNote(out, instrument, note.start, note.length * instrument.gate, midiHz(note.midi),
+                 note.velocity);
     }
 }
 
@@ -452,8 +454,12 @@ void playBell(Buffer& out, double start, double hz, double decaySeconds, float g
         double decayScale;
     };
     static constexpr std::array<Partial, 6> kPartials = {{
-        {1.0, 1.0f, 1.0}, {2.0, 0.5f, 0.6}, {3.0, 0.3f, 0.4},
-        {4.2, 0.22f, 0.3}, {5.4, 0.15f, 0.22}, {6.8, 0.1f, 0.16},
+        {1.0, 1.0f, 1.0},
+        {2.0, 0.5f, 0.6},
+        {3.0, 0.3f, 0.4},
+        {4.2, 0.22f, 0.3},
+        {5.4, 0.15f, 0.22},
+        {6.8, 0.1f, 0.16},
     }};
     const Pan p(pan);
     const std::ptrdiff_t first = toFrame(start);
@@ -578,7 +584,8 @@ void filterSignal(std::vector<float>& signal, Biquad& filter, bool loop) {
     for (float& x : signal) x = filter.process(x);
 }
 
-void addSignal(Buffer& out, const std::vector<float>& signal, std::ptrdiff_t startFrame, float gain, float pan) {
+void addSignal(Buffer& out, const std::vector<float>& signal, std::ptrdiff_t startFrame, float gain,
+               float pan) {
     const Pan p(pan);
     const float gl = gain * p.left;
     const float gr = gain * p.right;
@@ -668,8 +675,10 @@ void saturate(Buffer& bus, float drive) {
 
 void fadeEdges(Buffer& bus, double inSeconds, double outSeconds) {
     const std::size_t frames = bus.frames();
-    const auto in = std::min(frames, static_cast<std::size_t>(std::max<std::ptrdiff_t>(1, toFrame(inSeconds))));
-    const auto out = std::min(frames, static_cast<std::size_t>(std::max<std::ptrdiff_t>(1, toFrame(outSeconds))));
+    const auto in =
+        std::min(frames, static_cast<std::size_t>(std::max<std::ptrdiff_t>(1, toFrame(inSeconds))));
+    const auto out =
+        std::min(frames, static_cast<std::size_t>(std::max<std::ptrdiff_t>(1, toFrame(outSeconds))));
     for (std::size_t i = 0; i < in; ++i) {
         const float g = static_cast<float>(i) / static_cast<float>(in);
         bus.left[i] *= g;

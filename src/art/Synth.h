@@ -84,13 +84,13 @@ struct Instrument {
     float cutoffEnv = 0.0f;    // Hz added to the cutoff at full envelope level
     Envelope env;
     float gain = 0.3f;
-    float pan = 0.0f;             // -1..1
+    float pan = 0.0f;  // -1..1
     float vibratoHz = 0.0f;
     float vibratoCents = 0.0f;
-    float vibratoDelay = 0.0f;    // s before the vibrato is fully in
-    float glide = 1.0f;           // pitch ratio reached after glideTime; 1 keeps the pitch
-    float glideTime = 0.1f;       // s
-    float gate = 1.0f;            // share of a sequenced note's written length that is held
+    float vibratoDelay = 0.0f;  // s before the vibrato is fully in
+    float glide = 1.0f;         // pitch ratio reached after glideTime; 1 keeps the pitch
+    float glideTime = 0.1f;     // s
+    float gate = 1.0f;          // share of a sequenced note's written length that is held
 };
 
 // A note of a sequence: start and held length in seconds, pitch as a MIDI number.
@@ -121,8 +121,8 @@ std::vector<Note> parseNotes(std::string_view text, double stepSeconds, double s
 // the chord's note of that index counted upwards and continuing an octave up
 // past the top, '-' hold, '.' rest; spaces and '|' take no time). The rhythm
 // repeats until the progression ends.
-std::vector<Note> sequenceChords(const std::vector<std::vector<int>>& progression,
-                                 std::string_view rhythm, double stepSeconds, int stepsPerBar);
+std::vector<Note> sequenceChords(const std::vector<std::vector<int>>& progression, std::string_view rhythm,
+                                 double stepSeconds, int stepsPerBar);
 
 // Drum notation, one character a step: 'x' a hit, 'o' a soft hit, anything
 // else a rest; spaces and '|' take no time. Returns start and velocity.

@@ -325,7 +325,11 @@ void coinIcon(Painter& g) {
     g.fill([&](vec2 p) { return ring(p, c, 43, 2.5f); }, {0.78f, 0.5f, 0.06f, 1});
     const std::vector<vec2> star = starPoints({64, 66}, 26, 11);
     g.fill([&](vec2 p) { return polygonDistance(p, star) - 1.5f; }, {0.78f, 0.5f, 0.06f, 1});
-    g.fill([&](vec2 p) { return polygonDistance(p, starPoints({64, 64}, 26, 11)) - 1.5f; }, {1.0f, 0.92f, 0.55f, 1});
+    g.fill(
+        [&](vec2 p) {
+            return polygonDistance(p, starPoints({64, 64}, 26, 11)) - 1.5f;
+        },
+        {1.0f, 0.92f, 0.55f, 1});
     g.fill([&](vec2 p) { return std::max(circle(p, c, 50), -circle(p, c + vec2(8, 10), 52)); },
            {1.0f, 1.0f, 1.0f, 0.35f});
 }

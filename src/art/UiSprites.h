@@ -38,7 +38,7 @@ struct UiSprites {
     ww::SpritePtr roundButton;
     ww::SpritePtr panel;  // rounded, light border
     ww::SpritePtr pillButton;
-    ww::SpritePtr cardButton;   // a white rounded card that takes lines of text, tinted like the buttons
+    ww::SpritePtr cardButton;  // a white rounded card that takes lines of text, tinted like the buttons
     ww::SpritePtr pause;
     ww::SpritePtr play;
     ww::SpritePtr close;  // a cross

@@ -44,10 +44,10 @@ constexpr double kDriveLimit = 180.0;
 constexpr double kEndingLimit = 30.0;
 constexpr double kSettleLimit = 5.0;
 
-constexpr float kClearance = 0.45f;    // kept from walls and the car when planning, metres
-constexpr float kArrive = 0.3f;        // close enough to the goal
-constexpr float kWaypointReach = 0.5f; // on to the next point of the plan
-constexpr double kStuckSeconds = 2.5;  // less than kStuckMetres in this long: plan again
+constexpr float kClearance = 0.45f;     // kept from walls and the car when planning, metres
+constexpr float kArrive = 0.3f;         // close enough to the goal
+constexpr float kWaypointReach = 0.5f;  // on to the next point of the plan
+constexpr double kStuckSeconds = 2.5;   // less than kStuckMetres in this long: plan again
 constexpr float kStuckMetres = 0.3f;
 constexpr int kReplans = 6;
 
@@ -138,9 +138,9 @@ void AutoplayBot::levelLoaded() {
 }
 
 void AutoplayBot::enter(Step step, double limitSeconds) {
-    static const char* const kNames[] = {"idle",       "menus",          "loading", "objective", "next",
-                                         "walk to shelf", "take tool",   "walk to marker", "repair", "drive",
-                                         "wait out the time", "ending",  "leaving",        "done"};
+    static const char* const kNames[] = {
+        "idle",           "menus",  "loading", "objective",         "next",   "walk to shelf", "take tool",
+        "walk to marker", "repair", "drive",   "wait out the time", "ending", "leaving",       "done"};
     ww::Log::debug("Autoplay: ", kNames[static_cast<int>(step)], " at ", engine_.gameTime(), " s (task code ",
                    taskNumber(code_), ")");
     step_ = step;
@@ -177,7 +177,8 @@ void AutoplayBot::record(LevelResult r) {
     if (r.taskCount > 0)  // the level ran
         line += "; paid " + std::to_string(r.paid) + " of a bill of " + std::to_string(r.bill) + " with " +
                 seconds(r.timeLimit) + " to do it";
-    line += "; coins " + std::to_string(r.coinsAfter) + ", LevelsUnlocked " + std::to_string(r.levelsUnlockedAfter);
+    line += "; coins " + std::to_string(r.coinsAfter) + ", LevelsUnlocked " +
+            std::to_string(r.levelsUnlockedAfter);
     results_.push_back(std::move(r));
     if (report_) report_(line);
 }
@@ -199,9 +200,9 @@ void AutoplayBot::finish() {
     int count[3] = {0, 0, 0};
     for (const LevelResult& r : results_) ++count[static_cast<int>(r.result)];
     if (report_)
-        report_("summary: " + std::to_string(count[0]) + " completed, " + std::to_string(count[1]) + " failed, " +
-                std::to_string(count[2]) + " locked, of " + std::to_string(results_.size()) + " levels; coins " +
-                std::to_string(coins()) + ", LevelsUnlocked " +
+        report_("summary: " + std::to_string(count[0]) + " completed, " + std::to_string(count[1]) +
+                " failed, " + std::to_string(count[2]) + " locked, of " + std::to_string(results_.size()) +
+                " levels; coins " + std::to_string(coins()) + ", LevelsUnlocked " +
                 std::to_string(ww::Prefs::getInt(MyPlayerPrefs::levelsUnlocked, 0)));
 }
 
@@ -244,8 +245,8 @@ void AutoplayBot::chooseNextStep() {
     }
     const std::string of = " of " + std::to_string(level->taskFlowArr.size());
     if (ui->islevelComplete) {
-        endLevel(LevelOutcome::completed, "completed in " + seconds(engine_.gameTime() - levelStarted_) + ", " +
-                                              std::to_string(level->completedTasks) + of + " tasks");
+        endLevel(LevelOutcome::completed, "completed in " + seconds(engine_.gameTime() - levelStarted_) +
+                                              ", " + std::to_string(level->completedTasks) + of + " tasks");
         return;
     }
     if (ui->islevelFailed) {
@@ -399,8 +400,9 @@ void AutoplayBot::stepWalkToMarker(LevelHandler& level) {
     const bool drive = code_ == TaskCode::testDrive;
     // The drive begins when the mechanic gives way to the car; a job when the
     // mechanic stands at the car in repair mode.
-    const bool arrived = drive ? level.driveCar && level.driveCar->activeInHierarchy() && !level.myPlayer->activeSelf()
-                               : level.repairingModeOn && level.rePosition;
+    const bool arrived =
+        drive ? level.driveCar && level.driveCar->activeInHierarchy() && !level.myPlayer->activeSelf()
+              : level.repairingModeOn && level.rePosition;
     if (arrived) {
         holdWalkKeys({});
         if (drive) {
@@ -533,7 +535,8 @@ bool AutoplayBot::walk() {
         // Caught on something: plan again from here, with more room.
         ++replans_;
         const int tries = replans_;
-        WalkPlanner planner(WalkPlanner::obstacles(engine_, mechanic, kClearance + 0.1f * static_cast<float>(tries)));
+        WalkPlanner planner(
+            WalkPlanner::obstacles(engine_, mechanic, kClearance + 0.1f * static_cast<float>(tries)));
         path_ = planner.plan(at, flat(target_));
         if (path_.empty()) path_ = {flat(target_)};
         waypoint_ = 0;

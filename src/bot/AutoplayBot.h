@@ -51,11 +51,11 @@ class uiHandler;
 namespace bot {
 
 struct AutoplayOptions {
-    bool throughMenus = true;  // false: each level starts straight in the garage
-    bool female = false;       // which mechanic character selection gets
-    int outfit = 0;            // 0..3
+    bool throughMenus = true;     // false: each level starts straight in the garage
+    bool female = false;          // which mechanic character selection gets
+    int outfit = 0;               // 0..3
     std::optional<int> customer;  // 0..2, female path only; none: the dialog's Skip
-    bool idle = false;  // after the objective's OK do nothing, so the time runs out
+    bool idle = false;            // after the objective's OK do nothing, so the time runs out
 };
 
 enum class LevelOutcome { completed, failed, locked };
@@ -66,14 +66,14 @@ const char* outcomeName(LevelOutcome outcome);
 struct LevelResult {
     int level = 0;  // counted from 0
     LevelOutcome result = LevelOutcome::failed;
-    std::string outcome;   // the report line, without the level number
-    int tasks = 0;         // tasks completed
-    int taskCount = 0;     // tasks of the level
-    double seconds = 0.0;  // game time from the objective's OK to the end
-    int bill = 0;          // "Customerbill" when the level started
-    int paid = 0;          // coins the level added to "TotalCoins"
-    float timeLimit = 0.0f;  // the level's countdown, seconds
-    int coinsAfter = 0;      // "TotalCoins" afterwards
+    std::string outcome;          // the report line, without the level number
+    int tasks = 0;                // tasks completed
+    int taskCount = 0;            // tasks of the level
+    double seconds = 0.0;         // game time from the objective's OK to the end
+    int bill = 0;                 // "Customerbill" when the level started
+    int paid = 0;                 // coins the level added to "TotalCoins"
+    float timeLimit = 0.0f;       // the level's countdown, seconds
+    int coinsAfter = 0;           // "TotalCoins" afterwards
     int levelsUnlockedAfter = 0;  // "LevelsUnlocked" afterwards
     bool timeRanOut = false;      // failed on the countdown, not stuck
     bool completed() const { return result == LevelOutcome::completed; }
@@ -99,8 +99,20 @@ public:
 
 private:
     enum class Step {
-        idle, menus, loading, objective, next, walkToShelf, pickTool, walkToMarker, repair, drive, waitOut, ending,
-        leaving, done
+        idle,
+        menus,
+        loading,
+        objective,
+        next,
+        walkToShelf,
+        pickTool,
+        walkToMarker,
+        repair,
+        drive,
+        waitOut,
+        ending,
+        leaving,
+        done
     };
     // How far taking the tool has got: paint and stickers come with a choice
     // (a colour, a sticker) made before the shelf's tool is taken.

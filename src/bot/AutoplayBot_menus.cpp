@@ -92,12 +92,14 @@ void AutoplayBot::stepCharacterSelection(ww::SceneObject& panel) {
     }
     // Locked: a video watched to the end unlocks it.
     ww::SceneObject* watch = below(row, "WatchVideoButton");
-    if (engine_.gameTime() >= nextVideoTry_ && click(watch)) nextVideoTry_ = engine_.gameTime() + kVideoRetrySeconds;
+    if (engine_.gameTime() >= nextVideoTry_ && click(watch))
+        nextVideoTry_ = engine_.gameTime() + kVideoRetrySeconds;
 }
 
 void AutoplayBot::stepCustomer(ww::SceneObject& dialog) {
-    ww::SceneObject* choice = options_.customer ? below(&dialog, "Customer" + std::to_string(*options_.customer))
-                                                : below(&dialog, "SkipButton");
+    ww::SceneObject* choice = options_.customer
+                                  ? below(&dialog, "Customer" + std::to_string(*options_.customer))
+                                  : below(&dialog, "SkipButton");
     click(choice);
 }
 
@@ -149,8 +151,8 @@ void AutoplayBot::stepLeaving() {
     LevelHandler* level = LevelHandler::LH.get();
     uiHandler* ui = level ? level->uiHandlerScript.get() : nullptr;
     if (!ui) return;
-    for (const ww::Ref<ww::SceneObject>* dialog : {&ui->levelCompleteDialogue, &ui->levelFailDialogue,
-                                                    &ui->PauseDialogue})
+    for (const ww::Ref<ww::SceneObject>* dialog :
+         {&ui->levelCompleteDialogue, &ui->levelFailDialogue, &ui->PauseDialogue})
         if (shown(*dialog)) {
             click(below(dialog->get(), "HomeButton"));
             return;

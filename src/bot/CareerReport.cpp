@@ -29,8 +29,9 @@ std::string careerReportJson(const CareerRun& run) {
         if (i > 0) json += ",\n";
         json += row(run.levels[i]);
     }
-    json += "],\n\"mechanic\":\"" + std::string(run.female ? "female" : "male") + "\",\"seed\":" +
-            std::to_string(run.seed) + ",\"wall_seconds\":" + number(run.wallSeconds) + "}\n";
+    json += "],\n\"mechanic\":\"" + std::string(run.female ? "female" : "male") +
+            "\",\"seed\":" + std::to_string(run.seed) + ",\"wall_seconds\":" + number(run.wallSeconds) +
+            "}\n";
     return json;
 }
 

@@ -34,7 +34,8 @@ LevelListResult parseLevelList(std::string_view text, int levelCount) {
         const std::string_view item = trim(rest.substr(0, comma));
         const std::size_t dash = item.find('-');
         const std::optional<int> first = number(item.substr(0, dash));
-        const std::optional<int> last = dash == std::string_view::npos ? first : number(item.substr(dash + 1));
+        const std::optional<int> last =
+            dash == std::string_view::npos ? first : number(item.substr(dash + 1));
         if (!first || !last) {
             r.error = "\"" + std::string(item) + "\" is not a level number or a range like 2-5 (levels are " +
                       range + ", or \"all\")";

@@ -28,13 +28,15 @@ bool below(const ww::SceneObject& o, const ww::SceneObject* root) {
 
 }  // namespace
 
-std::vector<FloorRect> WalkPlanner::obstacles(ww::Engine& engine, const ww::SceneObject* ignore, float clearance) {
+std::vector<FloorRect> WalkPlanner::obstacles(ww::Engine& engine, const ww::SceneObject* ignore,
+                                              float clearance) {
     std::vector<FloorRect> out;
     for (const ww::Collider* c : engine.findAll<ww::Collider>()) {
         if (c->isTrigger || !c->isActiveAndEnabled() || below(c->object(), ignore)) continue;
         const ww::Bounds b = c->bounds();
         if (b.max().y < kAnkle || b.min().y > kHead) continue;
-        out.push_back({{b.min().x - clearance, b.min().z - clearance}, {b.max().x + clearance, b.max().z + clearance}});
+        out.push_back(
+            {{b.min().x - clearance, b.min().z - clearance}, {b.max().x + clearance, b.max().z + clearance}});
     }
     return out;
 }

@@ -32,7 +32,8 @@ public:
 
     // The solid things standing on the floor now, each grown by `clearance`
     // (the mechanic's own colliders, below `ignore`, left out).
-    static std::vector<FloorRect> obstacles(ww::Engine& engine, const ww::SceneObject* ignore, float clearance);
+    static std::vector<FloorRect> obstacles(ww::Engine& engine, const ww::SceneObject* ignore,
+                                            float clearance);
 
     explicit WalkPlanner(std::vector<FloorRect> blocked) : blocked_(std::move(blocked)) {}
 

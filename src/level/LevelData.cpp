@@ -114,7 +114,9 @@ private:
         return table;
     }
 
-    void fault(const toml::source_region& where, std::string message) { faults_.add(where, std::move(message)); }
+    void fault(const toml::source_region& where, std::string message) {
+        faults_.add(where, std::move(message));
+    }
 
     void checkLevel(const toml::table& level) {
         const std::size_t faultsBefore = faults_.count();
@@ -250,7 +252,6 @@ private:
         for (const Key& k : keys()) out += (out.empty() ? "" : ", ") + std::string(k.name);
         return out;
     }
-
 
     ww::TomlFaults faults_;
     int garageCarCount_;

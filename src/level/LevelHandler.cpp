@@ -18,7 +18,6 @@
 
 namespace {
 
-
 // Side picked by the alternating spawns: -1 none yet (random), 0 takes the
 // other side 1, anything else takes 0.
 int alternateSide(int lastSide, int sides) {
@@ -417,7 +416,8 @@ void LevelHandler::AllowTestDrive() {
 
 void LevelHandler::levelFailed() {
     failed_ = true;
-    if (auto* car = driveCar ? driveCar->getComponent<ww::VehicleController>() : nullptr) car->driverInput = false;
+    if (auto* car = driveCar ? driveCar->getComponent<ww::VehicleController>() : nullptr)
+        car->driverInput = false;
 }
 
 // --- Tool-button relays ------------------------------------------------------------------

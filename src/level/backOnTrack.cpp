@@ -27,7 +27,8 @@ void backOnTrack::backOnTrackClicked() {
 bool backOnTrack::placeFor(int passed, glm::vec3& at, glm::vec3& toward) const {
     const ww::SceneObject* course = checkPoints.get();
     const std::size_t total = course ? course->transform().childCount() : 0;
-    const ww::Transform* last = passed > 0 && course ? course->transform().child(static_cast<std::size_t>(passed - 1)) : nullptr;
+    const ww::Transform* last =
+        passed > 0 && course ? course->transform().child(static_cast<std::size_t>(passed - 1)) : nullptr;
     const ww::Transform* from = last ? last : carStart.get();
     if (!from) return false;
     at = from->position();
@@ -54,5 +55,6 @@ void backOnTrack::putBackOnTrack() {
     }
     const glm::vec3 d = toward - at;
     const float yaw = std::abs(d.x) + std::abs(d.z) > 1e-4f ? std::atan2(d.x, d.z) : 0.0f;
-    vehicle->placeAt(at + glm::vec3(0.0f, dropHeight, 0.0f), glm::angleAxis(yaw, glm::vec3(0.0f, 1.0f, 0.0f)));
+    vehicle->placeAt(at + glm::vec3(0.0f, dropHeight, 0.0f),
+                     glm::angleAxis(yaw, glm::vec3(0.0f, 1.0f, 0.0f)));
 }

@@ -27,7 +27,7 @@ class uiHandler;
 
 class checkPointHandler : public ww::Component {
 public:
-    std::int32_t totalCheckPoints = 0;  // the same on every checkpoint of the course
+    std::int32_t totalCheckPoints = 0;     // the same on every checkpoint of the course
     ww::Ref<ww::SceneObject> ParkingSpot;  // inactive until the last checkpoint is passed
     ww::Ref<soundManagerGamePlay> soundHandler;
     std::int32_t currentNumber = 0;  // 0 .. totalCheckPoints - 1, in course order

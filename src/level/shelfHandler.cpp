@@ -20,9 +20,7 @@ std::span<const ww::SceneRef> shelfHandler::references() const {
     return refs;
 }
 
-bool shelfHandler::driveModeOn() const {
-    return levelHandlerScript && levelHandlerScript->ISDriveModeOn;
-}
+bool shelfHandler::driveModeOn() const { return levelHandlerScript && levelHandlerScript->ISDriveModeOn; }
 
 void shelfHandler::showTools(bool shown) {
     for (const auto& tool : tools)

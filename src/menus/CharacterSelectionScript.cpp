@@ -50,16 +50,21 @@ std::span<const ww::SceneRef> CharacterSelectionScript::references() const {
 
 glm::vec4 CharacterSelectionScript::capColour(int textureno) {
     switch (textureno) {
-        case 0: return {0.0f, 1.0f, 0.0f, 1.0f};
-        case 1: return {0.0f, 0.0f, 1.0f, 1.0f};
-        case 2: return {1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
-        default: return {1.0f, 0.0f, 0.0f, 1.0f};
+        case 0:
+            return {0.0f, 1.0f, 0.0f, 1.0f};
+        case 1:
+            return {0.0f, 0.0f, 1.0f, 1.0f};
+        case 2:
+            return {1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
+        default:
+            return {1.0f, 0.0f, 0.0f, 1.0f};
     }
 }
 
 void CharacterSelectionScript::onEnable() {
     // No consent value goes with this call: the facade's stays.
-    ww::Ads::initialize(AdManager::appKey(), ww::AdType::interstitial | ww::AdType::banner | ww::AdType::rewardedVideo);
+    ww::Ads::initialize(AdManager::appKey(),
+                        ww::AdType::interstitial | ww::AdType::banner | ww::AdType::rewardedVideo);
     ww::Ads::setRewardedVideoCallbacks(this);
     MyGameConstants::textureNo = 0;
     MyPlayerPrefs::SetCharacterUnlocked(0, 1);
@@ -115,7 +120,9 @@ void CharacterSelectionScript::rewardedVideoComplete() {
     CheckUNlockedCharacter();
 }
 
-void CharacterSelectionScript::GetCharcter() { MyPlayerPrefs::SetCharacterUnlocked(MyGameConstants::textureNo, 1); }
+void CharacterSelectionScript::GetCharcter() {
+    MyPlayerPrefs::SetCharacterUnlocked(MyGameConstants::textureNo, 1);
+}
 
 void CharacterSelectionScript::SelectButtonClicked() {
     ww::Prefs::setInt("CharaterSelect", 0);

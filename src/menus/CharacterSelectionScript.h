@@ -39,14 +39,14 @@ public:
     static constexpr double kNoticeSeconds = 2.0;
 
     ww::Ref<soundManagerGamePlay> soundManager;
-    ww::Ref<ww::SceneObject> selectButton;     // shown only for an unlocked outfit
-    ww::Ref<ww::SceneObject> watchvideoButton;  // shown only for a locked outfit
-    ww::Ref<ww::SceneObject> lockedImage;       // shown only for a locked outfit
-    ww::Ref<ww::SceneObject> characterSelection;  // the whole panel
+    ww::Ref<ww::SceneObject> selectButton;         // shown only for an unlocked outfit
+    ww::Ref<ww::SceneObject> watchvideoButton;     // shown only for a locked outfit
+    ww::Ref<ww::SceneObject> lockedImage;          // shown only for a locked outfit
+    ww::Ref<ww::SceneObject> characterSelection;   // the whole panel
     std::vector<ww::TexturePtr> characterTexture;  // index = outfit number
-    ww::MaterialPtr SelectionMat;  // the preview's clothing; its main texture is the outfit
-    ww::MaterialPtr CapMat;        // the preview's cap; its colour follows the outfit
-    ww::Ref<ww::Text> textfield;   // the no-video notice
+    ww::MaterialPtr SelectionMat;                  // the preview's clothing; its main texture is the outfit
+    ww::MaterialPtr CapMat;                        // the preview's cap; its colour follows the outfit
+    ww::Ref<ww::Text> textfield;                   // the no-video notice
     // Set by the scene like the female panel's fields; the male panel's own
     // steps never read them (the female component switches the previews).
     ww::Ref<ww::SceneObject> levelSelection, male_mechanic, Female_mechanic, male_texture_panal,

@@ -23,7 +23,8 @@ namespace menus {
 inline void showOutfit(const ww::MaterialPtr& material, const std::vector<ww::TexturePtr>& outfits, int index,
                        std::string_view owner) {
     if (!material) return;
-    if (index < 0 || static_cast<std::size_t>(index) >= outfits.size() || !outfits[static_cast<std::size_t>(index)]) {
+    if (index < 0 || static_cast<std::size_t>(index) >= outfits.size() ||
+        !outfits[static_cast<std::size_t>(index)]) {
         ww::Log::error(owner, ": no outfit texture ", index, " (the scene gives ", outfits.size(),
                        "), so the preview keeps its outfit");
         return;
@@ -34,7 +35,8 @@ inline void showOutfit(const ww::MaterialPtr& material, const std::vector<ww::Te
 // An outfit whose unlock flag is 1 offers Select; one at 0 its lock and
 // Watch video; any other stored value shows none of the three.
 inline void showUnlockState(int flag, const ww::Ref<ww::SceneObject>& select,
-                            const ww::Ref<ww::SceneObject>& watchVideo, const ww::Ref<ww::SceneObject>& lock) {
+                            const ww::Ref<ww::SceneObject>& watchVideo,
+                            const ww::Ref<ww::SceneObject>& lock) {
     ww::setActiveIfSet(select, flag == 1);
     ww::setActiveIfSet(watchVideo, flag == 0);
     ww::setActiveIfSet(lock, flag == 0);

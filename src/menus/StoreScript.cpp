@@ -133,6 +133,4 @@ void StoreScript::OkButtonDownNoCoinsDialogUp() {
 
 void StoreScript::HideHealthPacksDialogue() { ww::setActiveIfSet(healthPacksDialog, false); }
 
-void StoreScript::HideNotEnoiughCoinsDialogue() {
-    ww::setActiveIfSet(notEnoughCoinsDialog, false);
-}
+void StoreScript::HideNotEnoiughCoinsDialogue() { ww::setActiveIfSet(notEnoughCoinsDialog, false); }

@@ -65,8 +65,8 @@ std::int32_t ToolShopPanel::charge(int toolnum, std::int32_t price) {
     // tool away.
     ww::PreferenceBatch batch;
     ww::Prefs::setInt(toolKey(toolnum), 1);
-    const std::int32_t total =
-        addCoins(ww::Prefs::getInt(MyPlayerPrefs::Total_coins, MyPlayerPrefs::Default_coins), -std::int64_t{price});
+    const std::int32_t total = addCoins(
+        ww::Prefs::getInt(MyPlayerPrefs::Total_coins, MyPlayerPrefs::Default_coins), -std::int64_t{price});
     ww::Prefs::setInt(MyPlayerPrefs::Total_coins, total);
     showCoins(total);
     return total;

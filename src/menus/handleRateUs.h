@@ -22,7 +22,7 @@ public:
 
     ww::SpritePtr ClickedStar;
     ww::SpritePtr UnclickedStar;
-    std::int32_t StarsRatted = 0;  // 0..5
+    std::int32_t StarsRatted = 0;    // 0..5
     ww::Ref<ww::SceneObject> Stars;  // children 0..4: the star images, left to right
     ww::Ref<ww::SceneObject> RateUsBox;
     ww::Ref<ww::SceneObject> ThanksBox;

@@ -35,7 +35,7 @@ public:
     ww::Ref<ww::SceneObject> playButton;  // carries a Button
     ww::Ref<ww::SceneObject> levelSelection;
     ww::Ref<ww::SceneObject> mainMenu;
-    ww::Ref<ww::SceneObject> aboutUsDialogue;   // opened and closed by the scene's own buttons
+    ww::Ref<ww::SceneObject> aboutUsDialogue;  // opened and closed by the scene's own buttons
     ww::Ref<soundManagerGamePlay> soundManager;
     ww::Ref<ww::SceneObject> settingsDialogue;  // opened and closed by the scene's own buttons
     ww::Ref<ww::SceneObject> ToolsDialogue;

@@ -215,7 +215,8 @@ void PlayerControl::everyPhysicsStep() {
         // Root motion would set the horizontal velocity every step and so
         // cancel the flying force: flight moves by force alone.
         anim->applyRootMotion = rootMotionOnFoot_ && !fly;
-        if (anim->hasParameter(kStrideFloat)) anim->setFloat(kStrideFloat, isSprinting() ? sprintFactor : 1.0f);
+        if (anim->hasParameter(kStrideFloat))
+            anim->setFloat(kStrideFloat, isSprinting() ? sprintFactor : 1.0f);
     }
     if (auto* body = object().getComponent<ww::Rigidbody>()) body->useGravity = !fly;
     const bool grounded = IsGrounded();
@@ -330,9 +331,7 @@ void PlayerControl::Repositioning() {
 
 // --- Outfit, joystick ----------------------------------------------------------------
 
-void PlayerControl::SetTexture() {
-    dress(mechanicMat, characterTexture, MyGameConstants::textureNo);
-}
+void PlayerControl::SetTexture() { dress(mechanicMat, characterTexture, MyGameConstants::textureNo); }
 
 void PlayerControl::SetTexturefemale() {
     dress(charfemalemat, charfemaletextures, MyGameConstants::textureNofemale);
@@ -392,9 +391,7 @@ void PlayerControl::wheelRepairButtonShow() { ww::setActiveIfSet(wheelRepairButt
 void PlayerControl::paintButtonShow() { ww::setActiveIfSet(paintingButton, true); }
 void PlayerControl::dentingButtonShow() { ww::setActiveIfSet(hammerUseButton, true); }
 void PlayerControl::stickeringButtonShow() { ww::setActiveIfSet(stickeringButton, true); }
-void PlayerControl::EngineRepairButtonShow() {
-    ww::setActiveIfSet(engineRepairingButton, true);
-}
+void PlayerControl::EngineRepairButtonShow() { ww::setActiveIfSet(engineRepairingButton, true); }
 void PlayerControl::lightRepairButtonShow() { ww::setActiveIfSet(lightRepairingButton, true); }
 
 float PlayerControl::fill() const { return fillBar ? fillBar->fillAmount() : 0.0f; }

@@ -83,7 +83,8 @@ void toolHandler::beforeFirstFrame() {
     if (!player && LevelHandler::LH) player = LevelHandler::LH->myPlayer;
 
     // No consent value goes with this call: the facade's stays.
-    ww::Ads::initialize(AdManager::appKey(), ww::AdType::interstitial | ww::AdType::banner | ww::AdType::rewardedVideo);
+    ww::Ads::initialize(AdManager::appKey(),
+                        ww::AdType::interstitial | ww::AdType::banner | ww::AdType::rewardedVideo);
     ww::Ads::setRewardedVideoCallbacks(this);
 
     for (int i = 0; i < kItems; ++i) {

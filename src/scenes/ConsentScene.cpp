@@ -54,11 +54,11 @@ void buildConsentScene(ww::Scene& scene) {
     ui::onClick(accept, consent, "ConsentAccept");
     ui::mainActions(card, {&accept});
     ui::onClick(ui::button(e, card, "DeclineButton", "Decline", {0.5f, 1.0f}, {0.0f, -40.0f}, {220.0f, 70.0f},
-                          sprites.pillButton, kDecline),
-               consent, "ConsentDecline");
+                           sprites.pillButton, kDecline),
+                consent, "ConsentDecline");
     ui::onClick(ui::button(e, card, "PrivacyPolicyButton", "Privacy policy", {0.5f, 1.0f}, {250.0f, -40.0f},
-                          {220.0f, 70.0f}, sprites.pillButton, art::palette::steelBlue),
-               consent, "pirvacypolicy");
+                           {220.0f, 70.0f}, sprites.pillButton, art::palette::steelBlue),
+                consent, "pirvacypolicy");
     ui::webPageNotice(e, canvas);
     ui::savedGameNotices(e, {0.5f, 0.0f}, {0.0f, 16.0f});
 }

@@ -67,7 +67,8 @@ int levelCar(const LevelHandler* level) {
     return 0;
 }
 
-void buildCar(Engine& e, const art::CarMaterials& materials, const art::YardLayout& yard, const DriveParts& p) {
+void buildCar(Engine& e, const art::CarMaterials& materials, const art::YardLayout& yard,
+              const DriveParts& p) {
     SceneObject& car = *p.driveCar;
     car.transform().setPositionAndRotation(yard.carStart.position + vec3(0.0f, kDropHeight, 0.0f),
                                            yaw(yard.carStart.yawDegrees));
@@ -156,13 +157,37 @@ void buildControls(Engine& e, const DriveParts& p) {
         const char *down, *up;
     };
     const Control controls[] = {
-        {"AccelerateButton", "GO", {1.0f, 1.0f}, {-40.0f, -40.0f}, nullptr, kPedalColour,
-         "accelerateDown", "accelerateUp"},
-        {"BrakeButton", "BRAKE", {1.0f, 1.0f}, {-220.0f, -40.0f}, nullptr, kBrakeColour,
-         "brakeDown", "brakeUp"},
-        {"LeftButton", "", {0.0f, 1.0f}, {40.0f, -40.0f}, &sprites.arrowLeft, kPedalColour, "leftDown",
+        {"AccelerateButton",
+         "GO",
+         {1.0f, 1.0f},
+         {-40.0f, -40.0f},
+         nullptr,
+         kPedalColour,
+         "accelerateDown",
+         "accelerateUp"},
+        {"BrakeButton",
+         "BRAKE",
+         {1.0f, 1.0f},
+         {-220.0f, -40.0f},
+         nullptr,
+         kBrakeColour,
+         "brakeDown",
+         "brakeUp"},
+        {"LeftButton",
+         "",
+         {0.0f, 1.0f},
+         {40.0f, -40.0f},
+         &sprites.arrowLeft,
+         kPedalColour,
+         "leftDown",
          "leftUp"},
-        {"RightButton", "", {0.0f, 1.0f}, {220.0f, -40.0f}, &sprites.arrowRight, kPedalColour, "rightDown",
+        {"RightButton",
+         "",
+         {0.0f, 1.0f},
+         {220.0f, -40.0f},
+         &sprites.arrowRight,
+         kPedalColour,
+         "rightDown",
          "rightUp"},
     };
     for (const Control& c : controls) {
@@ -182,8 +207,9 @@ void buildControls(Engine& e, const DriveParts& p) {
 void buildBackOnTrack(Engine& e, const art::YardLayout& yard, SceneObject& parking, const DriveParts& p) {
     SceneObject& start = e.createObject("CarStart");
     start.transform().setPositionAndRotation(yard.carStart.position, yaw(yard.carStart.yawDegrees));
-    SceneObject& button = ui::button(e, *p.drivingControls, "BackOnTrackButton", "Back on track", {0.5f, 1.0f},
-                                     {0.0f, -40.0f}, {230.0f, 64.0f}, art::uiSprites().pillButton, kPedalColour);
+    SceneObject& button =
+        ui::button(e, *p.drivingControls, "BackOnTrackButton", "Back on track", {0.5f, 1.0f}, {0.0f, -40.0f},
+                   {230.0f, 64.0f}, art::uiSprites().pillButton, kPedalColour);
     auto& reset = button.addComponent<backOnTrack>();
     reset.car = p.driveCar->getComponent<ww::VehicleController>();
     reset.checkPoints = p.checkPoints;
@@ -198,8 +224,9 @@ void buildBackOnTrack(Engine& e, const art::YardLayout& yard, SceneObject& parki
 void buildTestDrive(Engine& e, const art::GarageLayout& garage, const art::CarMaterials& materials,
                     const DriveParts& parts) {
     if (!parts.driveCar || !parts.driveCam || !parts.checkPoints || !parts.drivingControls) {
-        ww::Log::error("GamePlay: the test drive needs the drive car, its camera, the course object and the "
-                       "driving controls; no test drive is built");
+        ww::Log::error(
+            "GamePlay: the test drive needs the drive car, its camera, the course object and the "
+            "driving controls; no test drive is built");
         return;
     }
     DriveParts p = parts;

@@ -12,11 +12,11 @@
 #include "platform/core/SceneObject.h"
 #include "platform/kits/Joystick.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/FocusNavigator.h"
-#include "platform/ui/PanelFocus.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ControlHint.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PanelFocus.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TouchOnly.h"
@@ -45,13 +45,13 @@ void buildChecklist(Engine& e, SceneObject& canvas, Hud& hud) {
     const art::UiSprites& sprites = art::uiSprites();
     for (int i = 0; i < kTaskSlots; ++i) {
         SceneObject& row = ui::element(e, canvas, "CheckRow" + std::to_string(i), {0.0f, 0.0f},
-                                     {16.0f, 16.0f + 40.0f * static_cast<float>(i)}, {64.0f, 36.0f});
+                                       {16.0f, 16.0f + 40.0f * static_cast<float>(i)}, {64.0f, 36.0f});
         ui::image(row, sprites.panel);
         SceneObject& icons = ui::element(e, row, "Icons", {0.0f, 0.5f}, {4.0f, 0.0f}, {28.0f, 28.0f});
         for (std::int32_t code = taskNumber(kFirstTask); code <= taskNumber(kLastTask); ++code)
-            ui::image(
-                ui::element(e, icons, "Task" + std::to_string(code), {0.5f, 0.5f}, vec2(0.0f), {28.0f, 28.0f}),
-                sprites.taskIcon(code))
+            ui::image(ui::element(e, icons, "Task" + std::to_string(code), {0.5f, 0.5f}, vec2(0.0f),
+                                  {28.0f, 28.0f}),
+                      sprites.taskIcon(code))
                 .object()
                 .setActive(false);
         SceneObject& tick = ui::element(e, row, "Tick", {1.0f, 0.5f}, {-4.0f, 0.0f}, {24.0f, 24.0f});
@@ -121,7 +121,7 @@ void buildRepairControls(Engine& e, SceneObject& canvas, Hud& hud, const art::Ui
                                   "Stick on",     "Fix engine",  "Fix light"};
     for (std::size_t i = 0; i < hud.repairButtons.size(); ++i) {
         hud.repairButtons[i] = &ui::button(e, canvas, repairNames[i], repairLabels[i], {1.0f, 1.0f},
-                                         {-60.0f, -60.0f}, {180.0f, 180.0f}, sprites.roundButton, kButton);
+                                           {-60.0f, -60.0f}, {180.0f, 180.0f}, sprites.roundButton, kButton);
         hud.repairButtons[i]->setActive(false);
     }
 }
@@ -135,8 +135,8 @@ void buildShelfChoices(Engine& e, SceneObject& canvas, Hud& hud, const art::UiSp
     const char* toolLabels[] = {"Wheel", "Paint gun", "Hammer", "Sticker", "Engine", "Light", "Colour"};
     for (int i = 0; i < 7; ++i) {
         SceneObject& tool = ui::button(e, canvas, toolNames[i], toolLabels[i], {0.5f, 0.0f},
-                                     {-390.0f + 130.0f * static_cast<float>(i), 146.0f}, {120.0f, 64.0f},
-                                     sprites.pillButton, kButton);
+                                       {-390.0f + 130.0f * static_cast<float>(i), 146.0f}, {120.0f, 64.0f},
+                                       sprites.pillButton, kButton);
         tool.getComponent<ww::RectTransform>()->setPivot({0.5f, 0.0f});
         ui::label(tool).fontSize = 18.0f;  // the longest, "Paint gun", clear of the round ends
         tool.setActive(false);
@@ -172,7 +172,8 @@ void buildDialogs(Engine& e, SceneObject& canvas, SceneObject& top, Hud& hud) {
     hud.toolHint->setActive(false);
     hud.hintBar->setActive(false);
     // The drive's progress, under the timer (JobGuide shows it).
-    hud.checkpointBadge = &ui::element(e, top, "CheckpointBadge", {0.5f, 0.0f}, {0.0f, 150.0f}, {380.0f, 48.0f});
+    hud.checkpointBadge =
+        &ui::element(e, top, "CheckpointBadge", {0.5f, 0.0f}, {0.0f, 150.0f}, {380.0f, 48.0f});
     ui::image(*hud.checkpointBadge, sprites.panel);
     hud.checkpointText = &ui::text(e, *hud.checkpointBadge, "Text", "", 24.0f);
     hud.checkpointText->bold = true;
@@ -199,7 +200,8 @@ void buildDialogs(Engine& e, SceneObject& canvas, SceneObject& top, Hud& hud) {
     hud.levelComplete->setActive(false);
 
     // A heading, the level's own line and the marked list, inset from the rim.
-    hud.objectivePanel = &ui::element(e, canvas, "ObjectivePanel", {0.5f, 0.5f}, vec2(0.0f), {600.0f, 560.0f});
+    hud.objectivePanel =
+        &ui::element(e, canvas, "ObjectivePanel", {0.5f, 0.5f}, vec2(0.0f), {600.0f, 560.0f});
     // Its height follows the level's job count (GamePlayScene); a long list
     // under a large interface size shrinks to the screen rather than off it.
     hud.objectivePanel->getComponent<ww::RectTransform>()->shrinkToFit = true;
@@ -207,7 +209,8 @@ void buildDialogs(Engine& e, SceneObject& canvas, SceneObject& top, Hud& hud) {
     SceneObject& panelHeading =
         ui::element(e, *hud.objectivePanel, "Heading", {0.5f, 0.0f}, {0.0f, 18.0f}, {540.0f, 50.0f});
     ui::text(e, panelHeading, "Text", "Today's jobs", 32.0f).bold = true;
-    SceneObject& list = ui::element(e, *hud.objectivePanel, "List", {0.5f, 0.0f}, {0.0f, 76.0f}, {540.0f, 140.0f});
+    SceneObject& list =
+        ui::element(e, *hud.objectivePanel, "List", {0.5f, 0.0f}, {0.0f, 76.0f}, {540.0f, 140.0f});
     hud.objectiveText = &ui::text(e, list, "Tasks", "", 25.0f, ww::TextAlign::upperCenter);
     // Under the level's own line, the same jobs marked as they get done (JobGuide).
     SceneObject& progress =
@@ -215,7 +218,6 @@ void buildDialogs(Engine& e, SceneObject& canvas, SceneObject& top, Hud& hud) {
     hud.jobsProgressText = &ui::text(e, progress, "Text", "", 19.0f, ww::TextAlign::upperLeft);
     hud.objectivePanel->setActive(false);
 }
-
 
 // --- The level's flow: timer, menu buttons, dialogs, loading -----------------------
 
@@ -234,7 +236,8 @@ SceneObject& modalDialog(Engine& e, SceneObject& canvas, const char* name, const
     // As the menu's dialogs: smaller rather than cut off under a large interface size.
     panel->getComponent<ww::RectTransform>()->shrinkToFit = true;
     ui::image(*panel, art::uiSprites().panel, vec4(1.0f), true);
-    SceneObject& heading = ui::element(e, *panel, "Title", {0.5f, 0.0f}, {0.0f, 18.0f}, {size.x - 40.0f, 56.0f});
+    SceneObject& heading =
+        ui::element(e, *panel, "Title", {0.5f, 0.0f}, {0.0f, 18.0f}, {size.x - 40.0f, 56.0f});
     ui::text(e, heading, "Text", title, 36.0f).bold = true;
     dialog.setActive(false);
     return dialog;
@@ -273,8 +276,9 @@ void buildMenuButtons(Engine& e, SceneObject& canvas, Hud& hud) {
     ui::image(ui::fill(e, *hud.pauseButton, "Glyph", 16.0f), sprites.pause);
     hud.storeButton = &ui::button(e, *hud.menuButtons, "StoreButton", "Store", {1.0f, 0.0f}, {-104.0f, 24.0f},
                                   {120.0f, 56.0f}, sprites.pillButton, kButton);
-    hud.holdObjectivesButton = &ui::button(e, *hud.menuButtons, "ObjectivesButton", "Hold: jobs", {1.0f, 0.0f},
-                                           {-236.0f, 24.0f}, {176.0f, 56.0f}, sprites.pillButton, kButton);
+    hud.holdObjectivesButton =
+        &ui::button(e, *hud.menuButtons, "ObjectivesButton", "Hold: jobs", {1.0f, 0.0f}, {-236.0f, 24.0f},
+                    {176.0f, 56.0f}, sprites.pillButton, kButton);
     // Shown with the other controls once the objective dialog is confirmed.
     hud.menuButtons->setActive(false);
 }
@@ -288,7 +292,8 @@ ww::PropertyClipPtr slideClip(const char* name, float seconds, float toY) {
 
 void buildObjectiveDialog(Engine& e, SceneObject& canvas, Hud& hud) {
     SceneObject* panel = nullptr;
-    hud.objectiveDialogue = &modalDialog(e, canvas, "ObjectiveDialogue", "Today's Job", {620.0f, 540.0f}, panel);
+    hud.objectiveDialogue =
+        &modalDialog(e, canvas, "ObjectiveDialogue", "Today's Job", {620.0f, 540.0f}, panel);
     SceneObject& greeting = ui::element(e, *panel, "Greeting", {0.5f, 0.0f}, {0.0f, 78.0f}, {560.0f, 56.0f});
     hud.greetingText = &ui::text(e, greeting, "objText", "", 26.0f);
     // A left-aligned column: each job's line keeps its leading space (the
@@ -308,7 +313,8 @@ void buildPauseDialog(Engine& e, SceneObject& canvas, Hud& hud) {
     SceneObject* panel = nullptr;
     hud.pauseDialogue = &modalDialog(e, canvas, "PauseDialogue", "Paused", {460.0f, 400.0f}, panel);
     hud.resumeButton = &dialogButton(e, *panel, "ResumeButton", "Resume", {0.5f, 0.5f}, {0.0f, -50.0f});
-    hud.pauseRestartButton = &dialogButton(e, *panel, "RestartButton", "Restart", {0.5f, 0.5f}, {0.0f, 30.0f});
+    hud.pauseRestartButton =
+        &dialogButton(e, *panel, "RestartButton", "Restart", {0.5f, 0.5f}, {0.0f, 30.0f});
     hud.pauseHomeButton = &dialogButton(e, *panel, "HomeButton", "Home", {0.5f, 0.5f}, {0.0f, 110.0f});
     ui::mainActions(*hud.pauseDialogue, {hud.resumeButton});
     hud.pauseDialogue->getComponent<ww::PanelFocus>()->takesKeys = true;
@@ -334,13 +340,16 @@ void buildLevelEndButtons(Engine& e, SceneObject& canvas, Hud& hud) {
     hud.levelFail = &modalDialog(e, canvas, "LevelFailDialogue", "Time's Up!", {560.0f, 360.0f}, panel);
     SceneObject& message = ui::element(e, *panel, "Message", {0.5f, 0.5f}, {0.0f, -10.0f}, {480.0f, 90.0f});
     ui::text(e, message, "Text", "The customer could not wait any longer.", 26.0f);
-    hud.failRestartButton = &dialogButton(e, *panel, "RestartButton", "Restart", {0.5f, 1.0f}, {-100.0f, -22.0f});
+    hud.failRestartButton =
+        &dialogButton(e, *panel, "RestartButton", "Restart", {0.5f, 1.0f}, {-100.0f, -22.0f});
     hud.failHomeButton = &dialogButton(e, *panel, "HomeButton", "Home", {0.5f, 1.0f}, {100.0f, -22.0f});
 
     SceneObject& complete = *hud.levelComplete;
     // Clear of the panel's rim on every side.
-    hud.completeHomeButton = &dialogButton(e, complete, "HomeButton", "Home", {0.5f, 1.0f}, {-190.0f, -30.0f});
-    hud.completeRestartButton = &dialogButton(e, complete, "RestartButton", "Restart", {0.5f, 1.0f}, {0.0f, -30.0f});
+    hud.completeHomeButton =
+        &dialogButton(e, complete, "HomeButton", "Home", {0.5f, 1.0f}, {-190.0f, -30.0f});
+    hud.completeRestartButton =
+        &dialogButton(e, complete, "RestartButton", "Restart", {0.5f, 1.0f}, {0.0f, -30.0f});
     hud.completeNextButton = &dialogButton(e, complete, "NextButton", "Next", {0.5f, 1.0f}, {190.0f, -30.0f});
     ui::mainActions(complete, {hud.completeNextButton});
     complete.getComponent<ww::PanelFocus>()->takesKeys = true;
@@ -356,13 +365,15 @@ void buildStoreDialog(Engine& e, SceneObject& canvas, Hud& hud) {
     SceneObject& heading =
         ui::element(e, *hud.storeDialogue, "Title", {0.5f, 0.0f}, {0.0f, 18.0f}, {460.0f, 56.0f});
     ui::text(e, heading, "Text", "Garage Store", 34.0f).bold = true;
-    SceneObject& body = ui::element(e, *hud.storeDialogue, "Body", {0.5f, 0.5f}, {0.0f, 20.0f}, {480.0f, 180.0f});
-    ui::text(e, body, "Text",
-             "The store is in the main menu: pause, press Home, then Store at the top right.\n"
-             "New tools are sold in the main menu's tool shop (Tools).\nStickers and paints unlock at the shelf.",
-             22.0f);
-    hud.storeCloseButton = &ui::button(e, *hud.storeDialogue, "CloseButton", "", {1.0f, 0.0f}, {-20.0f, 20.0f},
-                                       {56.0f, 56.0f}, sprites.roundButton, kButton);
+    SceneObject& body =
+        ui::element(e, *hud.storeDialogue, "Body", {0.5f, 0.5f}, {0.0f, 20.0f}, {480.0f, 180.0f});
+    ui::text(
+        e, body, "Text",
+        "The store is in the main menu: pause, press Home, then Store at the top right.\n"
+        "New tools are sold in the main menu's tool shop (Tools).\nStickers and paints unlock at the shelf.",
+        22.0f);
+    hud.storeCloseButton = &ui::button(e, *hud.storeDialogue, "CloseButton", "", {1.0f, 0.0f},
+                                       {-20.0f, 20.0f}, {56.0f, 56.0f}, sprites.roundButton, kButton);
     ui::image(ui::fill(e, *hud.storeCloseButton, "Glyph", 12.0f), sprites.close);
     ui::mainActions(*hud.storeDialogue, {hud.storeCloseButton});
     // The first clip is the default: each opening puts the panel back where

@@ -56,7 +56,7 @@ struct Hud {
     // The level's flow on screen: loading overlay, objective dialog, timer,
     // pause with its counted resume, level end and the store.
     ww::SceneObject* loading = nullptr;
-    ww::Image* loadingFade = nullptr;          // alpha fades in while loading
+    ww::Image* loadingFade = nullptr;              // alpha fades in while loading
     ww::SceneObject* objectiveDialogue = nullptr;  // child 0 shade, child 1 the panel that slides away
     ww::Text* greetingText = nullptr;
     ww::Text* taskListText = nullptr;

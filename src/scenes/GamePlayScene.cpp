@@ -1,7 +1,7 @@
 #include "scenes/GamePlayScene.h"
 
-#include "scenes/GamePlayHud.h"
 #include "scenes/GamePlayDrive.h"
+#include "scenes/GamePlayHud.h"
 #include "scenes/GamePlayTools.h"
 #include "scenes/SoundScene.h"
 
@@ -90,7 +90,6 @@ glm::quat facing(vec3 from, vec3 to) {
     const vec3 d = to - from;
     return glm::angleAxis(std::atan2(d.x, d.z), vec3(0.0f, 1.0f, 0.0f));
 }
-
 
 // --- What the builders hand to each other -------------------------------------
 
@@ -230,15 +229,15 @@ void buildPositions(Engine& e, Built& b) {
                                         {{{-side, 0.0f, f.stickerZ}, vec3(0.0f, 0.0f, f.stickerZ)},
                                          {{side, 0.0f, f.stickerZ}, vec3(0.0f, 0.0f, f.stickerZ)}});
     // The nose, between the lamps' positions, and the front left corner.
-    b.positions[4] = &positionContainer(e, "engineRepairingPositions",
-                                        {{{0.0f, 0.0f, nose}, vec3(0.0f)},
-                                         {{-corner, 0.0f, nose}, vec3(-f.halfWidth, 0.0f, f.front)}});
+    b.positions[4] = &positionContainer(
+        e, "engineRepairingPositions",
+        {{{0.0f, 0.0f, nose}, vec3(0.0f)}, {{-corner, 0.0f, nose}, vec3(-f.halfWidth, 0.0f, f.front)}});
     // Child 0 in front of light 1 (-x), child 1 in front of light 0 (+x),
     // each a step outboard so the engine's position between them stays clear.
     const float lamp = std::max(f.lightX, kClearOfMarker);
-    b.positions[5] = &positionContainer(e, "lightRepairingPositions",
-                                        {{{-lamp, 0.0f, nose}, ahead({-lamp, 0.0f, nose})},
-                                         {{lamp, 0.0f, nose}, ahead({lamp, 0.0f, nose})}});
+    b.positions[5] = &positionContainer(
+        e, "lightRepairingPositions",
+        {{{-lamp, 0.0f, nose}, ahead({-lamp, 0.0f, nose})}, {{lamp, 0.0f, nose}, ahead({lamp, 0.0f, nose})}});
     // By the driver's door on either side, a step further out than the
     // stickers' and wheels' positions.
     const float door = side + kClearOfMarker;
@@ -398,7 +397,8 @@ void bindInterfaceButtons(const Hud& hud, uiHandler& ui) {
             ww::Log::error("GamePlay: the button for ", operation, " is missing");
     }
     // Held, not clicked: the objectives show while the pointer stays down.
-    if (auto* hold = hud.holdObjectivesButton ? hud.holdObjectivesButton->getComponent<ww::Button>() : nullptr) {
+    if (auto* hold =
+            hud.holdObjectivesButton ? hud.holdObjectivesButton->getComponent<ww::Button>() : nullptr) {
         hold->onPress.push_back(ww::UIBinding::to(ui, "obj2DialogueButtonDown"));
         hold->onRelease.push_back(ww::UIBinding::to(ui, "obj2DialogueButtonUp"));
     } else {

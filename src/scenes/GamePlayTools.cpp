@@ -150,8 +150,8 @@ toolHandler& buildToolHandling(Engine& e, const ToolShelfParts& p) {
                        ui::image(button, sprite, vec4(1.0f), true);
                    });
     const Dialog paints = itemDialog(
-        e, room, tools, "PaintsDialog", "Choose a colour", "Paint", "Paint",
-        "watchVideoButtonClickedpaints", [&p](int i, SceneObject& button) {
+        e, room, tools, "PaintsDialog", "Choose a colour", "Paint", "Paint", "watchVideoButtonClickedpaints",
+        [&p](int i, SceneObject& button) {
             const auto& material = p.car ? p.car->paints[static_cast<std::size_t>(i)] : nullptr;
             ui::image(button, art::uiSprites().roundButton, material ? material->color() : kButton, true);
         });
@@ -163,8 +163,8 @@ toolHandler& buildToolHandling(Engine& e, const ToolShelfParts& p) {
     for (SceneObject* lock : paints.locks) tools.paints.emplace_back(lock);
 
     // Under the dialog that asked for the video.
-    SceneObject& message = ui::element(e, room, "VideoNotAvailable", {0.5f, 0.0f},
-                                       {0.0f, kDialogTop + 330.0f}, {600.0f, 50.0f});
+    SceneObject& message =
+        ui::element(e, room, "VideoNotAvailable", {0.5f, 0.0f}, {0.0f, kDialogTop + 330.0f}, {600.0f, 50.0f});
     tools.textfield = &ui::text(e, message, "Text", toolHandler::kNoVideoText, 30.0f,
                                 ww::TextAlign::middleCenter, {1.0f, 0.85f, 0.2f, 1.0f});
     return tools;

@@ -15,9 +15,9 @@
 #include "platform/anim/PropertyClip.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/prefs/PreferenceStore.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FocusNavigator.h"
@@ -109,7 +109,8 @@ void buildBackdrop(Engine& e) {
     const vec3 at{1.2f, 2.2f, 7.5f};
     const vec3 lookAt = layout.carSpot + vec3(0.0f, 0.8f, 0.0f);
     camera.transform().setLocalPosition(at);
-    camera.transform().setLocalRotation(glm::quatLookAtLH(glm::normalize(lookAt - at), vec3(0.0f, 1.0f, 0.0f)));
+    camera.transform().setLocalRotation(
+        glm::quatLookAtLH(glm::normalize(lookAt - at), vec3(0.0f, 1.0f, 0.0f)));
     camera.addComponent<ww::Camera>().fieldOfView = 55.0f;
 
     // Late-afternoon sun from behind the camera, so the car's face is lit.
@@ -130,9 +131,10 @@ SceneObject& panel(Engine& e, SceneObject& canvas, const char* name, const char*
     return p;
 }
 
-SceneObject& cardButton(Engine& e, SceneObject& card, const char* name, const char* text, float x, vec4 colour) {
-    return ui::button(e, card, name, text, {0.5f, 1.0f}, {x, -30.0f}, {190.0f, 64.0f}, art::uiSprites().pillButton,
-                      colour);
+SceneObject& cardButton(Engine& e, SceneObject& card, const char* name, const char* text, float x,
+                        vec4 colour) {
+    return ui::button(e, card, name, text, {0.5f, 1.0f}, {x, -30.0f}, {190.0f, 64.0f},
+                      art::uiSprites().pillButton, colour);
 }
 
 // The game's name and tagline.
@@ -141,8 +143,8 @@ void buildTitle(Engine& e, SceneObject& main, const art::UiSprites& sprites) {
     auto& title = ui::element(e, main, "Title", {0.5f, 0.0f}, {0.0f, 28.0f}, {700.0f, 150.0f});
     ui::image(title, sprites.panel);
     auto& name = ui::element(e, title, "Name", {0.5f, 0.0f}, {0.0f, 8.0f}, {660.0f, 90.0f});
-    ww::Text& nameText =
-        ui::text(e, name, "Text", "WRENCHWORKS", 64.0f, ww::TextAlign::middleCenter, art::palette::signOrange);
+    ww::Text& nameText = ui::text(e, name, "Text", "WRENCHWORKS", 64.0f, ww::TextAlign::middleCenter,
+                                  art::palette::signOrange);
     nameText.bold = true;
     nameText.wrap = false;
     auto& tagline = ui::element(e, title, "Tagline", {0.5f, 0.0f}, {0.0f, 96.0f}, {660.0f, 44.0f});
@@ -157,8 +159,8 @@ void buildCorners(Engine& e, SceneObject& main, Menu& m, const art::UiSprites& s
     auto& amount = ui::element(e, coins, "Amount", {1.0f, 0.5f}, {-12.0f, 0.0f}, {150.0f, 56.0f});
     m.handler->CoinsText = &ui::text(e, amount, "CoinsText", "", 32.0f, ww::TextAlign::middleRight);
     // The store, and the in-game rating (the row's "Rate us" opens the store page).
-    ui::button(e, main, "StoreButton", "Store", {1.0f, 0.0f}, {-54.0f, 100.0f}, kSmallButton, sprites.pillButton,
-               kButton);
+    ui::button(e, main, "StoreButton", "Store", {1.0f, 0.0f}, {-54.0f, 100.0f}, kSmallButton,
+               sprites.pillButton, kButton);
     ui::button(e, main, "FeedbackButton", "Feedback", {1.0f, 0.0f}, {-54.0f, 170.0f}, kSmallButton,
                sprites.pillButton, kButton);
     // A desktop game ends from its menu; Escape stays without effect here.
@@ -169,8 +171,8 @@ void buildCorners(Engine& e, SceneObject& main, Menu& m, const art::UiSprites& s
 
 // Play, and the row of smaller buttons under it.
 void buildPlayAndRow(Engine& e, SceneObject& main, Menu& m, const art::UiSprites& sprites) {
-    SceneObject& play = ui::button(e, main, "PlayButton", "Play", {0.5f, 1.0f}, {0.0f, -130.0f}, {320.0f, 100.0f},
-                                   sprites.pillButton, kPlay);
+    SceneObject& play = ui::button(e, main, "PlayButton", "Play", {0.5f, 1.0f}, {0.0f, -130.0f},
+                                   {320.0f, 100.0f}, sprites.pillButton, kPlay);
     label(play).fontSize = 44.0f;
     label(play).bold = true;
     ui::onClick(play, *m.handler, "playButtonClicked");
@@ -182,14 +184,14 @@ void buildPlayAndRow(Engine& e, SceneObject& main, Menu& m, const art::UiSprites
         const char* name;
         const char* text;
     };
-    static constexpr Entry row[] = {{"ToolsButton", "Tools"},       {"SettingsButton", "Settings"},
-                                    {"RateUsButton", "Rate us"},    {"MoreGamesButton", "More games"},
-                                    {"PrivacyButton", "Privacy"},   {"AboutButton", "About"}};
+    static constexpr Entry row[] = {{"ToolsButton", "Tools"},     {"SettingsButton", "Settings"},
+                                    {"RateUsButton", "Rate us"},  {"MoreGamesButton", "More games"},
+                                    {"PrivacyButton", "Privacy"}, {"AboutButton", "About"}};
     constexpr float step = 190.0f;
     constexpr float first = -step * (static_cast<float>(std::size(row)) - 1.0f) / 2.0f;
     for (std::size_t i = 0; i < std::size(row); ++i)
-        ui::button(e, main, row[i].name, row[i].text, {0.5f, 1.0f}, {first + step * static_cast<float>(i), -36.0f},
-                   kSmallButton, sprites.pillButton, kButton);
+        ui::button(e, main, row[i].name, row[i].text, {0.5f, 1.0f},
+                   {first + step * static_cast<float>(i), -36.0f}, kSmallButton, sprites.pillButton, kButton);
 }
 
 // The panel fades in, the title drops into place, and Play grows in last.

@@ -129,10 +129,11 @@ OutfitRow outfitRow(Engine& e, SceneObject& card, const char* name, const char* 
     ui::image(ui::element(e, *r.lock, "Icon", {0.0f, 0.5f}, {0.0f, 0.0f}, {52.0f, 52.0f}), sprites.lock);
     auto& why = ui::element(e, *r.lock, "Why", {1.0f, 0.5f}, vec2(0.0f), {400.0f, 56.0f});
     ui::text(e, why, "Text", "Locked: watch a video to unlock", 22.0f, ww::TextAlign::middleLeft);
-    r.select = &pill(e, *r.row, "SelectButton", "Select", {0.5f, 1.0f}, {0.0f, -116.0f}, {300.0f, 76.0f}, kGo);
+    r.select =
+        &pill(e, *r.row, "SelectButton", "Select", {0.5f, 1.0f}, {0.0f, -116.0f}, {300.0f, 76.0f}, kGo);
     label(*r.select).fontSize = 32.0f;
-    r.watch = &pill(e, *r.row, "WatchVideoButton", "Watch video", {0.5f, 1.0f}, {0.0f, -116.0f}, {300.0f, 76.0f},
-                    kVideo);
+    r.watch = &pill(e, *r.row, "WatchVideoButton", "Watch video", {0.5f, 1.0f}, {0.0f, -116.0f},
+                    {300.0f, 76.0f}, kVideo);
     label(*r.watch).fontSize = 28.0f;
     r.back = &pill(e, *r.row, "BackButton", "Back", {0.5f, 1.0f}, {0.0f, -30.0f}, {190.0f, 64.0f}, kBack);
     return r;
@@ -158,7 +159,8 @@ void placePreview(SceneObject& turntable) {
     const ww::Transform& eye = camera->transform();
     constexpr float kAspect = 16.0f / 9.0f;
     const float halfWidth = kPreviewDistance * std::tan(glm::radians(camera->fieldOfView) * 0.5f) * kAspect;
-    const vec3 centre = eye.position() + eye.forward() * kPreviewDistance + eye.right() * (halfWidth * kPreviewScreenX);
+    const vec3 centre =
+        eye.position() + eye.forward() * kPreviewDistance + eye.right() * (halfWidth * kPreviewScreenX);
     const vec3 feet = centre - vec3(0.0f, art::kMechanicHipsHeight, 0.0f);
     vec3 toEye = eye.position() - feet;
     toEye.y = 0.0f;
@@ -200,7 +202,8 @@ Previews buildPreviews(Engine& e, SceneObject& panel, const art::MechanicMateria
 
 }  // namespace
 
-void menu::bindSwitch(SceneObject& button, SceneObject* hide, SceneObject* show, soundManagerGamePlay* click) {
+void menu::bindSwitch(SceneObject& button, SceneObject* hide, SceneObject* show,
+                      soundManagerGamePlay* click) {
     auto& s = button.addComponent<panelSwitch>();
     s.hide = hide;
     s.show = show;
@@ -280,8 +283,8 @@ SceneObject& buildCharacterSelectionPanel(Engine& e, SceneObject& canvas, const 
     SceneObject& left = ui::button(e, panel, "LeftArrow", "", {0.5f, 0.5f}, {230.0f, 220.0f}, {90.0f, 90.0f},
                                    sprites.roundButton, kButton);
     ui::image(ui::fill(e, left, "Glyph", 14.0f), sprites.arrowLeft);
-    SceneObject& right = ui::button(e, panel, "RightArrow", "", {1.0f, 0.5f}, {-40.0f, 220.0f}, {90.0f, 90.0f},
-                                    sprites.roundButton, kButton);
+    SceneObject& right = ui::button(e, panel, "RightArrow", "", {1.0f, 0.5f}, {-40.0f, 220.0f},
+                                    {90.0f, 90.0f}, sprites.roundButton, kButton);
     ui::image(ui::fill(e, right, "Glyph", 14.0f), sprites.arrowRight);
     const Previews previews = buildPreviews(e, panel, his, hers);
 
@@ -354,9 +357,12 @@ SceneObject& buildCustomerPanel(Engine& e, SceneObject& canvas, const MenuRefs& 
         customers.timeTexts.emplace_back(line("Time", "", 170.0f, 22.0f));
     }
     ui::mainActions(panel, {card->findInChildren("Customer0")});
-    SceneObject& skip = pill(e, *card, "SkipButton", "Skip", {0.5f, 1.0f}, {0.0f, -26.0f}, {190.0f, 60.0f}, kBack);
-    if (refs.menu) ui::onClick(skip, *refs.menu, "showlevelsMenu");
-    else skip.setActive(false);
+    SceneObject& skip =
+        pill(e, *card, "SkipButton", "Skip", {0.5f, 1.0f}, {0.0f, -26.0f}, {190.0f, 60.0f}, kBack);
+    if (refs.menu)
+        ui::onClick(skip, *refs.menu, "showlevelsMenu");
+    else
+        skip.setActive(false);
     return panel;
 }
 
@@ -378,8 +384,8 @@ SceneObject& buildToolShopPanel(Engine& e, SceneObject& canvas, const MenuRefs& 
                                       {"Engine kit", TaskCode::engineRepair}};
     for (int k = 0; k < ToolShopPanel::kToolCount; ++k) {
         const float x = -345.0f + 230.0f * static_cast<float>(k);
-        SceneObject& tile = ui::element(e, *card, "Tool" + std::to_string(k), {0.5f, 0.5f}, {x, -20.0f},
-                                        {200.0f, 220.0f});
+        SceneObject& tile =
+            ui::element(e, *card, "Tool" + std::to_string(k), {0.5f, 0.5f}, {x, -20.0f}, {200.0f, 220.0f});
         ui::image(tile, sprites.cardButton, kButton, true);
         tile.addComponent<ww::Button>();
         // Child 0 marks a locked tool and goes once it is owned; child 1, the
@@ -393,8 +399,9 @@ SceneObject& buildToolShopPanel(Engine& e, SceneObject& canvas, const MenuRefs& 
                   sprites.taskIcon(taskNumber(kTools[k].icon)));
         SceneObject& name = ui::element(e, face, "Name", {0.5f, 1.0f}, {0.0f, -30.0f}, {176.0f, 40.0f});
         ui::text(e, name, "Text", kTools[k].name, 19.0f).bold = true;
-        SceneObject& buy = pill(e, *card, ("Buy" + std::to_string(k)).c_str(), "Buy " + std::to_string(kToolPrices[k]),
-                                {0.5f, 0.5f}, {x, 130.0f}, {190.0f, 60.0f}, kGo);
+        SceneObject& buy =
+            pill(e, *card, ("Buy" + std::to_string(k)).c_str(), "Buy " + std::to_string(kToolPrices[k]),
+                 {0.5f, 0.5f}, {x, 130.0f}, {190.0f, 60.0f}, kGo);
         ui::onClick(buy, shop, "Buy_tool", ww::OpArg::integer(k));
         shop.Tools.emplace_back(&tile);
         shop.buy_btn.emplace_back(&buy);
@@ -405,17 +412,20 @@ SceneObject& buildToolShopPanel(Engine& e, SceneObject& canvas, const MenuRefs& 
     SceneObject& popup = dialog(e, panel, "NotEnoughCoins", "Not enough coins", {520.0f, 260.0f}, popupCard);
     auto& why = ui::element(e, *popupCard, "Why", {0.5f, 0.0f}, {0.0f, 86.0f}, {460.0f, 60.0f});
     ui::text(e, why, "Text", "Finish a level to earn the customer's bill.", 22.0f);
-    bindSwitch(pill(e, *popupCard, "OkButton", "OK", {0.5f, 1.0f}, {0.0f, -24.0f}, {170.0f, 60.0f}, kGo), &popup,
-               nullptr, refs.sound);
+    bindSwitch(pill(e, *popupCard, "OkButton", "OK", {0.5f, 1.0f}, {0.0f, -24.0f}, {170.0f, 60.0f}, kGo),
+               &popup, nullptr, refs.sound);
     popup.setActive(false);
     shop.Coins_popup = &popup;
 
-    SceneObject& back = pill(e, *card, "BackButton", "Back", {0.5f, 1.0f}, {0.0f, -24.0f}, {190.0f, 60.0f}, kBack);
+    SceneObject& back =
+        pill(e, *card, "BackButton", "Back", {0.5f, 1.0f}, {0.0f, -24.0f}, {190.0f, 60.0f}, kBack);
     ui::mainActions(panel, {shop.buy_btn[0].get(), shop.buy_btn[1].get(), shop.buy_btn[2].get(),
                             shop.buy_btn[3].get(), &back});
     ui::mainActions(popup, {popupCard->findInChildren("OkButton")});
-    if (refs.menu) ui::onClick(back, *refs.menu, "backToolsMenu");
-    else back.setActive(false);
+    if (refs.menu)
+        ui::onClick(back, *refs.menu, "backToolsMenu");
+    else
+        back.setActive(false);
     return panel;
 }
 
@@ -423,7 +433,8 @@ namespace {
 
 SceneObject& slider(Engine& e, SceneObject& card, const char* name, const char* text, float y, float value,
                     MySettings& settings, const char* operation) {
-    auto& row = ui::element(e, card, (std::string(name) + "Row").c_str(), {0.5f, 0.0f}, {0.0f, y}, {520.0f, 60.0f});
+    auto& row =
+        ui::element(e, card, (std::string(name) + "Row").c_str(), {0.5f, 0.0f}, {0.0f, y}, {520.0f, 60.0f});
     ui::text(e, ui::element(e, row, "Label", {0.0f, 0.5f}, vec2(0.0f), {140.0f, 50.0f}), "Text", text, 26.0f,
              ww::TextAlign::middleLeft);
     SceneObject& track = ui::element(e, row, name, {1.0f, 0.5f}, vec2(0.0f), {360.0f, 20.0f});
@@ -451,15 +462,16 @@ SceneObject& buildSettingsDialog(Engine& e, SceneObject& canvas, const MenuRefs&
     settings.settingsDialogue = &d;
     settings.soundManager = refs.sound;
     // The sliders start where the volumes are, so the first touch does not jump.
-    settings.musicSlider = slider(e, *card, "MusicSlider", "Music", 110.0f,
-                                  ww::Prefs::getFloat(MyPlayerPrefs::musicValue, 0.4f), settings,
-                                  "MusicSliderValueChanged")
-                               .getComponent<ww::Slider>();
-    settings.soundSlider = slider(e, *card, "SoundSlider", "Sound", 190.0f,
-                                  ww::Prefs::getFloat(MyPlayerPrefs::fxValue, 0.8f), settings,
-                                  "SoundSliderValueChanged")
-                               .getComponent<ww::Slider>();
-    SceneObject& close = pill(e, *card, "CloseButton", "Close", {0.5f, 1.0f}, {0.0f, -24.0f}, {190.0f, 60.0f}, kBack);
+    settings.musicSlider =
+        slider(e, *card, "MusicSlider", "Music", 110.0f, ww::Prefs::getFloat(MyPlayerPrefs::musicValue, 0.4f),
+               settings, "MusicSliderValueChanged")
+            .getComponent<ww::Slider>();
+    settings.soundSlider =
+        slider(e, *card, "SoundSlider", "Sound", 190.0f, ww::Prefs::getFloat(MyPlayerPrefs::fxValue, 0.8f),
+               settings, "SoundSliderValueChanged")
+            .getComponent<ww::Slider>();
+    SceneObject& close =
+        pill(e, *card, "CloseButton", "Close", {0.5f, 1.0f}, {0.0f, -24.0f}, {190.0f, 60.0f}, kBack);
     ui::onClick(close, settings, "CrossButtonClicked");
     // The pages the dialog opens; the scene wires them (SettingsPages).
     pill(e, *card, "ControlsButton", "Controls", {0.5f, 0.0f}, {-115.0f, 262.0f}, {210.0f, 56.0f}, kButton);
@@ -493,17 +505,20 @@ SceneObject& buildRateUsDialog(Engine& e, SceneObject& canvas, const MenuRefs& r
         star.addComponent<ww::Button>();
         ui::onClick(star, rate, "starCliked", ww::OpArg::integer(i + 1));
     }
-    SceneObject& submit = pill(e, *box, "SubmitButton", "Submit", {0.5f, 1.0f}, {120.0f, -26.0f}, {190.0f, 60.0f}, kGo);
+    SceneObject& submit =
+        pill(e, *box, "SubmitButton", "Submit", {0.5f, 1.0f}, {120.0f, -26.0f}, {190.0f, 60.0f}, kGo);
     ui::onClick(submit, rate, "RateUsSubmit");
     submit.setActive(false);
-    bindSwitch(pill(e, *box, "NotNowButton", "Not now", {0.5f, 1.0f}, {-120.0f, -26.0f}, {190.0f, 60.0f}, kBack), &d,
-               nullptr, refs.sound);
+    bindSwitch(
+        pill(e, *box, "NotNowButton", "Not now", {0.5f, 1.0f}, {-120.0f, -26.0f}, {190.0f, 60.0f}, kBack), &d,
+        nullptr, refs.sound);
 
     SceneObject* thanksCard = nullptr;
     SceneObject& thanks = dialog(e, d, "ThanksBox", "Thank you!", {520.0f, 260.0f}, thanksCard, false);
     auto& note = ui::element(e, *thanksCard, "Note", {0.5f, 0.0f}, {0.0f, 86.0f}, {460.0f, 60.0f});
     ui::text(e, note, "Text", "Your rating keeps the garage running.", 22.0f);
-    SceneObject& ok = pill(e, *thanksCard, "OkButton", "OK", {0.5f, 1.0f}, {0.0f, -24.0f}, {170.0f, 60.0f}, kGo);
+    SceneObject& ok =
+        pill(e, *thanksCard, "OkButton", "OK", {0.5f, 1.0f}, {0.0f, -24.0f}, {170.0f, 60.0f}, kGo);
     bindSwitch(ok, &thanks, &rateBox, refs.sound);
     bindSwitch(ok, &d, nullptr, nullptr);
     thanks.setActive(false);
@@ -532,10 +547,12 @@ SceneObject& buildOffersDialog(Engine& e, SceneObject& store, StoreScript& scrip
         SceneObject& buy = ui::button(e, *offersCard, "Buy" + std::to_string(i), text, {0.5f, 0.5f},
                                       {-270.0f + 180.0f * static_cast<float>(i - 1), 0.0f}, {164.0f, 130.0f},
                                       sprites.cardButton, kButton);
-        buy.getComponent<ww::Button>()->onClick.push_back(ww::UIBinding::passingObject(script, "BuyHealthPackButtonUp"));
+        buy.getComponent<ww::Button>()->onClick.push_back(
+            ww::UIBinding::passingObject(script, "BuyHealthPackButtonUp"));
     }
-    ui::onClick(pill(e, *offersCard, "CloseButton", "Close", {0.5f, 1.0f}, {0.0f, -24.0f}, {170.0f, 60.0f}, kBack), script,
-         "CloseButtonUpHealthPacksDialog");
+    ui::onClick(
+        pill(e, *offersCard, "CloseButton", "Close", {0.5f, 1.0f}, {0.0f, -24.0f}, {170.0f, 60.0f}, kBack),
+        script, "CloseButtonUpHealthPacksDialog");
     auto& offersAnim = offers.addComponent<ww::Animation>();
     offersAnim.addClip(popClip("storeDialogueShow", true));
     offersAnim.addClip(popClip("storeDialogueGone", false));
@@ -546,12 +563,13 @@ SceneObject& buildOffersDialog(Engine& e, SceneObject& store, StoreScript& scrip
 
 SceneObject& buildNotEnoughDialog(Engine& e, SceneObject& store, StoreScript& script) {
     SceneObject* shortCard = nullptr;
-    SceneObject& notEnough = dialog(e, store, "NotEnoughCoins", "Not enough coins", {560.0f, 260.0f}, shortCard);
+    SceneObject& notEnough =
+        dialog(e, store, "NotEnoughCoins", "Not enough coins", {560.0f, 260.0f}, shortCard);
     auto& why = ui::element(e, *shortCard, "Why", {0.5f, 0.0f}, {0.0f, 80.0f}, {500.0f, 80.0f});
-    ui::text(e, why, "Text", "This pack costs more store coins than you have. Coins from jobs are not store coins.",
-             22.0f);
-    ui::onClick(pill(e, *shortCard, "OkButton", "OK", {0.5f, 1.0f}, {0.0f, -24.0f}, {170.0f, 60.0f}, kGo), script,
-         "OkButtonDownNoCoinsDialogUp");
+    ui::text(e, why, "Text",
+             "This pack costs more store coins than you have. Coins from jobs are not store coins.", 22.0f);
+    ui::onClick(pill(e, *shortCard, "OkButton", "OK", {0.5f, 1.0f}, {0.0f, -24.0f}, {170.0f, 60.0f}, kGo),
+                script, "OkButtonDownNoCoinsDialogUp");
     auto& shortAnim = notEnough.addComponent<ww::Animation>();
     shortAnim.addClip(popClip("notEnoughCoins", true));
     shortAnim.addClip(popClip("notEnoughCoinsGone", false));
@@ -576,18 +594,20 @@ SceneObject& buildStoreDialog(Engine& e, SceneObject& canvas, const MenuRefs& re
     // The engine job's icon stands for the health packs.
     ui::image(ui::element(e, packs, "Icon", {0.0f, 0.5f}, {8.0f, 0.0f}, {42.0f, 42.0f}),
               sprites.taskIcon(taskNumber(TaskCode::engineRepair)));
-    script.healthPacksText = &ui::text(e, ui::element(e, packs, "Amount", {1.0f, 0.5f}, {-10.0f, 0.0f},
-                                                      {140.0f, 50.0f}),
-                                       "PacksText", "", 28.0f, ww::TextAlign::middleRight);
+    script.healthPacksText =
+        &ui::text(e, ui::element(e, packs, "Amount", {1.0f, 0.5f}, {-10.0f, 0.0f}, {140.0f, 50.0f}),
+                  "PacksText", "", 28.0f, ww::TextAlign::middleRight);
     // The store keeps a balance of its own, apart from the coins jobs pay:
     // the panel says so, so its 0 is not taken for the player's coins.
     auto& note = ui::element(e, *card, "Note", {0.5f, 0.0f}, {0.0f, 164.0f}, {580.0f, 70.0f});
     ui::text(e, note, "Text", "Store coins are the store's own balance, apart from the coins your jobs pay.",
              22.0f);
-    ui::onClick(pill(e, *card, "HealthPacksButton", "Health packs", {0.5f, 1.0f}, {110.0f, -26.0f}, {220.0f, 60.0f}, kGo),
-         script, "HealthPacksButtonUp");
-    bindSwitch(pill(e, *card, "CloseStoreButton", "Close", {0.5f, 1.0f}, {-130.0f, -26.0f}, {190.0f, 60.0f}, kBack),
-               &store, nullptr, refs.sound);
+    ui::onClick(pill(e, *card, "HealthPacksButton", "Health packs", {0.5f, 1.0f}, {110.0f, -26.0f},
+                     {220.0f, 60.0f}, kGo),
+                script, "HealthPacksButtonUp");
+    bindSwitch(
+        pill(e, *card, "CloseStoreButton", "Close", {0.5f, 1.0f}, {-130.0f, -26.0f}, {190.0f, 60.0f}, kBack),
+        &store, nullptr, refs.sound);
 
     SceneObject& offers = buildOffersDialog(e, store, script, sprites);
     SceneObject& notEnough = buildNotEnoughDialog(e, store, script);

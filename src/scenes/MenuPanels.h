@@ -41,7 +41,8 @@ inline constexpr glm::vec4 kLockShade{0.02f, 0.03f, 0.05f, 0.8f};
 
 // The button hides `hide` and shows `show` (either may be null); with
 // `click` it also plays the click cue.
-void bindSwitch(ww::SceneObject& button, ww::SceneObject* hide, ww::SceneObject* show, soundManagerGamePlay* click);
+void bindSwitch(ww::SceneObject& button, ww::SceneObject* hide, ww::SceneObject* show,
+                soundManagerGamePlay* click);
 
 // A full-screen shade that takes every pointer, with a centred card "Card"
 // (returned through `card`) and its title; active. Without `shaded` the root

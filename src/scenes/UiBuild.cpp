@@ -1,13 +1,13 @@
 #include "scenes/UiBuild.h"
 
+#include "art/Palette.h"
 #include "platform/core/Engine.h"
+#include "platform/services/WebPageNotice.h"
+#include "platform/ui/ButtonShortcut.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/NoticeBar.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "platform/services/WebPageNotice.h"
-#include "platform/ui/NoticeBar.h"
-#include "platform/ui/ButtonShortcut.h"
-#include "art/Palette.h"
 
 #include <vector>
 #include "art/UiSprites.h"
@@ -25,7 +25,8 @@ void captions(ww::Engine& e, ww::SceneObject& canvas, glm::vec2 anchor, glm::vec
 }
 
 ww::SceneObject& webPageNotice(ww::Engine& e, ww::SceneObject& canvas) {
-    ww::SceneObject& note = element(e, canvas, "WebPageNotice", {0.5f, 0.0f}, {0.0f, 190.0f}, {860.0f, 130.0f});
+    ww::SceneObject& note =
+        element(e, canvas, "WebPageNotice", {0.5f, 0.0f}, {0.0f, 190.0f}, {860.0f, 130.0f});
     note.getComponent<ww::RectTransform>()->shrinkToFit = true;  // a long address at a large interface size
     image(note, art::uiSprites().alertBar);
     ww::SceneObject& body = element(e, note, "Body", {0.5f, 0.5f}, glm::vec2(0.0f), {780.0f, 104.0f});
@@ -62,8 +63,8 @@ void savedGameNotices(ww::Engine& e, glm::vec2 anchor, glm::vec2 position) {
     image(bar, {0.45f, 0.05f, 0.04f, 0.92f});
     ww::SceneObject& body = element(e, bar, "Body", {0.0f, 0.5f}, {8.0f, 0.0f}, {760.0f, 80.0f});
     notices.barText = &text(e, body, "Text", "", 17.0f, ww::TextAlign::middleLeft);
-    ww::SceneObject& ok = button(e, bar, "DismissButton", "Dismiss", {1.0f, 0.5f}, {-12.0f, 0.0f}, {112.0f, 48.0f},
-                                 art::uiSprites().pillButton, art::palette::steelBlue);
+    ww::SceneObject& ok = button(e, bar, "DismissButton", "Dismiss", {1.0f, 0.5f}, {-12.0f, 0.0f},
+                                 {112.0f, 48.0f}, art::uiSprites().pillButton, art::palette::steelBlue);
     onClick(ok, notices, "dismiss");
     notices.bar = &bar;
     bar.setActive(false);
@@ -75,9 +76,9 @@ void savedGameNotices(ww::Engine& e, glm::vec2 anchor, glm::vec2 position) {
     card.getComponent<ww::RectTransform>()->shrinkToFit = true;
     image(card, art::uiSprites().panel, art::palette::white);
     ww::SceneObject& question = element(e, card, "Body", {0.5f, 0.0f}, {0.0f, 24.0f}, {760.0f, 200.0f});
-    notices.dialogText =
-        &text(e, question, "Text", "", 22.0f, ww::TextAlign::upperCenter);
-    answer(e, card, notices, "QuitQuestionQuit", "Quit (Q)", -150.0f, art::palette::paintRed, "quitGame", {ww::Key::Q});
+    notices.dialogText = &text(e, question, "Text", "", 22.0f, ww::TextAlign::upperCenter);
+    answer(e, card, notices, "QuitQuestionQuit", "Quit (Q)", -150.0f, art::palette::paintRed, "quitGame",
+           {ww::Key::Q});
     answer(e, card, notices, "PlayOnButton", "Play on (Esc)", 150.0f, art::palette::steelBlue, "playOn",
            {ww::Key::Escape});
     notices.dialog = &dialog;

@@ -8,9 +8,13 @@
 
 inline std::optional<float> timeLimitForBill(std::int32_t bill) {
     switch (bill) {
-        case 500: return 300.0f;
-        case 750: return 200.0f;
-        case 1000: return 170.0f;
-        default: return std::nullopt;
+        case 500:
+            return 300.0f;
+        case 750:
+            return 200.0f;
+        case 1000:
+            return 170.0f;
+        default:
+            return std::nullopt;
     }
 }

@@ -32,12 +32,14 @@ struct FloatKey {
 
 std::vector<IntKey> intKeys() {
     // LevelsUnlocked reaches one past the last level once it is finished.
-    std::vector<IntKey> keys = {{MyPlayerPrefs::Total_coins, 0}, {MyPlayerPrefs::levelsUnlocked, 0, GameConstants::TotalLevels + 1}};
-    for (const std::string& k : {MyPlayerPrefs::Customerbill, MyPlayerPrefs::Customer1, MyPlayerPrefs::Customer2,
-                                 MyPlayerPrefs::Customer3, MyPlayerPrefs::coins, MyPlayerPrefs::healthPacks,
-                                 std::string("CharaterSelect"), std::string("ConsentDialouge"), std::string("RateUs"),
-                                 std::string(PlayerOptions::kTimerKey), std::string(PlayerOptions::kUiScaleKey),
-                                 std::string(PlayerOptions::kCaptionsKey)})
+    std::vector<IntKey> keys = {{MyPlayerPrefs::Total_coins, 0},
+                                {MyPlayerPrefs::levelsUnlocked, 0, GameConstants::TotalLevels + 1}};
+    for (const std::string& k :
+         {MyPlayerPrefs::Customerbill, MyPlayerPrefs::Customer1, MyPlayerPrefs::Customer2,
+          MyPlayerPrefs::Customer3, MyPlayerPrefs::coins, MyPlayerPrefs::healthPacks,
+          std::string("CharaterSelect"), std::string("ConsentDialouge"), std::string("RateUs"),
+          std::string(PlayerOptions::kTimerKey), std::string(PlayerOptions::kUiScaleKey),
+          std::string(PlayerOptions::kCaptionsKey)})
         keys.push_back({k});
     for (int n = 1; n <= 4; ++n) keys.push_back({MyPlayerPrefs::key("Tool", n)});
     for (int n = 0; n < GameConstants::TotalCharacters; ++n) {
@@ -75,13 +77,14 @@ void repair(const IntKey& k) {
         const std::optional<float> f = storedFloat(k.key);
         if (!f || std::isnan(*f)) return;
         value = wholeNumber(*f);
-        ww::Log::warn("Preferences: \"", k.key, "\" held the number ", *f, " where a whole number belongs; it now holds ",
-                      *value);
+        ww::Log::warn("Preferences: \"", k.key, "\" held the number ", *f,
+                      " where a whole number belongs; it now holds ", *value);
         Prefs::setInt(k.key, *value);
     }
     const std::int32_t clamped = std::clamp(*value, k.lo, k.hi);
     if (clamped == *value) return;
-    ww::Log::warn("Preferences: \"", k.key, "\" held ", *value, ", which play cannot reach; it now holds ", clamped);
+    ww::Log::warn("Preferences: \"", k.key, "\" held ", *value, ", which play cannot reach; it now holds ",
+                  clamped);
     Prefs::setInt(k.key, clamped);
 }
 
@@ -91,14 +94,14 @@ void repair(const FloatKey& k) {
         const std::optional<std::int32_t> i = storedInt(k.key);
         if (!i) return;
         value = static_cast<float>(*i);
-        ww::Log::warn("Preferences: \"", k.key, "\" held the whole number ", *i, " where a fraction belongs; it now holds ",
-                      *value);
+        ww::Log::warn("Preferences: \"", k.key, "\" held the whole number ", *i,
+                      " where a fraction belongs; it now holds ", *value);
         Prefs::setFloat(k.key, *value);
     }
     const float clamped = std::isnan(*value) ? k.hi : std::clamp(*value, k.lo, k.hi);
     if (clamped == *value) return;
-    ww::Log::warn("Preferences: \"", k.key, "\" held ", *value, ", outside ", k.lo, " to ", k.hi, "; it now holds ",
-                  clamped);
+    ww::Log::warn("Preferences: \"", k.key, "\" held ", *value, ", outside ", k.lo, " to ", k.hi,
+                  "; it now holds ", clamped);
     Prefs::setFloat(k.key, clamped);
 }
 
@@ -109,7 +112,8 @@ namespace SavedGameRepair {
 void run() {
     ww::PreferenceBatch batch;
     for (const IntKey& k : intKeys()) repair(k);
-    for (const FloatKey& k : {FloatKey{MyPlayerPrefs::musicValue, 0.0f, 1.0f}, FloatKey{MyPlayerPrefs::fxValue, 0.0f, 1.0f}})
+    for (const FloatKey& k :
+         {FloatKey{MyPlayerPrefs::musicValue, 0.0f, 1.0f}, FloatKey{MyPlayerPrefs::fxValue, 0.0f, 1.0f}})
         repair(k);
 }
 

@@ -59,8 +59,8 @@ ww::ActionMap StoredControls::load() {
         auto controls = storedControls(a.name);
         if (!controls) continue;
         if (const std::string why = map.assign(a.name, *controls); !why.empty()) {
-            ww::Log::warn("Preferences: the stored binding of ", a.name, " (", ww::ActionMap::describe(*controls),
-                          ") is ignored: it ", why);
+            ww::Log::warn("Preferences: the stored binding of ", a.name, " (",
+                          ww::ActionMap::describe(*controls), ") is ignored: it ", why);
             continue;
         }
         chosen.push_back(a.name);

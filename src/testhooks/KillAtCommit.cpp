@@ -4,14 +4,14 @@
 // at every commit of an event and look at what reached the disk. Any other
 // value is ignored. The shipped game has no such code.
 
-#include "platform/core/Log.h"
 #include "platform/backends/sqlite/SqlitePreferenceStore.h"
+#include "platform/core/Log.h"
 
+#include <unistd.h>
 #include <charconv>
 #include <csignal>
 #include <cstdlib>
 #include <string_view>
-#include <unistd.h>
 
 namespace {
 

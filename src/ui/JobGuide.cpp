@@ -87,10 +87,9 @@ void JobGuide::updatePointer() {
     const std::int32_t tool = MyGameConstants::toolInHand;
     const ww::SceneObject* marker = level ? level->newPosition.get() : nullptr;
     const bool toMarker = level && !level->ISDriveModeOn && tool != taskNumber(TaskCode::none) &&
-                          tool == MyGameConstants::currentTask &&
-                          marker && marker->activeInHierarchy();
-    const glm::vec3 at =
-        toMarker ? marker->transform().position() + glm::vec3(0.0f, pointerAboveMarker, 0.0f) : pointerAtShelf;
+                          tool == MyGameConstants::currentTask && marker && marker->activeInHierarchy();
+    const glm::vec3 at = toMarker ? marker->transform().position() + glm::vec3(0.0f, pointerAboveMarker, 0.0f)
+                                  : pointerAtShelf;
     if (pointer->transform().position() != at) pointer->transform().setPosition(at);
 }
 
@@ -101,7 +100,8 @@ std::int32_t JobGuide::courseSize() const {
 
 void JobGuide::updateCheckpoints() {
     if (!checkpointBadge) return;
-    const bool driving = level && level->ISDriveModeOn && level->checkPoints && level->checkPoints->activeInHierarchy();
+    const bool driving =
+        level && level->ISDriveModeOn && level->checkPoints && level->checkPoints->activeInHierarchy();
     if (driving && checkpointText)
         setTextIfChanged(*checkpointText, checkpointLine(MyGameConstants::checkPointsPassed, courseSize()));
     setActiveIfChanged(*checkpointBadge, driving);

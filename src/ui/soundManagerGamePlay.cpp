@@ -93,9 +93,7 @@ void soundManagerGamePlay::playMusic(const ww::Ref<ww::AudioSource>& field) {
 
 void soundManagerGamePlay::PlayMainMenuMusic() { playMusic(MainMenuMusic); }
 
-void soundManagerGamePlay::PlaySelectionScreenMusic() {
-    playMusic(SelectionScreenMusic);
-}
+void soundManagerGamePlay::PlaySelectionScreenMusic() { playMusic(SelectionScreenMusic); }
 
 void soundManagerGamePlay::StopSelectionScreenMusic() {
     if (auto* s = SelectionScreenMusic.get()) s->stop();
@@ -126,13 +124,9 @@ void soundManagerGamePlay::showCaption(const char* text, ww::AudioSource* source
 
 void soundManagerGamePlay::playButtonClickedSound() { playOneShot(buttonClicked); }
 void soundManagerGamePlay::dialogueBoxSound() { playOneShot(dialogueSound); }
-void soundManagerGamePlay::playLevelComplete() {
-    playOneShot(levelComplete, "[Fanfare: level complete]");
-}
+void soundManagerGamePlay::playLevelComplete() { playOneShot(levelComplete, "[Fanfare: level complete]"); }
 void soundManagerGamePlay::playLevelFail() { playOneShot(levelFail, "[Sad jingle: time is up]"); }
-void soundManagerGamePlay::playTaskComplete() {
-    playOneShot(taskCompleted, "[Chime: task completed]");
-}
+void soundManagerGamePlay::playTaskComplete() { playOneShot(taskCompleted, "[Chime: task completed]"); }
 void soundManagerGamePlay::playCheckPointClear() {
     playOneShot(CheckPointClear, "[Blip: checkpoint passed]");
 }

@@ -14,11 +14,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "state/PlayerOptions.h"
-#include "state/MyGameConstants.h"
 #include "state/CoinMath.h"
 #include "state/CustomerTime.h"
+#include "state/MyGameConstants.h"
 #include "state/MyPlayerPrefs.h"
+#include "state/PlayerOptions.h"
 #include "ui/soundManagerGamePlay.h"
 
 #include <charconv>
@@ -172,13 +172,15 @@ void uiHandler::beforeFirstFrame() {
 // A dearer customer gives less time; any other bill keeps the scene's limit.
 // The relaxed timer stretches whichever limit applies; the bill stays.
 void uiHandler::setTimeLimitFromBill() {
-    if (const auto limit = timeLimitForBill(ww::Prefs::getInt(MyPlayerPrefs::Customerbill, 0))) totaltime = *limit;
+    if (const auto limit = timeLimitForBill(ww::Prefs::getInt(MyPlayerPrefs::Customerbill, 0)))
+        totaltime = *limit;
     totaltime *= PlayerOptions::timeLimitFactor();
     timepassed = totaltime;
     countdownOn_ = PlayerOptions::countdownOn();
     showTimerMode();
     if (totaltime <= 0.0f)
-        ww::Log::warn("uiHandler: the time limit is ", totaltime, " s, so the level fails as soon as it starts");
+        ww::Log::warn("uiHandler: the time limit is ", totaltime,
+                      " s, so the level fails as soon as it starts");
 }
 
 void uiHandler::showTimerMode() {
@@ -251,8 +253,7 @@ void uiHandler::setImages() {
         }
         const TaskCode code = taskFlows[row];
         if (!isJob(code)) continue;  // not a job with an icon: the row stays blank
-        if (ww::Transform* icon = checkListImages[row]->child(taskSlot(code)))
-            icon->object().setActive(true);
+        if (ww::Transform* icon = checkListImages[row]->child(taskSlot(code))) icon->object().setActive(true);
     }
 }
 
@@ -302,7 +303,8 @@ void uiHandler::everyFrame() {
 void uiHandler::showControls() {
     for (const auto& group : controls) ww::setActiveIfSet(group, true);
     if (controls.size() < 3) {
-        ww::Log::error("uiHandler: controls has ", controls.size(), " groups; driving, walking and repair need 3");
+        ww::Log::error("uiHandler: controls has ", controls.size(),
+                       " groups; driving, walking and repair need 3");
         return;
     }
     const LevelHandler* l = levelHandlerScript.get();

@@ -62,8 +62,8 @@ public:
     std::vector<ww::Ref<ww::SceneObject>> resumeText;  // countdown steps, each with a Text
     ww::Ref<ww::SceneObject> loading;
     bool objectiveDialogueShown = false;
-    ww::Ref<ww::Text> objText;   // greeting
-    ww::Ref<ww::Text> obj2Text;  // task list
+    ww::Ref<ww::Text> objText;                        // greeting
+    ww::Ref<ww::Text> obj2Text;                       // task list
     std::vector<ww::Ref<ww::SceneObject>> checklist;  // one row per task slot
     std::vector<ww::Ref<ww::SceneObject>> tick;       // one tick per task slot
     // Set by the dialog buttons; read and cleared only by the timeScale routine.
@@ -81,9 +81,9 @@ public:
     // countdown (PlayerOptions); hidden with the normal timer.
     ww::Ref<ww::SceneObject> timerMode;  // the box around the text
     ww::Ref<ww::Text> timerModeText;
-    float setcounter = 0.0f;      // game seconds toward the next one-second tick
-    float totaltime = 0.0f;       // time limit, seconds (the scene's unless the bill sets it)
-    float timepassed = 0.0f;      // seconds left, despite the name
+    float setcounter = 0.0f;  // game seconds toward the next one-second tick
+    float totaltime = 0.0f;   // time limit, seconds (the scene's unless the bill sets it)
+    float timepassed = 0.0f;  // seconds left, despite the name
     bool islevelFailed = false;
     bool islevelComplete = false;
     ww::Ref<ww::Image> alphaImage;  // fades in on the loading overlay
@@ -115,17 +115,15 @@ public:
         "Light Repair newLine Engine Repair newLine Stickering newLine Wheel Repair newLine Test Drive",
     };
     std::array<std::string, kGreetingCount> levelObjectives = {
-        "Time to fix the car! Let's do it.",
-        "A quick fix is required. Go for it. ",
-        "Let's fix the car and do some paint job.",
-        "Another Customer! Let's fix the car.",
+        "Time to fix the car! Let's do it.",        "A quick fix is required. Go for it. ",
+        "Let's fix the car and do some paint job.", "Another Customer! Let's fix the car.",
         "A Car needs a fix! Let's go for it",
     };
     glm::vec4 temp{0.0f};  // colour last written to alphaImage by the fade (x..w = r, g, b, a)
     // Per check-list row, seven icons: child k stands for task code k + 1.
     std::vector<ww::Ref<ww::Transform>> checkListImages;
     std::vector<TaskCode> taskFlows;  // the level's tasks, copied when icons are set
-    std::int32_t currentText = 0;         // greeting chosen for this level
+    std::int32_t currentText = 0;     // greeting chosen for this level
 
     // --- Heads-up display and objectives ---
     // Shows the first `count` check-list rows (none for a count below 1).

@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <set>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -23,9 +23,8 @@ using gamerun::Row;
 class CareerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("ww-career-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("ww-career-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -69,8 +68,7 @@ TEST_F(CareerTest, MaleCareerEarnsEveryBillAndOpensEveryLevelInTurn) {
     std::set<TaskCode> kinds;
     for (int i = 0; i < kCareerLevels; ++i)
         kinds.insert(levels.data->level(i).tasksFlow.begin(), levels.data->level(i).tasksFlow.end());
-    EXPECT_EQ(kinds.size(), kTaskKinds)
-        << "the levels played leave a kind of job out";
+    EXPECT_EQ(kinds.size(), kTaskKinds) << "the levels played leave a kind of job out";
 
     const gamerun::Run r = play(std::string("--autoplay ") + kCareerList);
 
@@ -111,10 +109,10 @@ TEST_F(CareerTest, TheCustomerChosenSetsEveryBillAndTimeLimit) {
         const char* mechanic;
         const char* outfitKey;
     };
-    for (const Case& c : {Case{"--outfit 2", 500, 300.0, "male", "CharacterUnlocked2"},
-                          Case{"--mechanic female --outfit 1 --customer 1", 750, 200.0, "female",
-                               "CharacterUnlockedfemale1"},
-                          Case{"--mechanic female --customer 2", 1000, 170.0, "female", "CharacterUnlockedfemale0"}}) {
+    for (const Case& c :
+         {Case{"--outfit 2", 500, 300.0, "male", "CharacterUnlocked2"},
+          Case{"--mechanic female --outfit 1 --customer 1", 750, 200.0, "female", "CharacterUnlockedfemale1"},
+          Case{"--mechanic female --customer 2", 1000, 170.0, "female", "CharacterUnlockedfemale0"}}) {
         SCOPED_TRACE(c.args);
         fs::remove(dir / "preferences.sqlite3");
         fs::remove(dir / "preferences.sqlite3-wal");
@@ -152,7 +150,8 @@ TEST_F(CareerTest, AnIdleLevelFailsOnTimeAndPaysNothing) {
     EXPECT_GE(rows[0].gameSeconds, 300.0);
     EXPECT_EQ(stored("TotalCoins").value_or(500), 500);
     EXPECT_EQ(stored("LevelsUnlocked").value_or(0), 0);
-    EXPECT_NE(r.output.find("level 1: failed: the time ran out at task 1 of 2"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("level 1: failed: the time ran out at task 1 of 2"), std::string::npos)
+        << r.output;
 }
 
 // Levels already open are played again for their pay but open nothing new.
@@ -195,7 +194,8 @@ TEST_F(CareerTest, TheLogNamesTheRunAndEverySceneLoad) {
     ASSERT_EQ(play("--autoplay 1").status, 0);
 
     const std::string log = gamerun::readFile(dir / "wrenchworks.log");
-    EXPECT_NE(log.find("run: seed 7 (replay with --seed 7), data directory " + dir.string()), std::string::npos)
+    EXPECT_NE(log.find("run: seed 7 (replay with --seed 7), data directory " + dir.string()),
+              std::string::npos)
         << log;
     for (const char* scene : {"Splash", "ConsentScene", "MainMenu", "GamePlay"})
         EXPECT_NE(log.find(std::string("Scene '") + scene + "' loaded in "), std::string::npos) << scene;

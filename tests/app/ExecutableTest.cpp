@@ -5,33 +5,32 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-using ww::test::RunResult;
 using ww::test::runGame;
+using ww::test::RunResult;
 using ww::test::runShell;
 
 class ExecutableTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("ww-exe-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("ww-exe-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -90,20 +89,22 @@ TEST_F(ExecutableTest, WrongOptionGetsOneLineAndNonZeroExit) {
         const char* args;
         const char* says;
     };
-    for (Case c : {Case{"--no-such-option", "no-such-option"}, Case{"--frames banana", "frames"},
-                   Case{"--frames -3", "frames"}, Case{"--frames 0", "--frames: \"0\" is not a whole number of 1 or more"},
-                   Case{"--seed -1", "--seed: \"-1\" is not a whole number from 0 to 18446744073709551615"},
-                   Case{"--seed 18446744073709551616", "--seed: \"18446744073709551616\" is not"},
-                   Case{"--seed ' 5'", "--seed: \" 5\" is not"},
-                   Case{"--headless --autoplay 16", "outside the levels 1 to 15"},
-                   Case{"--headless --autoplay 2-x", "\"2-x\" is not a level number"},
-                   Case{"--headless --autoplay \"$(printf '\\033')[2J\"", "\"\\x1b[2J\" is not a level number"},
-                   Case{"\"--$(printf '\\033')[31mred\"", "--\\x1b[31mred"},
-                   Case{"--headless --autoplay 1 --outfit 4", "--outfit"},
-                   Case{"--headless --autoplay 1 --mechanic robot", "--mechanic"},
-                   Case{"--headless --autoplay 1 --customer 1", "add --mechanic female"},
-                   Case{"--headless --autoplay-direct 1 --mechanic female", "--mechanic"},
-                   Case{"--headless --idle", "--idle needs --autoplay"}}) {
+    for (Case c :
+         {Case{"--no-such-option", "no-such-option"}, Case{"--frames banana", "frames"},
+          Case{"--frames -3", "frames"},
+          Case{"--frames 0", "--frames: \"0\" is not a whole number of 1 or more"},
+          Case{"--seed -1", "--seed: \"-1\" is not a whole number from 0 to 18446744073709551615"},
+          Case{"--seed 18446744073709551616", "--seed: \"18446744073709551616\" is not"},
+          Case{"--seed ' 5'", "--seed: \" 5\" is not"},
+          Case{"--headless --autoplay 16", "outside the levels 1 to 15"},
+          Case{"--headless --autoplay 2-x", "\"2-x\" is not a level number"},
+          Case{"--headless --autoplay \"$(printf '\\033')[2J\"", "\"\\x1b[2J\" is not a level number"},
+          Case{"\"--$(printf '\\033')[31mred\"", "--\\x1b[31mred"},
+          Case{"--headless --autoplay 1 --outfit 4", "--outfit"},
+          Case{"--headless --autoplay 1 --mechanic robot", "--mechanic"},
+          Case{"--headless --autoplay 1 --customer 1", "add --mechanic female"},
+          Case{"--headless --autoplay-direct 1 --mechanic female", "--mechanic"},
+          Case{"--headless --idle", "--idle needs --autoplay"}}) {
         RunResult r = runGame(std::string(c.args) + " " + dataDir());
         EXPECT_EQ(r.status, 2) << c.args;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
@@ -128,7 +129,8 @@ TEST_F(ExecutableTest, AnUnusableDataFolderStopsTheRunBeforeAnythingIsWritten) {
     fs::create_directories(cwd);
     std::ofstream(dir / "blocker") << "a file where a folder should be";
     for (const std::string& arg : {std::string("''"), (dir / "blocker" / "saves").string()}) {
-        RunResult r = runShell("cd " + cwd.string() + " && " + WW_EXECUTABLE + " --headless --frames 5 --data-dir " + arg);
+        RunResult r = runShell("cd " + cwd.string() + " && " + WW_EXECUTABLE +
+                               " --headless --frames 5 --data-dir " + arg);
 
         EXPECT_EQ(r.status, 2) << arg;
         EXPECT_NE(r.output.find("wrenchworks: --data-dir: "), std::string::npos) << r.output;
@@ -154,13 +156,13 @@ TEST_F(ExecutableTest, ReportAndScreenshotNeverReplaceWhatTheyAreSentTo) {
     const std::string bot = " --headless --seed 5 --autoplay 1 ";
 
     RunResult toStdout = runShell(std::string(WW_EXECUTABLE) + bot + "--report - 2>/dev/null");
-    RunResult framesToStdout =
-        runShell(std::string(WW_EXECUTABLE) + " --headless --frames 3 --frame-log - " + dataDir() + " 2>/dev/null");
+    RunResult framesToStdout = runShell(std::string(WW_EXECUTABLE) + " --headless --frames 3 --frame-log - " +
+                                        dataDir() + " 2>/dev/null");
     RunResult toLink = runGame(bot + "--report " + link.string());
     // The reader takes everything, so the game's writes never meet a closed pipe.
-    RunResult toFifo = runShell("cat " + fifo.string() + " > " + (dir / "read.png").string() + " & " +
-                                WW_EXECUTABLE + " --headless --frames 2 --screenshot " + fifo.string() + " " + dataDir() +
-                                "; wait");
+    RunResult toFifo =
+        runShell("cat " + fifo.string() + " > " + (dir / "read.png").string() + " & " + WW_EXECUTABLE +
+                 " --headless --frames 2 --screenshot " + fifo.string() + " " + dataDir() + "; wait");
     std::ifstream png(dir / "read.png", std::ios::binary);
     std::string signature(8, '\0');
     png.read(signature.data(), 8);
@@ -169,7 +171,8 @@ TEST_F(ExecutableTest, ReportAndScreenshotNeverReplaceWhatTheyAreSentTo) {
     EXPECT_NE(toStdout.output.find("{\"levels\":[{\"level\":1,\"result\":\"completed\""), std::string::npos)
         << toStdout.output;
     EXPECT_EQ(framesToStdout.status, 0) << framesToStdout.output;
-    EXPECT_NE(framesToStdout.output.find("# frame\tms\tscene\n0\t"), std::string::npos) << framesToStdout.output;
+    EXPECT_NE(framesToStdout.output.find("# frame\tms\tscene\n0\t"), std::string::npos)
+        << framesToStdout.output;
     EXPECT_EQ(toLink.status, 0) << toLink.output;
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(real)));
@@ -205,8 +208,8 @@ TEST_F(ExecutableTest, FrameLogHasOneLineAFrameWithItsTimeAndScene) {
 }
 
 TEST_F(ExecutableTest, AFrameLogThatCannotBeWrittenFailsTheRun) {
-    RunResult r = runGame("--headless --frames 2 --frame-log " + (dir / "no-such-folder" / "f.tsv").string() + " " +
-                          dataDir());
+    RunResult r = runGame("--headless --frames 2 --frame-log " + (dir / "no-such-folder" / "f.tsv").string() +
+                          " " + dataDir());
 
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find("--frame-log: cannot"), std::string::npos) << r.output;
@@ -247,7 +250,8 @@ TEST_F(ExecutableTest, AutoplayReportsEachLevelAndLeavesTheSavedGameAlone) {
     EXPECT_EQ(r.status, 0) << r.output << printed;
     EXPECT_NE(printed.find("level 1: completed in "), std::string::npos) << printed;
     EXPECT_NE(printed.find("level 2: completed in "), std::string::npos) << printed;
-    EXPECT_NE(printed.find("summary: 2 completed, 0 failed, 0 locked, of 2 levels; coins 1500"), std::string::npos)
+    EXPECT_NE(printed.find("summary: 2 completed, 0 failed, 0 locked, of 2 levels; coins 1500"),
+              std::string::npos)
         << printed;
     EXPECT_FALSE(fs::exists(dir / "wrenchworks" / "preferences.sqlite3"));
 }
@@ -255,9 +259,9 @@ TEST_F(ExecutableTest, AutoplayReportsEachLevelAndLeavesTheSavedGameAlone) {
 TEST_F(ExecutableTest, HelpListsTheOptions) {
     RunResult r = runGame("--help");
     EXPECT_EQ(r.status, 0);
-    for (const char* opt : {"--headless", "--frames", "--data-dir", "--settings", "--seed", "--levels", "--screenshot",
-                            "--autoplay", "--autoplay-direct", "--mechanic", "--outfit", "--customer", "--idle",
-                            "--report", "--frame-log"})
+    for (const char* opt : {"--headless", "--frames", "--data-dir", "--settings", "--seed", "--levels",
+                            "--screenshot", "--autoplay", "--autoplay-direct", "--mechanic", "--outfit",
+                            "--customer", "--idle", "--report", "--frame-log"})
         EXPECT_NE(r.output.find(opt), std::string::npos) << opt;
 }
 
@@ -288,15 +292,17 @@ TEST_F(ExecutableTest, HelpIsGroupedWithNamedValuesWithinEightyColumns) {
         {"Files and folders:",
          {"--data-dir DIR", "--settings FILE", "--levels FILE", "--screenshot FILE", "--frame-log FILE"}},
         {"The autoplay bot:",
-         {"--autoplay LEVELS", "--autoplay-direct LEVELS", "--mechanic male|female", "--outfit N", "--customer N",
-          "--idle", "--report FILE"}},
+         {"--autoplay LEVELS", "--autoplay-direct LEVELS", "--mechanic male|female", "--outfit N",
+          "--customer N", "--idle", "--report FILE"}},
         {"Information:", {"-h,--help", "--version"}},
     };
     for (const Case& g : groups)
         for (const char* opt : g.options)
             EXPECT_NE(byGroup[g.heading].find(std::string("  ") + opt + " "), std::string::npos)
-                << g.heading << " " << opt << "\n" << r.output;
-    for (const char* cli11 : {"TEXT", "INT", "Excludes"}) EXPECT_EQ(r.output.find(cli11), std::string::npos) << cli11;
+                << g.heading << " " << opt << "\n"
+                << r.output;
+    for (const char* cli11 : {"TEXT", "INT", "Excludes"})
+        EXPECT_EQ(r.output.find(cli11), std::string::npos) << cli11;
 }
 
 }  // namespace

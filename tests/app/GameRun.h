@@ -4,13 +4,13 @@
 
 #include <sqlite3.h>
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <regex>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace gamerun {
@@ -56,8 +56,8 @@ inline std::vector<Row> reportRows(const std::string& json) {
     std::vector<Row> rows;
     for (auto it = std::sregex_iterator(json.begin(), json.end(), row); it != std::sregex_iterator(); ++it) {
         const std::smatch& m = *it;
-        rows.push_back({std::stoi(m[1]), m[2], std::stoi(m[3]), std::stod(m[4]), std::stoi(m[5]), std::stoi(m[6]),
-                        std::stod(m[7]), std::stoi(m[8]), std::stoi(m[9])});
+        rows.push_back({std::stoi(m[1]), m[2], std::stoi(m[3]), std::stod(m[4]), std::stoi(m[5]),
+                        std::stoi(m[6]), std::stod(m[7]), std::stoi(m[8]), std::stoi(m[9])});
     }
     return rows;
 }
@@ -67,10 +67,11 @@ inline std::vector<Row> reportRows(const std::string& json) {
 inline std::optional<long> storedInt(const std::filesystem::path& dir, const std::string& key) {
     sqlite3* db = nullptr;
     std::optional<long> value;
-    if (sqlite3_open_v2((dir / "preferences.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2((dir / "preferences.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1 AND type = 'int'", -1, &st, nullptr) ==
-            SQLITE_OK) {
+        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1 AND type = 'int'", -1, &st,
+                               nullptr) == SQLITE_OK) {
             sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
             if (sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int64(st, 0);
         }

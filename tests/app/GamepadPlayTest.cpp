@@ -14,14 +14,14 @@
 #include "bot/RoadDriver.h"
 #include "level/LevelHandler.h"
 #include "menus/mainMenuHandler.h"
+#include "platform/backends/gl/GlRenderer.h"
+#include "platform/backends/sdl/SdlWindow.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
 #include "platform/kits/VehicleController.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/PreferenceStore.h"
-#include "platform/backends/gl/GlRenderer.h"
-#include "platform/backends/sdl/SdlWindow.h"
 #include "platform/render/NoGlContext.h"
 #include "platform/services/AdService.h"
 #include "platform/services/Settings.h"
@@ -42,16 +42,16 @@
 
 #include <SDL2/SDL.h>
 
-#include <csignal>
 #include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <memory>
-#include <poll.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 extern char** environ;
 
@@ -76,14 +76,16 @@ bool startOwnDisplay() {
     int fds[2];
     if (pipe(fds) != 0) return false;
     const std::string fd = std::to_string(fds[1]);
-    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp", nullptr};
+    const char* argv[] = {"Xvfb",        "-displayfd", fd.c_str(), "-screen", "0",
+                          "1280x720x24", "-nolisten",  "tcp",      nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     // Not our output: a test's output ends when the test does.
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    if (posix_spawnp(&g_display, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0) g_display = -1;
+    if (posix_spawnp(&g_display, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
+        g_display = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     std::string number;
@@ -117,7 +119,8 @@ public:
         joystick_ = SDL_JoystickOpen(index);
         id_ = joystick_ ? SDL_JoystickInstanceID(joystick_) : -1;
         // Triggers rest at the bottom of their range.
-        for (int t : {SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT}) axis(t, SDL_JOYSTICK_AXIS_MIN);
+        for (int t : {SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT})
+            axis(t, SDL_JOYSTICK_AXIS_MIN);
     }
     ~VirtualPad() { unplug(); }
     bool ok() const { return joystick_ != nullptr; }
@@ -230,8 +233,9 @@ protected:
                 continue;
             }
             const glm::vec2 d = centre(*target) - centre(now->object());
-            press(std::abs(d.x) > std::abs(d.y) ? (d.x > 0 ? SDL_CONTROLLER_BUTTON_DPAD_RIGHT : SDL_CONTROLLER_BUTTON_DPAD_LEFT)
-                                                : (d.y > 0 ? SDL_CONTROLLER_BUTTON_DPAD_DOWN : SDL_CONTROLLER_BUTTON_DPAD_UP));
+            press(std::abs(d.x) > std::abs(d.y)
+                      ? (d.x > 0 ? SDL_CONTROLLER_BUTTON_DPAD_RIGHT : SDL_CONTROLLER_BUTTON_DPAD_LEFT)
+                      : (d.y > 0 ? SDL_CONTROLLER_BUTTON_DPAD_DOWN : SDL_CONTROLLER_BUTTON_DPAD_UP));
         }
         const ww::Component* now = focused();
         return now && &now->object() == target;
@@ -273,7 +277,8 @@ protected:
                 if (arrived()) return true;
                 const glm::vec2 at = flat(mechanic->transform().position());
                 while (next + 1 < path.size() && glm::length(path[next] - at) < 0.5f) ++next;
-                const bot::WalkKeys k = bot::keysToward(path[next] - at, level()->mainCam->transform().forward());
+                const bot::WalkKeys k =
+                    bot::keysToward(path[next] - at, level()->mainCam->transform().forward());
                 glm::vec2 v(static_cast<float>(k.right) - static_cast<float>(k.left),
                             static_cast<float>(k.forward) - static_cast<float>(k.back));
                 stick(glm::length(v) > 0.0f ? v / glm::length(v) : v);
@@ -303,7 +308,8 @@ protected:
         ASSERT_TRUE(until(
             [&] {
                 menu = mainMenuHandler::mmh.get();
-                const auto* play = menu && menu->playButton ? menu->playButton->getComponent<ww::Button>() : nullptr;
+                const auto* play =
+                    menu && menu->playButton ? menu->playButton->getComponent<ww::Button>() : nullptr;
                 return play && play->isActiveAndEnabled() && play->interactable;
             },
             20.0));
@@ -323,7 +329,8 @@ protected:
         frames(60);
         shot("levels");
         ASSERT_TRUE(choose(menu->levelSelection->findInChildren("Level0")));
-        ASSERT_TRUE(until([&] { return engine().activeSceneName() == scenes::kGamePlayScene || advertUp(); }, 20.0));
+        ASSERT_TRUE(
+            until([&] { return engine().activeSceneName() == scenes::kGamePlayScene || advertUp(); }, 20.0));
         if (advertUp()) {
             ASSERT_TRUE(closeAdvert()) << "B closes the interstitial on the way in";
         }
@@ -355,12 +362,15 @@ TEST_F(GamepadPlay, APadAlonePlaysFromTheSplashThroughARepairAPauseAndTheDrive) 
     // The wheel: to the shelf, the tool, to the car, and B held until it is done.
     ASSERT_EQ(level()->taskFlowArr.front(), TaskCode::wheelRepair);
     ww::SceneObject* wheelTool = engine().findIncludingInactive("WheelTool");
-    ASSERT_TRUE(walkTo(level()->pickingUpPosition->position(), [&] { return shown(wheelTool); }, 40.0))
+    ASSERT_TRUE(walkTo(
+        level()->pickingUpPosition->position(), [&] { return shown(wheelTool); }, 40.0))
         << "the left stick walks the mechanic to the shelf";
     shot("shelf");
     ASSERT_TRUE(choose(wheelTool));
     ASSERT_TRUE(until([&] { return MyGameConstants::toolInHand == 1; }, 10.0));
-    ASSERT_TRUE(walkTo(level()->newPosition->transform().position(), [&] { return level()->repairingModeOn && level()->rePosition; }, 40.0));
+    ASSERT_TRUE(walkTo(
+        level()->newPosition->transform().position(),
+        [&] { return level()->repairingModeOn && level()->rePosition; }, 40.0));
     // At the car, Start pauses (an interstitial first, closed with B) and
     // Start resumes; the repair controls come back with the hint in the
     // pad's words.
@@ -387,8 +397,9 @@ TEST_F(GamepadPlay, APadAlonePlaysFromTheSplashThroughARepairAPauseAndTheDrive) 
     frames(10);
 
     // The test drive: walk to the marker, then triggers and stick.
-    ASSERT_TRUE(walkTo(level()->newPosition->transform().position(),
-                       [&] { return shown(level()->driveCar) && !level()->myPlayer->activeSelf(); }, 40.0));
+    ASSERT_TRUE(walkTo(
+        level()->newPosition->transform().position(),
+        [&] { return shown(level()->driveCar) && !level()->myPlayer->activeSelf(); }, 40.0));
     auto* car = level()->driveCar.get();
     auto* controller = car->getComponent<ww::VehicleController>();
     ASSERT_NE(controller, nullptr);
@@ -407,8 +418,10 @@ TEST_F(GamepadPlay, APadAlonePlaysFromTheSplashThroughARepairAPauseAndTheDrive) 
         [&] {
             if (hud()->islevelComplete) return true;
             const bot::RoadDriver::Keys k = driver.step(car->transform(), controller->speedKmh());
-            pad_->axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, k.up ? SDL_JOYSTICK_AXIS_MAX : SDL_JOYSTICK_AXIS_MIN);
-            pad_->axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, k.down ? SDL_JOYSTICK_AXIS_MAX : SDL_JOYSTICK_AXIS_MIN);
+            pad_->axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT,
+                       k.up ? SDL_JOYSTICK_AXIS_MAX : SDL_JOYSTICK_AXIS_MIN);
+            pad_->axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT,
+                       k.down ? SDL_JOYSTICK_AXIS_MAX : SDL_JOYSTICK_AXIS_MIN);
             stick({static_cast<float>(k.right) - static_cast<float>(k.left), 0.0f});
             return false;
         },

@@ -1,9 +1,9 @@
 #pragma once
 // Runs the real executable through the shell, as a player or a script would.
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 namespace ww::test {
 
@@ -29,6 +29,8 @@ inline RunResult runShell(const std::string& command) {
     return r;
 }
 
-inline RunResult runGame(const std::string& args) { return runShell(std::string(WW_EXECUTABLE) + " " + args); }
+inline RunResult runGame(const std::string& args) {
+    return runShell(std::string(WW_EXECUTABLE) + " " + args);
+}
 
 }  // namespace ww::test

@@ -7,19 +7,19 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <spawn.h>
 #include <string>
 #include <thread>
-#include <sys/wait.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -33,9 +33,8 @@ using Outcome = SqlitePreferenceStore::Outcome;
 class SavedGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("ww-saved-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("ww-saved-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -89,7 +88,9 @@ TEST_F(SavedGameTest, ASecondCopyPlaysOnButWritesNothing) {
 }
 
 // Root ignores file modes, so as root the game runs as nobody.
-std::string asReader() { return ::geteuid() == 0 ? "setpriv --reuid=nobody --regid=nogroup --clear-groups " : ""; }
+std::string asReader() {
+    return ::geteuid() == 0 ? "setpriv --reuid=nobody --regid=nogroup --clear-groups " : "";
+}
 
 // Writes the saved game as raw SQL, as a hand edit or another tool would.
 void writeRaw(const fs::path& file, const std::string& sql) {
@@ -106,7 +107,8 @@ void writeRaw(const fs::path& file, const std::string& sql) {
 // did to the saved game, the next payment adds to what could be read.
 TEST_F(SavedGameTest, DamagedValuesAreSalvagedBeforeTheNextPayment) {
     const std::string table =
-        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK(type IN ('int','float')), "
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK(type IN "
+        "('int','float')), "
         "value NUMERIC NOT NULL); INSERT INTO prefs VALUES ('ConsentDialouge', 'int', 1);";
     struct Case {
         const char* what;
@@ -133,8 +135,9 @@ TEST_F(SavedGameTest, DamagedValuesAreSalvagedBeforeTheNextPayment) {
          "INSERT INTO prefs VALUES ('TotalCoins', 'int', 8000); PRAGMA ignore_check_constraints = ON; "
          "INSERT INTO prefs VALUES ('Tool1', 'bool', 1)",
          8000, "2 saved values were carried over; not readable: \"Tool1\""},
-        {"a column added", "INSERT INTO prefs VALUES ('TotalCoins', 'int', 8000); ALTER TABLE prefs ADD COLUMN note TEXT",
-         8000, "2 saved values were carried over, all it held"},
+        {"a column added",
+         "INSERT INTO prefs VALUES ('TotalCoins', 'int', 8000); ALTER TABLE prefs ADD COLUMN note TEXT", 8000,
+         "2 saved values were carried over, all it held"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -184,8 +187,8 @@ TEST_F(SavedGameTest, ALockFileNoCopyCanOpenStillKeepsASecondCopyOut) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!lockedElsewhere(file()) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    RunResult second = runShell(asReader() + WW_EXECUTABLE + " --headless --seed 5 --autoplay 4 --data-dir " +
-                                dir.string());
+    RunResult second =
+        runShell(asReader() + WW_EXECUTABLE + " --headless --seed 5 --autoplay 4 --data-dir " + dir.string());
     ::kill(pid, SIGTERM);
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -193,7 +196,8 @@ TEST_F(SavedGameTest, ALockFileNoCopyCanOpenStillKeepsASecondCopyOut) {
 
     EXPECT_NE(second.output.find("level 4: completed in "), std::string::npos) << second.output;
     EXPECT_NE(second.output.find("Another copy of the game is using"), std::string::npos) << second.output;
-    EXPECT_NE(second.output.find("Notice shown: Another copy of Wrenchworks"), std::string::npos) << second.output;
+    EXPECT_NE(second.output.find("Notice shown: Another copy of Wrenchworks"), std::string::npos)
+        << second.output;
     EXPECT_EQ(after.store->getInt("LevelsUnlocked", 0), 3);
     EXPECT_EQ(after.store->getInt("TotalCoins", 500), 15500);
 }
@@ -216,7 +220,8 @@ TEST_F(SavedGameTest, TwoCopiesAndAFullLogLoseNoLine) {
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (readFile(log).find("run: seed 11") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+    while (readFile(log).find("run: seed 11") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
 
     RunResult second = runGame("--headless --seed 12 --autoplay 1 --data-dir " + dir.string());
@@ -227,8 +232,11 @@ TEST_F(SavedGameTest, TwoCopiesAndAFullLogLoseNoLine) {
                       other = readFile(dir / "wrenchworks.second.log");
 
     EXPECT_EQ(second.status, 0) << second.output;
-    EXPECT_NE(current.substr(0, current.find('\n')).find("] info Wrenchworks "), std::string::npos) << current;
-    EXPECT_NE(current.substr(0, current.find('\n')).find("run: seed 11 (replay with --seed 11)"), std::string::npos) << current;
+    EXPECT_NE(current.substr(0, current.find('\n')).find("] info Wrenchworks "), std::string::npos)
+        << current;
+    EXPECT_NE(current.substr(0, current.find('\n')).find("run: seed 11 (replay with --seed 11)"),
+              std::string::npos)
+        << current;
     EXPECT_NE(older.find("an old run's history"), std::string::npos);
     EXPECT_EQ(current.find("seed 12"), std::string::npos);
     EXPECT_NE(other.find("run: seed 12 (replay with --seed 12)"), std::string::npos) << other;
@@ -248,7 +256,8 @@ TEST_F(SavedGameTest, AFolderThatCannotBeWrittenStillShowsTheSavedGame) {
 
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(countOf(r.output, "wrenchworks: Cannot write the preferences file"), 1) << r.output;
-    EXPECT_NE(r.output.find("the saved game is shown, but changes will not be kept"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("the saved game is shown, but changes will not be kept"), std::string::npos)
+        << r.output;
     EXPECT_TRUE(readFile(file()) == before);
 }
 
@@ -264,8 +273,9 @@ TEST_F(SavedGameTest, AKillAtAnyCommitOfALevelEndLeavesUnlockAndPaymentTogether)
         fs::create_directories(dir);
         seed({{"TotalCoins", kCoins}, {"Customerbill", kBill}});
 
-        RunResult r = runShell("WW_TEST_KILL_AT_COMMIT=" + std::to_string(n) + " " + WW_TEST_HOOKS_EXECUTABLE +
-                               " --headless --seed 7 --autoplay-direct 1 --data-dir " + dir.string());
+        RunResult r =
+            runShell("WW_TEST_KILL_AT_COMMIT=" + std::to_string(n) + " " + WW_TEST_HOOKS_EXECUTABLE +
+                     " --headless --seed 7 --autoplay-direct 1 --data-dir " + dir.string());
         finished = r.signal != SIGKILL;
         if (!finished) ++kills;
 
@@ -276,7 +286,8 @@ TEST_F(SavedGameTest, AKillAtAnyCommitOfALevelEndLeavesUnlockAndPaymentTogether)
         const bool neither = unlocked == 0 && coins == kCoins;
         const bool both = unlocked == 1 && coins == kCoins + kBill;
         EXPECT_TRUE(finished ? both : neither || both)
-            << "LevelsUnlocked " << unlocked << ", TotalCoins " << coins << "\n" << r.output;
+            << "LevelsUnlocked " << unlocked << ", TotalCoins " << coins << "\n"
+            << r.output;
     }
     EXPECT_TRUE(finished) << "the run never got past its commits";
     EXPECT_GE(kills, 1);
@@ -298,7 +309,8 @@ TEST_F(SavedGameTest, TheShippedGameObeysNoTestHook) {
 // A hard crash must not take the lines before it along: the seed of the run
 // is in the log file while the game still runs.
 TEST_F(SavedGameTest, TheLogNamesTheSeedBeforeTheGameEnds) {
-    std::vector<std::string> args = {WW_EXECUTABLE, "--headless", "--seed", "424242", "--data-dir", dir.string()};
+    std::vector<std::string> args = {WW_EXECUTABLE, "--headless", "--seed",
+                                     "424242",      "--data-dir", dir.string()};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

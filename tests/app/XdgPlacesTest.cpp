@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -22,9 +22,8 @@ using ww::test::runShell;
 class XdgPlacesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("ww-xdg-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = fs::temp_directory_path() / ("ww-xdg-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root / "home");
         fs::create_directories(root / "cwd");
@@ -79,14 +78,16 @@ TEST_F(XdgPlacesTest, SavedGameAndLogGoWhereTheEnvironmentSays) {
         fs::create_directories(root / "home");
         fs::create_directories(root / "cwd");
         auto expand = [&](std::string text) {
-            for (std::size_t at; (at = text.find('@')) != std::string::npos;) text.replace(at, 1, root.string());
+            for (std::size_t at; (at = text.find('@')) != std::string::npos;)
+                text.replace(at, 1, root.string());
             return text;
         };
         RunResult r = run(expand(c.env), "--headless --frames 5 " + expand(c.args));
         ASSERT_EQ(r.status, 0) << r.output;
         const std::string data = c.data, log = c.log;
-        EXPECT_EQ(files(), (std::set<std::string>{data + "/preferences.sqlite3", data + "/preferences.sqlite3.lock",
-                                                  log + "/wrenchworks.log"}));
+        EXPECT_EQ(files(),
+                  (std::set<std::string>{data + "/preferences.sqlite3", data + "/preferences.sqlite3.lock",
+                                         log + "/wrenchworks.log"}));
     }
 }
 

@@ -121,7 +121,8 @@ std::vector<double> powerByFrequency(const ww::AudioClip& clip) {
     const std::size_t frames = clip.frames();
     const std::size_t windows = std::clamp<std::size_t>(frames / kSize, 1, 32);
     for (std::size_t w = 0; w < windows; ++w) {
-        const std::size_t start = frames > kSize ? (frames - kSize) * w / std::max<std::size_t>(windows - 1, 1) : 0;
+        const std::size_t start =
+            frames > kSize ? (frames - kSize) * w / std::max<std::size_t>(windows - 1, 1) : 0;
         std::vector<std::complex<double>> x(kSize, 0.0);
         for (std::size_t i = 0; i < kSize && start + i < frames; ++i) {
             const double hann = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * i / kSize);
@@ -169,7 +170,8 @@ double beatSeconds(const ww::AudioClip& clip) {
     std::vector<double> energy;
     for (std::size_t start = 0; start + kHop <= clip.frames(); start += kHop) {
         double sum = 0.0;
-        for (std::size_t i = start; i < start + kHop; ++i) sum += std::pow(sample(clip, i, 0) + sample(clip, i, 1), 2);
+        for (std::size_t i = start; i < start + kHop; ++i)
+            sum += std::pow(sample(clip, i, 0) + sample(clip, i, 1), 2);
         energy.push_back(std::sqrt(sum / kHop));
     }
     std::vector<double> onset(energy.size());
@@ -263,7 +265,8 @@ TEST(Sounds, EveryCueSoundsDifferentFromEveryOther) {
         for (std::size_t b = a + 1; b < profiles.size(); ++b) {
             SCOPED_TRACE(std::string(kExpected[a].name) + " vs " + kExpected[b].name);
             double distance = 0.0;
-            for (std::size_t k = 0; k < profiles[a].size(); ++k) distance += std::abs(profiles[a][k] - profiles[b][k]);
+            for (std::size_t k = 0; k < profiles[a].size(); ++k)
+                distance += std::abs(profiles[a][k] - profiles[b][k]);
             EXPECT_GT(distance, 0.2);
         }
     }

@@ -33,9 +33,8 @@ TEST(Synth, MidiFromNameReadsNotesAndRejectsOthers) {
         int midi;
     };
     const Case cases[] = {
-        {"C4", 60}, {"A4", 69}, {"F#3", 54}, {"Bb5", 82}, {"b3", 59}, {"Cb4", 59}, {"C0", 12},
-        {"G9", 127}, {"G#9", -1}, {"H4", -1}, {"C", -1}, {"C#", -1}, {"", -1}, {"C4x", -1},
-        {"C10", -1}, {"-", -1},
+        {"C4", 60},  {"A4", 69}, {"F#3", 54}, {"Bb5", 82}, {"b3", 59}, {"Cb4", 59}, {"C0", 12},  {"G9", 127},
+        {"G#9", -1}, {"H4", -1}, {"C", -1},   {"C#", -1},  {"", -1},   {"C4x", -1}, {"C10", -1}, {"-", -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -58,8 +57,14 @@ TEST(Synth, SequenceChordsPlaysEachBarsChord) {
 
     const std::vector<Note> notes = sequenceChords(progression, "x- 3.", 0.25, 4);
 
-    expectNotes(notes, {{0.0, 0.5, 60}, {0.0, 0.5, 64}, {0.0, 0.5, 67}, {0.5, 0.25, 72},
-                        {1.0, 0.5, 57}, {1.0, 0.5, 60}, {1.0, 0.5, 64}, {1.5, 0.25, 69}});
+    expectNotes(notes, {{0.0, 0.5, 60},
+                        {0.0, 0.5, 64},
+                        {0.0, 0.5, 67},
+                        {0.5, 0.25, 72},
+                        {1.0, 0.5, 57},
+                        {1.0, 0.5, 60},
+                        {1.0, 0.5, 64},
+                        {1.5, 0.25, 69}});
 }
 
 TEST(Synth, ParseHitsReadsAccentsAndIgnoresLayout) {
@@ -227,7 +232,8 @@ TEST(Synth, PanKeepsPowerAcrossTheField) {
         float left;
         float right;
     };
-    const Case cases[] = {{-1.0f, 1.0f, 0.0f}, {0.0f, 0.70710678f, 0.70710678f}, {1.0f, 0.0f, 1.0f}, {-5.0f, 1.0f, 0.0f}};
+    const Case cases[] = {
+        {-1.0f, 1.0f, 0.0f}, {0.0f, 0.70710678f, 0.70710678f}, {1.0f, 0.0f, 1.0f}, {-5.0f, 1.0f, 0.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.position);
 

@@ -85,16 +85,20 @@ TEST(UiSprites, EverySpriteIsDrawnInItsOwnPartOfTheAtlas) {
 // bright part that reads at a glance (the engine once was all mid-grey).
 TEST(UiSprites, EveryTaskIconHasABrightPartOnTheDarkPanel) {
     const art::UiSprites& s = art::uiSprites();
-    auto luminance = [](glm::u8vec4 p) { return glm::dot(glm::vec3(p) / 255.0f, glm::vec3(0.2126f, 0.7152f, 0.0722f)); };
+    auto luminance = [](glm::u8vec4 p) {
+        return glm::dot(glm::vec3(p) / 255.0f, glm::vec3(0.2126f, 0.7152f, 0.0722f));
+    };
     const Rect panel = rectOf(*s.panel);
-    const float fill = luminance(s.panel->texture->pixel((panel.x0 + panel.x1) / 2, (panel.y0 + panel.y1) / 2));
+    const float fill =
+        luminance(s.panel->texture->pixel((panel.x0 + panel.x1) / 2, (panel.y0 + panel.y1) / 2));
     for (int code = 1; code <= 7; ++code) {
         const ww::Sprite& icon = *s.taskIcon(code);
         const Rect r = rectOf(icon);
         std::vector<float> shades;
         for (int y = r.y0; y < r.y1; ++y)
             for (int x = r.x0; x < r.x1; ++x)
-                if (const glm::u8vec4 p = icon.texture->pixel(x, y); p.w > 200) shades.push_back(luminance(p));
+                if (const glm::u8vec4 p = icon.texture->pixel(x, y); p.w > 200)
+                    shades.push_back(luminance(p));
         ASSERT_FALSE(shades.empty()) << code;
         std::sort(shades.begin(), shades.end());
         const float brightTenth = shades[shades.size() * 9 / 10];

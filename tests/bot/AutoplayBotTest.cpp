@@ -91,8 +91,10 @@ TEST_F(AutoplayBotTest, FinishesALevelWithEveryOptionOnAndWalkingRebound) {
     PlayerOptions::setUiScale(150);
     PlayerOptions::setCaptions(true);
     ww::ActionMap map = StoredControls::load();
-    for (auto [action, k] : {std::pair{"walk_forward", ww::Key::I}, {"walk_left", ww::Key::J},
-                             {"walk_back", ww::Key::K}, {"walk_right", ww::Key::L}})
+    for (auto [action, k] : {std::pair{"walk_forward", ww::Key::I},
+                             {"walk_left", ww::Key::J},
+                             {"walk_back", ww::Key::K},
+                             {"walk_right", ww::Key::L}})
         ASSERT_EQ(StoredControls::choose(map, action, ww::InputControl::ofKey(k)), "");
 
     ASSERT_TRUE(play({0}, 10.0)) << (lines.empty() ? "" : lines.back());
@@ -165,7 +167,8 @@ TEST_F(AutoplayBotTest, ALevelThatCannotBeFinishedIsGivenUpAndTheRunGoesOn) {
         ASSERT_TRUE(play({2, 0}, 10.0, options));
 
         ASSERT_EQ(lines.size(), 3u);
-        EXPECT_EQ(lines[0].rfind("level 3: failed: stuck taking the tool for Stickering;", 0), 0u) << lines[0];
+        EXPECT_EQ(lines[0].rfind("level 3: failed: stuck taking the tool for Stickering;", 0), 0u)
+            << lines[0];
         EXPECT_EQ(lines[1].rfind("level 1: completed in ", 0), 0u) << lines[1];
         EXPECT_EQ(lines[2].rfind("summary: 1 completed, 1 failed, 0 locked, of 2 levels", 0), 0u) << lines[2];
         EXPECT_FALSE(engine.service<bot::AutoplayBot>().allAsAsked());

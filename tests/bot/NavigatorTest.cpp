@@ -19,7 +19,8 @@ TEST(NavigatorTest, PlansRoundWhatStandsInTheWay) {
     glm::vec2 at = from;
     bool wentThroughTheGap = false;
     for (const glm::vec2& p : path) {
-        EXPECT_TRUE(planner.clearLine(at, p)) << "(" << at.x << ", " << at.y << ") to (" << p.x << ", " << p.y << ")";
+        EXPECT_TRUE(planner.clearLine(at, p))
+            << "(" << at.x << ", " << at.y << ") to (" << p.x << ", " << p.y << ")";
         wentThroughTheGap |= p.x > 3.0f;
         at = p;
     }

@@ -112,7 +112,8 @@ TEST(LevelData, BrokenDataIsRefusedNamingTheFileLineLevelAndField) {
          "levels.toml:" + std::to_string(lineOf(2, 1)) +
              ":13: level 2: tasksFlow must list at least one task"},
         {"test drive alone", at(5, 1, "tasksFlow = [7]"),
-         "levels.toml:" + std::to_string(lineOf(5, 1)) + ":13: level 5: tasksFlow holds only the test drive (7)"},
+         "levels.toml:" + std::to_string(lineOf(5, 1)) +
+             ":13: level 5: tasksFlow holds only the test drive (7)"},
         {"more tasks than check-list rows", at(6, 1, "tasksFlow = [1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 6, 7]"),
          "levels.toml:" + std::to_string(lineOf(6, 1)) +
              ":13: level 6: tasksFlow lists 13 tasks, more than the 12 rows of the check list"},
@@ -131,7 +132,8 @@ TEST(LevelData, BrokenDataIsRefusedNamingTheFileLineLevelAndField) {
         {"wrong type", at(0, 3, "isDamaged = \"yes\""),
          "level 0: isDamaged must be true or false (got a string)"},
         {"negative time", at(9, 6, "time = -1"), "level 9: time must be a number of seconds, 0 to 86400"},
-        {"time past a float", at(9, 6, "time = 1e308"), "level 9: time must be a number of seconds, 0 to 86400"},
+        {"time past a float", at(9, 6, "time = 1e308"),
+         "level 9: time must be a number of seconds, 0 to 86400"},
         {"infinite time", at(9, 6, "time = inf"), "level 9: time must be a number of seconds, 0 to 86400"},
         {"absurd time", at(9, 6, "time = 86401"), "level 9: time must be a number of seconds, 0 to 86400"},
         {"text of another type", at(9, 7, "objText = 3"),

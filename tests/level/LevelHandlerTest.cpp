@@ -327,8 +327,9 @@ TEST(LevelHandlerPickUp, AHeldStickDoesNotMoveTheMechanicOffThePickUpSpot) {
 
     MyGameConstants::isPickingUp = false;
     for (int i = 0; i < 90; ++i) engine.frame(1.0 / 60.0);
-    EXPECT_GT(glm::distance(level->myPlayer->transform().position(), level->pickingUpPosition->localPosition()),
-              0.2f);
+    EXPECT_GT(
+        glm::distance(level->myPlayer->transform().position(), level->pickingUpPosition->localPosition()),
+        0.2f);
     LevelData::uninstall();
 }
 

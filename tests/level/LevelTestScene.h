@@ -6,8 +6,8 @@
 // Loaded as a scene so set-up runs as it does in the game.
 
 #include "level/LevelHandler.h"
-#include "level/TaskCodeNumbers.h"
 #include "level/LevelModel.h"
+#include "level/TaskCodeNumbers.h"
 #include "level/manageTask.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Lifecycle.h"

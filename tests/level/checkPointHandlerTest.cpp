@@ -26,7 +26,8 @@ protected:
         sound = &engine.createObject("SoundManager").addComponent<soundManagerGamePlay>();
         auto clip = std::make_shared<ww::AudioClip>();
         clip->samples.assign(ww::AudioClip::kSampleRate * 2, 1000);
-        cue = &engine.createObject("CheckPointClear", &sound->object()).addComponent<ww::AudioSource>(clip, false);
+        cue = &engine.createObject("CheckPointClear", &sound->object())
+                   .addComponent<ww::AudioSource>(clip, false);
         sound->CheckPointClear = cue;
         for (int k = 0; k < n; ++k) {
             ww::SceneObject& checkpoint = engine.createObject("CheckPoint" + std::to_string(k), course);

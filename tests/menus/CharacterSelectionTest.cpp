@@ -26,9 +26,13 @@ protected:
         engine.frame(kFrame);
         return menu;
     }
-    CharacterSelectionScript& male() { return *object("characterSelection").getComponent<CharacterSelectionScript>(); }
+    CharacterSelectionScript& male() {
+        return *object("characterSelection").getComponent<CharacterSelectionScript>();
+    }
     // r: "MaleOutfits" or "FemaleOutfits".
-    RowState row(std::string_view r) { return {shown(r, "SelectButton"), shown(r, "WatchVideoButton"), shown(r, "Lock")}; }
+    RowState row(std::string_view r) {
+        return {shown(r, "SelectButton"), shown(r, "WatchVideoButton"), shown(r, "Lock")};
+    }
     // Press Watch video with a video loaded, then close it after `watchSeconds`.
     void watchVideo(std::string_view r, double watchSeconds) {
         run(0.2);  // the stand-in loads a video 0.1 s after the panel asked
@@ -98,9 +102,10 @@ TEST_F(CharacterSelectionTest, OpeningKeepsTheConsentRecordTheServiceHolds) {
 TEST_F(CharacterSelectionTest, ArrowsSwitchPreviewAndRowBetweenTheMechanics) {
     openSelection();
     auto state = [&] {
-        return std::vector<bool>{shown("characterSelection", "LeftArrow"), shown("characterSelection", "RightArrow"),
-                                 object("MaleMechanic").activeSelf(), object("FemaleMechanic").activeSelf(),
-                                 object("MaleOutfits").activeSelf(), object("FemaleOutfits").activeSelf()};
+        return std::vector<bool>{
+            shown("characterSelection", "LeftArrow"), shown("characterSelection", "RightArrow"),
+            object("MaleMechanic").activeSelf(),      object("FemaleMechanic").activeSelf(),
+            object("MaleOutfits").activeSelf(),       object("FemaleOutfits").activeSelf()};
     };
     EXPECT_EQ(state(), (std::vector<bool>{false, true, true, false, true, false}));
 
@@ -122,7 +127,8 @@ TEST_F(CharacterSelectionTest, CapFollowsTheMaleOutfitWithItsOwnYellow) {
     for (const auto& [outfit, colour] : cases) {
         press("MaleOutfits", "Outfit" + std::to_string(outfit));
         EXPECT_EQ(male().CapMat->color(), colour) << "outfit " << outfit;
-        EXPECT_EQ(male().SelectionMat->mainTexture(), male().characterTexture[static_cast<std::size_t>(outfit)]);
+        EXPECT_EQ(male().SelectionMat->mainTexture(),
+                  male().characterTexture[static_cast<std::size_t>(outfit)]);
     }
     EXPECT_NE(male().CapMat->color(), glm::vec4(1.0f, 1.0f, 0.0f, 1.0f));
 }
@@ -242,7 +248,9 @@ TEST_F(CharacterSelectionTest, CustomerOutsideTheThreeMovesOnAndStoresNothing) {
         EXPECT_FALSE(menu.CustomerDialogue->activeSelf());
     }
     EXPECT_EQ(ww::Prefs::getInt(MyPlayerPrefs::Customerbill, 0), 500);
-    EXPECT_EQ(ww::Prefs::getInt(MyPlayerPrefs::Customer2, -7) + ww::Prefs::getInt(MyPlayerPrefs::Customer3, -7), -14);
+    EXPECT_EQ(
+        ww::Prefs::getInt(MyPlayerPrefs::Customer2, -7) + ww::Prefs::getInt(MyPlayerPrefs::Customer3, -7),
+        -14);
     EXPECT_EQ(customers.Customers_reward, 0);
 }
 

@@ -85,7 +85,7 @@ TEST_F(SettingsPagesTest, AfterARebindTheFocusStaysOnThatRow) {
     const std::string row = navigator->focused()->object().name();
     ASSERT_EQ(row, "Change1");
 
-    pad(ww::GamepadButton::A);  // Change
+    pad(ww::GamepadButton::A);           // Change
     pad(ww::GamepadButton::LeftBumper);  // the new button
     EXPECT_EQ(keysOf(1), "Gamepad Left Shoulder, S, Down");
     ASSERT_NE(navigator->focused(), nullptr) << "the focus is still shown";

@@ -158,10 +158,11 @@ protected:
     // Names of the menu panels shown now.
     std::vector<std::string> shownPanels() {
         std::vector<std::string> out;
-        for (const char* p : {"MainMenu", "characterSelection", "CustomerDialogue", "levelSelection",
-                              "ToolsDialogue", "settingsDialogue", "aboutUsDialogue", "RateUsDialogue",
-                              "StoreDialogue", "Loading"})
-            if (const ww::SceneObject* o = engine.findIncludingInactive(p); o && o->activeSelf()) out.emplace_back(p);
+        for (const char* p :
+             {"MainMenu", "characterSelection", "CustomerDialogue", "levelSelection", "ToolsDialogue",
+              "settingsDialogue", "aboutUsDialogue", "RateUsDialogue", "StoreDialogue", "Loading"})
+            if (const ww::SceneObject* o = engine.findIncludingInactive(p); o && o->activeSelf())
+                out.emplace_back(p);
         return out;
     }
 

@@ -20,8 +20,11 @@ protected:
     std::string stars() {
         std::string out;
         for (int i = 1; i <= 5; ++i) {
-            const auto* image = button("RateUsDialogue", "Star" + std::to_string(i)).getComponent<ww::Image>();
-            out += image->sprite == art::uiSprites().starLit ? '*' : image->sprite == art::uiSprites().starUnlit ? '.' : '?';
+            const auto* image =
+                button("RateUsDialogue", "Star" + std::to_string(i)).getComponent<ww::Image>();
+            out += image->sprite == art::uiSprites().starLit     ? '*'
+                   : image->sprite == art::uiSprites().starUnlit ? '.'
+                                                                 : '?';
         }
         return out;
     }

@@ -453,8 +453,8 @@ TEST_F(PlayerControlInGamePlay, WalkingStartsAndStopsCrisplyAndATapIsAStep) {
     } cases[] = {
         {1.0 / 60.0, 0.2f, 0.6f},  // the shortest tap a keyboard gives
         {0.1, 0.2f, 0.6f},
-        {0.4, 0.4f, 0.8f},         // a walk at pace from the first tenths of a second
-        {1.0, 1.1f, 1.6f},         // 1.4 m/s, stopping within a short stride
+        {0.4, 0.4f, 0.8f},  // a walk at pace from the first tenths of a second
+        {1.0, 1.1f, 1.6f},  // 1.4 m/s, stopping within a short stride
     };
     for (const auto& c : cases) {
         const glm::vec3 start = mechanicAt();

@@ -378,7 +378,8 @@ namespace {
 // player out of either dialog, with nothing chosen and no tool taken.
 TEST_F(ToolHandlingInGamePlay, EitherDialogClosesWithoutAChoice) {
     load(0);
-    for (const auto& [opener, dialog] : {std::pair{"StickerTool", "StickerDialog"}, {"PaintColour", "PaintsDialog"}}) {
+    for (const auto& [opener, dialog] :
+         {std::pair{"StickerTool", "StickerDialog"}, {"PaintColour", "PaintsDialog"}}) {
         click(opener);
         ASSERT_TRUE(engine.findIncludingInactive(dialog)->activeSelf()) << dialog;
         ww::SceneObject& close = below(dialog, "CloseButton");

@@ -14,8 +14,9 @@ namespace {
 // ones) that starts 16 bytes into a page is scanned like any other block:
 // the run ends with status 0 and no fatal error from the leak checker.
 TEST(LeakCheckAtExit, ScansALibrarysThreadLocalBlockSixteenBytesIntoAPage) {
-    const gamerun::Run r = gamerun::shell("ASAN_OPTIONS=quarantine_size_mb=0:thread_local_quarantine_size_kb=0 " +
-                                          std::string(WW_TLS_PROBE) + " " + WW_TLS_PROBE_LIB);
+    const gamerun::Run r =
+        gamerun::shell("ASAN_OPTIONS=quarantine_size_mb=0:thread_local_quarantine_size_kb=0 " +
+                       std::string(WW_TLS_PROBE) + " " + WW_TLS_PROBE_LIB);
 
     ASSERT_NE(r.output.find("thread-local block at page offset 16\n"), std::string::npos)
         << "the probe did not place the block where it was misread:\n"

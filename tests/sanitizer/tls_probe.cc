@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
 
     int* value = address();
     *value = 1;
-    std::printf("thread-local block at page offset %d\n", static_cast<int>(reinterpret_cast<std::uintptr_t>(value) % 4096));
+    std::printf("thread-local block at page offset %d\n",
+                static_cast<int>(reinterpret_cast<std::uintptr_t>(value) % 4096));
     std::fflush(stdout);
     return 0;
 }

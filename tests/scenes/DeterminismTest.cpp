@@ -81,14 +81,16 @@ std::string pose(const ww::SceneObject& o) {
 std::string observe(const ww::Engine& engine) {
     std::ostringstream s;
     s << "scene " << engine.activeSceneName() << '\n';
-    if (const auto* player = engine.findFirst<PlayerControl>()) s << "mechanic " << pose(player->object()) << '\n';
-    if (const auto* car = engine.findFirst<ww::VehicleController>()) s << "car " << pose(car->object()) << '\n';
+    if (const auto* player = engine.findFirst<PlayerControl>())
+        s << "mechanic " << pose(player->object()) << '\n';
+    if (const auto* car = engine.findFirst<ww::VehicleController>())
+        s << "car " << pose(car->object()) << '\n';
     if (const auto* camera = ww::Camera::main()) s << "camera " << pose(camera->object()) << '\n';
     if (const auto* ui = engine.findFirst<uiHandler>())
         s << "seconds left " << std::llround(ui->timepassed * 100.0f) / 100.0 << '\n';
     if (LevelHandler::LH)
-        s << "jobs done " << LevelHandler::LH->completedTasks << ", car condition " << LevelHandler::LH->carCondition
-          << '\n';
+        s << "jobs done " << LevelHandler::LH->completedTasks << ", car condition "
+          << LevelHandler::LH->carCondition << '\n';
     std::vector<std::string> markers;
     for (const auto* m : engine.findAll<manageTask>()) markers.push_back(pose(m->object()));
     std::sort(markers.begin(), markers.end());
@@ -226,7 +228,8 @@ TEST(Determinism, SeededLevelsPlayAsStored) {
         ASSERT_NE(it, stored.end()) << "no stored state for this run in " << kStoredFile;
         EXPECT_EQ(hex(played.hash), it->second.hash)
             << "play changed; " << firstDifference(played.shown, it->second.shown)
-            << "If the change is meant: WW_REFRESH_DETERMINISM=1 build/ww_tests --gtest_filter='Determinism.*'";
+            << "If the change is meant: WW_REFRESH_DETERMINISM=1 build/ww_tests "
+               "--gtest_filter='Determinism.*'";
     }
 }
 

@@ -14,13 +14,13 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/UISystem.h"
-#include "platform/prefs/PreferenceStore.h"
 #include "scenes/GamePlayScene.h"
-#include "ui/uiHandler.h"
 #include "state/MyGameConstants.h"
+#include "ui/uiHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -52,8 +52,8 @@ protected:
     std::vector<std::pair<std::string, ww::Transform*>> workingPositions() const {
         std::vector<std::pair<std::string, ww::Transform*>> out;
         for (const ww::Ref<ww::Transform>& container :
-             {level->wheelPositions, level->paintPositions, level->dentingPositions, level->stickeringPositions,
-              level->engineRepairingPositions, level->lightRepairingPositions})
+             {level->wheelPositions, level->paintPositions, level->dentingPositions,
+              level->stickeringPositions, level->engineRepairingPositions, level->lightRepairingPositions})
             for (std::size_t i = 0; i < container->childCount(); ++i)
                 out.emplace_back(container->object().name() + " " + std::to_string(i), container->child(i));
         return out;
@@ -92,7 +92,8 @@ protected:
     static bool dimmed(const ww::SceneObject& root) {
         if (!root.activeInHierarchy()) return true;
         for (const ww::MeshRenderer* r : root.getComponents<ww::MeshRenderer>())
-            if (r->isActiveAndEnabled() && r->material && !(r->material->transparent && r->material->color().w < 0.99f))
+            if (r->isActiveAndEnabled() && r->material &&
+                !(r->material->transparent && r->material->color().w < 0.99f))
                 return false;
         for (const ww::Transform* child : root.transform().children())
             if (!dimmed(child->object())) return false;
@@ -105,9 +106,11 @@ protected:
         spots.emplace_back("the shelf", level->pickingUpPosition.get());
         const art::GarageLayout garage;
         const glm::vec3 front = level->pickingUpPosition->position();
-        for (const auto& [name, at] : {std::pair<const char*, glm::vec3>{"the tool cabinet", {garage.shelfPosition.x + 2.2f, 0.0f, garage.backWallZ() + 1.3f}},
-                                       {"the shelf's left post", front + glm::vec3(-1.4f, 0.0f, 0.0f)},
-                                       {"the shelf's right post", front + glm::vec3(1.4f, 0.0f, 0.0f)}}) {
+        for (const auto& [name, at] :
+             {std::pair<const char*, glm::vec3>{
+                  "the tool cabinet", {garage.shelfPosition.x + 2.2f, 0.0f, garage.backWallZ() + 1.3f}},
+              {"the shelf's left post", front + glm::vec3(-1.4f, 0.0f, 0.0f)},
+              {"the shelf's right post", front + glm::vec3(1.4f, 0.0f, 0.0f)}}) {
             ww::SceneObject& spot = engine.createObject(name);
             spot.transform().setPositionAndRotation(at, level->pickingUpPosition->rotation());
             spots.emplace_back(name, &spot.transform());
@@ -162,7 +165,8 @@ TEST_P(GamePlayCameras, DraggingTurnsTheViewByTheDragAtTheShelfAndAgainstTheWall
     std::vector<std::pair<std::string, glm::vec3>> spots{{"the shelf", level->pickingUpPosition->position()}};
     for (const glm::vec3& at : againstWalls) spots.emplace_back("by a wall", at);
     // The objective dialog, modal, would take the drag: OK it as a player does.
-    for (int i = 0; i < 15 * 60 && !level->uiHandlerScript->ObjectiveDialogue->activeInHierarchy(); ++i) frame();
+    for (int i = 0; i < 15 * 60 && !level->uiHandlerScript->ObjectiveDialogue->activeInHierarchy(); ++i)
+        frame();
     engine.input().pressKey(ww::Key::Enter);
     frame();
     engine.input().releaseKey(ww::Key::Enter);
@@ -182,7 +186,8 @@ TEST_P(GamePlayCameras, DraggingTurnsTheViewByTheDragAtTheShelfAndAgainstTheWall
             frame();
             ASSERT_FALSE(ww::UISystem::find()->isCaptured(7)) << "the drag starts on the scene";
             for (int step = 1; step <= 10; ++step) {
-                engine.input().pointerMove(7, from + glm::vec2(pixels * static_cast<float>(step) / 10.0f, 0.0f));
+                engine.input().pointerMove(7,
+                                           from + glm::vec2(pixels * static_cast<float>(step) / 10.0f, 0.0f));
                 frame();
             }
             engine.input().pointerUp(7, from + glm::vec2(pixels, 0.0f));

@@ -1,8 +1,8 @@
 #include "scenes/GamePlayDrive.h"
 
 #include "art/GarageArt.h"
-#include "bot/RoadDriver.h"
 #include "art/YardArt.h"
+#include "bot/RoadDriver.h"
 #include "level/LevelData.h"
 #include "level/LevelHandler.h"
 #include "level/checkPointHandler.h"
@@ -139,7 +139,8 @@ TEST_F(GamePlayDrive, TheCourseTheCarAndTheControlsAreWiredForTheDrive) {
     ASSERT_NE(chassis, nullptr);
     EXPECT_EQ(chassis->transform().parent()->parent(), &level->driveCar->transform());
     EXPECT_NE(level->driveCar->getComponent<ww::Rigidbody>(), nullptr);
-    EXPECT_EQ(level->driveCam->getComponent<ww::VehicleCamera>()->target.get(), &level->driveCar->transform());
+    EXPECT_EQ(level->driveCam->getComponent<ww::VehicleCamera>()->target.get(),
+              &level->driveCar->transform());
 
     // Each on-screen button holds its control while pressed.
     auto& touch = engine.service<ww::VehicleTouchInput>();
@@ -187,8 +188,8 @@ TEST_F(GamePlayDrive, DrivingThroughEveryCheckpointIntoTheSpotCompletesTheLevel)
         },
         120.0);
     const glm::vec3 at = carTransform.position();
-    ASSERT_TRUE(parked) << "car at (" << at.x << ", " << at.z << ") after " << MyGameConstants::checkPointsPassed
-                        << " checkpoints";
+    ASSERT_TRUE(parked) << "car at (" << at.x << ", " << at.z << ") after "
+                        << MyGameConstants::checkPointsPassed << " checkpoints";
 
     EXPECT_EQ(passedInOrder, 5);
     EXPECT_FALSE(outOfOrder);
@@ -240,13 +241,15 @@ TEST_F(GamePlayDrive, BackOnTrackPutsTheCarAtTheLastCheckpointFacingTheNextASeco
     engine.frame(kFrame);
     hold(Key::B, false);
     runUntil([] { return false; }, 0.8);
-    EXPECT_GT(glm::distance(carTransform.position(), level->checkPoints->child(1)->transform().position()), 2.0f)
+    EXPECT_GT(glm::distance(carTransform.position(), level->checkPoints->child(1)->transform().position()),
+              2.0f)
         << "not back before the second is up";
     runUntil([] { return false; }, 0.4);
 
     const glm::vec3 gate = level->checkPoints->child(1)->transform().position();
     const glm::vec3 next = level->checkPoints->child(2)->transform().position();
-    EXPECT_LT(glm::length(glm::vec2(carTransform.position().x - gate.x, carTransform.position().z - gate.z)), 0.5f);
+    EXPECT_LT(glm::length(glm::vec2(carTransform.position().x - gate.x, carTransform.position().z - gate.z)),
+              0.5f);
     EXPECT_NEAR(yawOf(carTransform), std::atan2(next.x - gate.x, next.z - gate.z), 0.1f);
     EXPECT_LT(std::abs(car->speedKmh()), 3.0f);
 
@@ -417,7 +420,8 @@ TEST_F(GamePlayPhases, AfterTimesUpTheCarNoLongerDrivesAndParkingUnlocksNothing)
     engine.frame(kFrame);
     ASSERT_TRUE(ui->levelFailDialogue->activeSelf());
 
-    for (Key key : {Key::W, Key::Up}) EXPECT_LT(movedBy(key, *level->driveCar, 2.0), 0.2f) << "key " << static_cast<int>(key);
+    for (Key key : {Key::W, Key::Up})
+        EXPECT_LT(movedBy(key, *level->driveCar, 2.0), 0.2f) << "key " << static_cast<int>(key);
     level->taskCompleted();  // what the parking spot reports as the car rolls in
     EXPECT_EQ(ww::Prefs::getInt(MyPlayerPrefs::levelsUnlocked, 0), 0);
     EXPECT_EQ(ww::Prefs::getInt(MyPlayerPrefs::Total_coins, MyPlayerPrefs::Default_coins), coins);

@@ -2,11 +2,11 @@
 
 #include "art/CarArt.h"
 #include "level/LevelData.h"
-#include "menus/CharacterSelectionScript.h"
 #include "level/LevelHandler.h"
 #include "level/TaskCodeNumbers.h"
 #include "level/manageTask.h"
 #include "level/shelfHandler.h"
+#include "menus/CharacterSelectionScript.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -16,14 +16,14 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/render/Font.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/services/AdService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FocusNavigator.h"
-#include "platform/ui/Text.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/render/Font.h"
+#include "platform/ui/Text.h"
 #include "player/PlayerControl.h"
 #include "state/MyGameConstants.h"
 #include "state/MyPlayerPrefs.h"
@@ -231,7 +231,8 @@ TEST_F(GamePlayScene, TheKeyboardWorksTheDialogTheShelfAndTheToolButton) {
 
     walkTo(level->newPosition->transform().position());
     ASSERT_TRUE(runUntil([&] { return level->repairingModeOn && level->rePosition; }));
-    ASSERT_TRUE(runFor(5.0, [&] { return engine.findIncludingInactive("WheelRepairButton")->activeInHierarchy(); }));
+    ASSERT_TRUE(
+        runFor(5.0, [&] { return engine.findIncludingInactive("WheelRepairButton")->activeInHierarchy(); }));
     engine.input().pressKey(ww::Key::E);
     EXPECT_TRUE(runFor(30.0, [&] { return level->completedTasks == 1; }));
     engine.input().releaseKey(ww::Key::E);
@@ -256,7 +257,8 @@ TEST_F(GamePlayScene, TheKeyboardAloneReachesEveryButtonOfThePauseDialog) {
     tap(ww::Key::P);
     ASSERT_TRUE(ui->PauseDialogue->activeSelf());
     auto& ads = engine.service<ww::AdService>();  // the pause's video, watched to its end
-    for (int i = 0; i < 10 * 60 && ads.fullScreenAd() && !ads.closeFullScreenAd(); ++i) engine.frame(1.0 / 60.0);
+    for (int i = 0; i < 10 * 60 && ads.fullScreenAd() && !ads.closeFullScreenAd(); ++i)
+        engine.frame(1.0 / 60.0);
     engine.frame(1.0 / 60.0);
     auto* focus = engine.findFirst<ww::FocusNavigator>();
 
@@ -324,8 +326,8 @@ TEST_F(GamePlayScene, DialogButtonsStandClearOfTheirPanelsRim) {
     load(0);
     const glm::vec2 window{1280.0f, 720.0f};
     constexpr float kRoom = 16.0f;
-    for (const char* name : {"LevelCompleteDialogue", "PauseDialogue", "LevelFailDialogue", "ObjectiveDialogue",
-                             "StoreDialogue", "StickerDialog", "PaintsDialog"}) {
+    for (const char* name : {"LevelCompleteDialogue", "PauseDialogue", "LevelFailDialogue",
+                             "ObjectiveDialogue", "StoreDialogue", "StickerDialog", "PaintsDialog"}) {
         ww::SceneObject* dialog = engine.findIncludingInactive(name);
         ASSERT_NE(dialog, nullptr) << name;
         ww::SceneObject* panel = dialog->findInChildren("Panel");
@@ -333,11 +335,14 @@ TEST_F(GamePlayScene, DialogButtonsStandClearOfTheirPanelsRim) {
         const ww::UIRect box = panel->getComponent<ww::RectTransform>()->screenRectFor(window);
         for (const ww::Button* b : engine.findAll<ww::Button>(true)) {
             bool below = false;
-            for (const ww::SceneObject* o = b->object().parentObject(); o; o = o->parentObject()) below |= o == panel;
-            if (!below || !b->showsState) continue;  // not on it, or a lock's tap stop  // a lock's tap stop, not a button to the player
+            for (const ww::SceneObject* o = b->object().parentObject(); o; o = o->parentObject())
+                below |= o == panel;
+            if (!below || !b->showsState)
+                continue;  // not on it, or a lock's tap stop  // a lock's tap stop, not a button to the
+                           // player
             const ww::UIRect r = b->object().getComponent<ww::RectTransform>()->screenRectFor(window);
-            EXPECT_TRUE(r.min.x >= box.min.x + kRoom && r.min.y >= box.min.y + kRoom && r.max.x <= box.max.x - kRoom &&
-                        r.max.y <= box.max.y - kRoom)
+            EXPECT_TRUE(r.min.x >= box.min.x + kRoom && r.min.y >= box.min.y + kRoom &&
+                        r.max.x <= box.max.x - kRoom && r.max.y <= box.max.y - kRoom)
                 << name << "/" << b->object().name();
         }
     }
@@ -360,7 +365,8 @@ TEST_F(GamePlayScene, TheJobListsLinesStartInOneColumn) {
         if (!fresh) it->second = std::min(it->second, g.min.x);
     }
     ASSERT_EQ(lineStarts.size(), 10u);
-    for (const auto& [line, x] : lineStarts) EXPECT_NEAR(x, lineStarts.begin()->second, 2.5f) << "line " << line;
+    for (const auto& [line, x] : lineStarts)
+        EXPECT_NEAR(x, lineStarts.begin()->second, 2.5f) << "line " << line;
 }
 
 TEST_F(GamePlayScene, EveryReferenceTheLevelReachesIsSet) {
@@ -534,8 +540,8 @@ TEST_F(GamePlayScene, NoWorkingPositionStandsInsideAnotherJobsMarker) {
     ASSERT_TRUE(box && capsule);
     std::vector<Spot> spots;
     const std::pair<int, const ww::Ref<ww::Transform>*> containers[] = {
-        {1, &level->wheelPositions},       {2, &level->paintPositions},
-        {3, &level->dentingPositions},     {4, &level->stickeringPositions},
+        {1, &level->wheelPositions},           {2, &level->paintPositions},
+        {3, &level->dentingPositions},         {4, &level->stickeringPositions},
         {5, &level->engineRepairingPositions}, {6, &level->lightRepairingPositions},
         {7, &level->drivingPosition}};
     for (const auto& [code, container] : containers)

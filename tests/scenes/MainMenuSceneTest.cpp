@@ -5,18 +5,18 @@
 #include "menus/MenuTestScene.h"
 #include "menus/levelSelectionHandler.h"
 #include "menus/startLevel.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/FocusNavigator.h"
-#include "platform/ui/Text.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/UISystem.h"
 #include "platform/services/Settings.h"
 #include "platform/services/WebPages.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/FocusNavigator.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UISystem.h"
 #include "scenes/GameScenes.h"
 #include "state/PlayerOptions.h"
 #include "ui/uiHandler.h"
@@ -43,8 +43,8 @@ TEST_F(MainMenuSceneTest, StartsWithOnlyTheMainMenuAndEveryControllerReferenceSe
     mainMenuHandler& menu = enterMainMenu();
     EXPECT_EQ(shownPanels(), std::vector<std::string>{"MainMenu"});
     for (const ww::Ref<ww::SceneObject>* field :
-         {&menu.playButton, &menu.levelSelection, &menu.mainMenu, &menu.aboutUsDialogue, &menu.settingsDialogue,
-          &menu.ToolsDialogue, &menu.CustomerDialogue, &menu.characterSelection})
+         {&menu.playButton, &menu.levelSelection, &menu.mainMenu, &menu.aboutUsDialogue,
+          &menu.settingsDialogue, &menu.ToolsDialogue, &menu.CustomerDialogue, &menu.characterSelection})
         EXPECT_TRUE(*field);
     EXPECT_TRUE(menu.soundManager);
     EXPECT_EQ(menu.CoinsText.get(), object("CoinsText").getComponent<ww::Text>());
@@ -110,7 +110,8 @@ TEST_F(MainMenuSceneTest, AFreshInstallReachesTheFirstLevelByPressingButtons) {
     EXPECT_EQ(object("CoinsText").getComponent<ww::Text>()->text(), "500");
 
     ww::SceneObject& play = object("PlayButton");
-    ASSERT_TRUE(runUntil([&] { return play.activeSelf() && play.getComponent<ww::Button>()->interactable; }, 2.0));
+    ASSERT_TRUE(
+        runUntil([&] { return play.activeSelf() && play.getComponent<ww::Button>()->interactable; }, 2.0));
     press(play);
     ASSERT_TRUE(object("characterSelection").activeSelf());
     press("MaleOutfits", "SelectButton");
@@ -151,7 +152,8 @@ TEST_F(MainMenuSceneTest, TheKeyboardAloneGetsFromTheConsentToTheMechanicPanel) 
     ASSERT_EQ(engine.activeSceneName(), scenes::kMainMenuScene);
 
     ww::SceneObject& play = object("PlayButton");
-    ASSERT_TRUE(runUntil([&] { return play.activeSelf() && play.getComponent<ww::Button>()->interactable; }, 2.0));
+    ASSERT_TRUE(
+        runUntil([&] { return play.activeSelf() && play.getComponent<ww::Button>()->interactable; }, 2.0));
     key(ww::Key::Down);
     EXPECT_EQ(focusedName(), "PlayButton");
     key(ww::Key::Enter);
@@ -163,7 +165,8 @@ TEST_F(MainMenuSceneTest, TheKeyboardAloneGetsFromTheConsentToTheMechanicPanel) 
         ASSERT_NE(focused, nullptr) << focusedName();
         EXPECT_EQ(focused->transform().root(), &object("MenuCanvas").transform());
         bool inPanel = false;
-        for (const ww::SceneObject* o = focused; o; o = o->parentObject()) inPanel |= o->name() == "characterSelection";
+        for (const ww::SceneObject* o = focused; o; o = o->parentObject())
+            inPanel |= o->name() == "characterSelection";
         EXPECT_TRUE(inPanel) << focusedName() << " is not on the open panel";
     }
 }
@@ -245,7 +248,8 @@ ww::UIRect onScreen(const ww::SceneObject& root) {
     forEachShownCorner(root, [&](glm::vec3 world) {
         const glm::vec4 clip = viewProjection * glm::vec4(world, 1.0f);
         if (clip.w <= 0.0f) return;
-        const glm::vec2 p{(clip.x / clip.w * 0.5f + 0.5f) * 1280.0f, (0.5f - clip.y / clip.w * 0.5f) * 720.0f};
+        const glm::vec2 p{(clip.x / clip.w * 0.5f + 0.5f) * 1280.0f,
+                          (0.5f - clip.y / clip.w * 0.5f) * 720.0f};
         r.min = glm::min(r.min, p);
         r.max = glm::max(r.max, p);
     });
@@ -266,7 +270,8 @@ TEST_F(MainMenuSceneTest, TheMechanicArrowsStandClearOfTheCarAndThePreview) {
     const ww::UIRect car = onScreen(object("ShowCar"));
     ASSERT_LT(car.min.x, car.max.x);
     for (const char* name : {"LeftArrow", "RightArrow"}) {
-        const ww::UIRect arrow = object(name).getComponent<ww::RectTransform>()->screenRectFor({1280.0f, 720.0f});
+        const ww::UIRect arrow =
+            object(name).getComponent<ww::RectTransform>()->screenRectFor({1280.0f, 720.0f});
         EXPECT_FALSE(overlap(arrow, car)) << name;
         EXPECT_FALSE(overlap(arrow, onScreen(object("FemaleMechanic")))) << name;
     }
@@ -304,13 +309,14 @@ TEST_F(MainMenuSceneTest, TheSelectionPreviewStandsClearOfTheShowCar) {
         }
         const Box him = worldBounds(object(name));
         ASSERT_LT(him.min.x, him.max.x);
-        const bool apart = him.max.x < car.min.x || car.max.x < him.min.x || him.max.z < car.min.z ||
-                           car.max.z < him.min.z;
+        const bool apart =
+            him.max.x < car.min.x || car.max.x < him.min.x || him.max.z < car.min.z || car.max.z < him.min.z;
         EXPECT_TRUE(apart) << "preview x " << him.min.x << ".." << him.max.x << ", z " << him.min.z << ".."
                            << him.max.z << "; car x " << car.min.x << ".." << car.max.x << ", z " << car.min.z
                            << ".." << car.max.z;
         const glm::vec3 centre = (him.min + him.max) / 2.0f;
-        EXPECT_LT(glm::distance(eye, centre), glm::distance(eye, (car.min + car.max) / 2.0f)) << "in front of it";
+        EXPECT_LT(glm::distance(eye, centre), glm::distance(eye, (car.min + car.max) / 2.0f))
+            << "in front of it";
     }
 }
 
@@ -322,7 +328,8 @@ TEST_F(MainMenuSceneTest, EachCustomerCardShowsTheTimeItsLevelGives) {
     for (const Timer timer : {Timer::normal, Timer::relaxed, Timer::off}) {
         PlayerOptions::setTimer(timer);
         for (int i = 0; i < 3; ++i) {
-            SCOPED_TRACE("timer " + std::to_string(static_cast<int>(timer)) + ", customer " + std::to_string(i));
+            SCOPED_TRACE("timer " + std::to_string(static_cast<int>(timer)) + ", customer " +
+                         std::to_string(i));
             enterMainMenu();
             run(1.5);
             press("MainMenu", "PlayButton");
@@ -344,7 +351,8 @@ TEST_F(MainMenuSceneTest, EachCustomerCardShowsTheTimeItsLevelGives) {
             }
             const int seconds = static_cast<int>(std::lround(ui.totaltime));
             const int s = seconds % 60;
-            EXPECT_EQ(card, "Time " + std::to_string(seconds / 60) + (s < 10 ? ":0" : ":") + std::to_string(s));
+            EXPECT_EQ(card,
+                      "Time " + std::to_string(seconds / 60) + (s < 10 ? ":0" : ":") + std::to_string(s));
         }
     }
 }
@@ -357,7 +365,8 @@ TEST_F(MainMenuSceneTest, TheWornOutfitIsFramedAndLoggedAsAnOutfit) {
     ww::Log::clearRecent();
     press("MaleOutfits", "Outfit2");
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(button("MaleOutfits", "Outfit" + std::to_string(i)).getComponent<ww::Button>()->selected, i == 2);
+        EXPECT_EQ(button("MaleOutfits", "Outfit" + std::to_string(i)).getComponent<ww::Button>()->selected,
+                  i == 2);
     EXPECT_TRUE(ww::Log::contains("Male outfit shown: 2"));
 }
 

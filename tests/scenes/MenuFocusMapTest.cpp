@@ -111,7 +111,9 @@ const std::vector<Screen>& screens() {
              {"BackButton", "Change5", "-", "ResetButton", "-"},
          }},
         {"its second page",
-         [](MenuFocusMap& t) { t.openFromMain("SettingsButton", {"settingsDialogue/ControlsButton", "ControlsPage/NextButton"}); },
+         [](MenuFocusMap& t) {
+             t.openFromMain("SettingsButton", {"settingsDialogue/ControlsButton", "ControlsPage/NextButton"});
+         },
          {
              {"Change0", "-", "Change1", "NextButton", "-"},
              {"Change1", "Change0", "Change2", "NextButton", "-"},
@@ -186,7 +188,9 @@ const std::vector<Screen>& screens() {
              {"LeftArrow", "-", "-", "SelectButton", "-"},
          }},
         {"customer",
-         [](MenuFocusMap& t) { t.openFromMain("PlayButton", {"characterSelection/RightArrow", "FemaleOutfits/SelectButton"}); },
+         [](MenuFocusMap& t) {
+             t.openFromMain("PlayButton", {"characterSelection/RightArrow", "FemaleOutfits/SelectButton"});
+         },
          {
              {"Customer0", "-", "-", "-", "Customer1"},
              {"Customer1", "-", "SkipButton", "Customer0", "Customer2"},
@@ -194,7 +198,10 @@ const std::vector<Screen>& screens() {
              {"SkipButton", "Customer1", "-", "Customer0", "Customer2"},
          }},
         {"level selection",
-         [](MenuFocusMap& t) { t.openFromMain("PlayButton", {"characterSelection/RightArrow", "FemaleOutfits/SelectButton", "CustomerDialogue/SkipButton"}); },
+         [](MenuFocusMap& t) {
+             t.openFromMain("PlayButton", {"characterSelection/RightArrow", "FemaleOutfits/SelectButton",
+                                           "CustomerDialogue/SkipButton"});
+         },
          {
              {"Level0", "-", "Level5", "-", "Level1"},
              {"Level1", "-", "Level6", "Level0", "Level2"},
@@ -227,7 +234,8 @@ TEST_F(MenuFocusMap, EveryArrowFromEveryControlLandsWhereThePlayerLooks) {
         for (const Steps& row : s.map) listed.push_back(row.from);
         EXPECT_EQ(shown, listed) << "the controls that can take the focus";
         for (const ww::Component* c : navigator().focusable()) {
-            const Steps got{nameOf(c), step(*c, {0, -1}), step(*c, {0, 1}), step(*c, {-1, 0}), step(*c, {1, 0})};
+            const Steps got{nameOf(c), step(*c, {0, -1}), step(*c, {0, 1}), step(*c, {-1, 0}),
+                            step(*c, {1, 0})};
             for (const Steps& want : s.map)
                 if (want.from == got.from) {
                     EXPECT_EQ(got.up, want.up) << got.from << " up";
@@ -251,7 +259,8 @@ TEST_F(MenuFocusMap, EveryControlOfEveryScreenCanBeReachedFromEveryOther) {
                 ww::Component* c = todo.back();
                 todo.pop_back();
                 for (glm::vec2 d : {glm::vec2(0, -1), glm::vec2(0, 1), glm::vec2(-1, 0), glm::vec2(1, 0)})
-                    if (ww::Component* n = navigator().neighbour(*c, d); n && seen.insert(n).second) todo.push_back(n);
+                    if (ww::Component* n = navigator().neighbour(*c, d); n && seen.insert(n).second)
+                        todo.push_back(n);
             }
             EXPECT_EQ(seen.size(), all.size()) << "from " << nameOf(start);
         }

@@ -2,16 +2,16 @@
 // renderer at 1280x720 (under Xvfb, or SDL's offscreen driver).
 
 #include "level/LevelHandler.h"
+#include "platform/backends/gl/GlRenderer.h"
+#include "platform/backends/sdl/SdlWindow.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Notices.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/backends/gl/GlRenderer.h"
-#include "platform/backends/sdl/SdlWindow.h"
-#include "platform/core/Notices.h"
 #include "platform/render/NoGlContext.h"
-#include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -26,9 +26,9 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <string>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -127,7 +127,8 @@ protected:
     }
     // A camera of the test's own, close to the level's car, at its front corner.
     void lookAtCar() {
-        ww::SceneObject* car = LevelHandler::LH->Cars->child(static_cast<std::size_t>(LevelHandler::LH->carNumber));
+        ww::SceneObject* car =
+            LevelHandler::LH->Cars->child(static_cast<std::size_t>(LevelHandler::LH->carNumber));
         ASSERT_NE(car, nullptr);
         const glm::vec3 target = car->transform().position() + glm::vec3(0.0f, 0.7f, 0.0f);
         const glm::vec3 eye = target + glm::vec3(3.2f, 1.2f, 3.4f);
@@ -351,7 +352,8 @@ TEST_P(SceneRenderTest, SavedGameNoticesShowUntilDismissed) {
     const Case cases[] = {
         {ww::NoticeKind::secondCopy, "Another copy is using this saved game.", "MainMenu", true},
         {ww::NoticeKind::readOnly, "The saved game cannot be written.", "ConsentScene", true},
-        {ww::NoticeKind::setAside, "The saved game was set aside; 14 values carried over.", "GamePlay", false},
+        {ww::NoticeKind::setAside, "The saved game was set aside; 14 values carried over.", "GamePlay",
+         false},
         {ww::NoticeKind::writeFailed, "Saving failed (disk full).", "MainMenu", false},
     };
     for (const Case& c : cases) {
@@ -408,7 +410,10 @@ TEST_P(SceneRenderTest, QuitInTheSecondCopyQuestionEndsTheRun) {
     ww::Notices::reset();
 }
 
-INSTANTIATE_TEST_SUITE_P(Quality, SceneRenderTest, ::testing::Values(ww::RenderQuality::low, ww::RenderQuality::high),
-                         [](const auto& info) { return info.param == ww::RenderQuality::high ? "High" : "Low"; });
+INSTANTIATE_TEST_SUITE_P(Quality, SceneRenderTest,
+                         ::testing::Values(ww::RenderQuality::low, ww::RenderQuality::high),
+                         [](const auto& info) {
+                             return info.param == ww::RenderQuality::high ? "High" : "Low";
+                         });
 
 }  // namespace

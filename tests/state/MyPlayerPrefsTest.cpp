@@ -22,14 +22,16 @@ TEST_F(MyPlayerPrefsTest, KeyStringsAreSpelledExactly) {
         const std::string& field;
         const char* key;
     };
-    for (Case c : {Case{MyPlayerPrefs::Total_coins, "TotalCoins"}, Case{MyPlayerPrefs::Tool1, "Tool1"},
-                   Case{MyPlayerPrefs::Tool4, "Tool4"}, Case{MyPlayerPrefs::Customer1, "Customer1"},
-                   Case{MyPlayerPrefs::Customer3, "Customer3"}, Case{MyPlayerPrefs::Customerbill, "Customerbill"},
-                   Case{MyPlayerPrefs::coins, "Coins"}, Case{MyPlayerPrefs::healthPacks, "HealthPacks"},
-                   Case{MyPlayerPrefs::musicValue, "MusicValue"}, Case{MyPlayerPrefs::fxValue, "FXValue"},
-                   Case{MyPlayerPrefs::charcterUnlockedfemale, "CharacterUnlockedfemale"},
-                   Case{MyPlayerPrefs::levelsUnlocked, "LevelsUnlocked"},
-                   Case{MyPlayerPrefs::charcterUnlocked, "CharacterUnlocked"}, Case{MyGameConstants::RateUs, "RateUs"}})
+    for (Case c :
+         {Case{MyPlayerPrefs::Total_coins, "TotalCoins"}, Case{MyPlayerPrefs::Tool1, "Tool1"},
+          Case{MyPlayerPrefs::Tool4, "Tool4"}, Case{MyPlayerPrefs::Customer1, "Customer1"},
+          Case{MyPlayerPrefs::Customer3, "Customer3"}, Case{MyPlayerPrefs::Customerbill, "Customerbill"},
+          Case{MyPlayerPrefs::coins, "Coins"}, Case{MyPlayerPrefs::healthPacks, "HealthPacks"},
+          Case{MyPlayerPrefs::musicValue, "MusicValue"}, Case{MyPlayerPrefs::fxValue, "FXValue"},
+          Case{MyPlayerPrefs::charcterUnlockedfemale, "CharacterUnlockedfemale"},
+          Case{MyPlayerPrefs::levelsUnlocked, "LevelsUnlocked"},
+          Case{MyPlayerPrefs::charcterUnlocked, "CharacterUnlocked"},
+          Case{MyGameConstants::RateUs, "RateUs"}})
         EXPECT_EQ(c.field, c.key);
     EXPECT_EQ(MyPlayerPrefs::Default_coins, 500);
     EXPECT_EQ(GameConstants::TotalLevels, 14);
@@ -42,10 +44,11 @@ TEST_F(MyPlayerPrefsTest, FreshStoreReadsEveryDefault) {
         int fallback;
         int expected;
     };
-    for (IntCase c : {IntCase{"TotalCoins", MyPlayerPrefs::Default_coins, 500}, IntCase{"LevelsUnlocked", 0, 0},
-                      IntCase{"CharaterSelect", 0, 0}, IntCase{"Customerbill", 0, 0}, IntCase{"Tool1", 0, 0},
-                      IntCase{"Stickersunlock0", 0, 0}, IntCase{"paintsunlock4", 0, 0},
-                      IntCase{"ConsentDialouge", 0, 0}, IntCase{"Coins", 0, 0}, IntCase{"HealthPacks", 1, 1}})
+    for (IntCase c :
+         {IntCase{"TotalCoins", MyPlayerPrefs::Default_coins, 500}, IntCase{"LevelsUnlocked", 0, 0},
+          IntCase{"CharaterSelect", 0, 0}, IntCase{"Customerbill", 0, 0}, IntCase{"Tool1", 0, 0},
+          IntCase{"Stickersunlock0", 0, 0}, IntCase{"paintsunlock4", 0, 0}, IntCase{"ConsentDialouge", 0, 0},
+          IntCase{"Coins", 0, 0}, IntCase{"HealthPacks", 1, 1}})
         EXPECT_EQ(ww::Prefs::getInt(c.key, c.fallback), c.expected) << c.key;
     EXPECT_FLOAT_EQ(ww::Prefs::getFloat("MusicValue", 0.4f), 0.4f);
     EXPECT_FLOAT_EQ(ww::Prefs::getFloat("FXValue", 0.8f), 0.8f);

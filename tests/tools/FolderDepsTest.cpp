@@ -47,20 +47,29 @@ TEST(FolderDeps, ReportsEachKindOfFaultAndPassesTheAllowedWays) {
          {{"core/Engine.h", {"input/Input.h"}},
           {"ui/Text.cpp", {"core/Log.h", "render/Font.h"}},
           {"backends/gl/GlRenderer.cpp", {"render/Camera.h", "backends/sdl/SdlWindow.h"}}},
-         0, ""},
+         0,
+         ""},
         {"through an allowed folder", {{"render/Camera.cpp", {"input/Input.h"}}}, 0, ""},
         {"cycle",
          {{"core/Engine.h", {"input/Input.h"}}, {"input/Input.cpp", {"core/Engine.h"}}},
-         1, "  core input"},
+         1,
+         "  core input"},
         {"neutral includes a backend",
          {{"render/RenderRegistry.cpp", {"backends/gl/RenderSettings.h"}}},
-         1, "  render -> backends/gl: a neutral folder includes a backend (1 includes)"},
-        {"against the direction", {{"core/Engine.cpp", {"ui/UISystem.h"}}}, 1,
+         1,
+         "  render -> backends/gl: a neutral folder includes a backend (1 includes)"},
+        {"against the direction",
+         {{"core/Engine.cpp", {"ui/UISystem.h"}}},
+         1,
          "  core -> ui: against the allowed direction (1 includes)"},
         {"backend library in a neutral folder",
-         {{"render/Texture.cpp", {"<glm/glm.hpp>", "<epoxy/gl.h>"}}, {"backends/sdl/SdlWindow.cpp", {"<SDL.h>"}}},
-         1, "  render/Texture.cpp:2 includes <epoxy/gl.h>, a backend library"},
-        {"unknown folder", {{"net/Socket.cpp", {"core/Log.h"}}}, 1,
+         {{"render/Texture.cpp", {"<glm/glm.hpp>", "<epoxy/gl.h>"}},
+          {"backends/sdl/SdlWindow.cpp", {"<SDL.h>"}}},
+         1,
+         "  render/Texture.cpp:2 includes <epoxy/gl.h>, a backend library"},
+        {"unknown folder",
+         {{"net/Socket.cpp", {"core/Log.h"}}},
+         1,
          "  net is not in the allowed directions (tools/folder-deps.sh)"},
     };
     for (const Case& c : cases) {
@@ -87,8 +96,10 @@ TEST(FolderDeps, ListsEveryEdgeWithItsCount) {
     const gamerun::Run run = gamerun::shell(kScript + " " + dir.path().string());
 
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("  ui                 -> core                  2\n"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("  ui                 -> render                1\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("  ui                 -> core                  2\n"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("  ui                 -> render                1\n"), std::string::npos)
+        << run.output;
     EXPECT_NE(run.output.find("no folder cycle inside src/platform\n"), std::string::npos) << run.output;
 }
 

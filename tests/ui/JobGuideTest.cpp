@@ -100,10 +100,12 @@ protected:
     void doWheelRepair() {
         walkInto(*engine.find("ShelfTrigger"));
         key(ww::Key::Num1, 0.05);
-        ASSERT_TRUE(runUntil([] { return MyGameConstants::toolInHand == 1 && !MyGameConstants::isPickingUp; }, 5.0));
+        ASSERT_TRUE(
+            runUntil([] { return MyGameConstants::toolInHand == 1 && !MyGameConstants::isPickingUp; }, 5.0));
         walkInto(*level->newPosition);
         engine.input().pressKey(ww::Key::E);
-        const bool full = runUntil([&] { return level->myPlayer->getComponent<PlayerControl>()->fill() >= 1.0f; }, 6.0);
+        const bool full =
+            runUntil([&] { return level->myPlayer->getComponent<PlayerControl>()->fill() >= 1.0f; }, 6.0);
         engine.input().releaseKey(ww::Key::E);
         ASSERT_TRUE(full);
         ASSERT_TRUE(runUntil([&] { return level->completedTasks == 1; }, 6.0));
@@ -119,8 +121,9 @@ protected:
 TEST(JobGuide, LinesForTheJobsTheToolAndTheCourse) {
     EXPECT_EQ(JobGuide::progressLines({TaskCode::wheelRepair, TaskCode::testDrive}, 0),
               "One job at a time, in this order:\n1. Wheel Repair  <- now\n2. Test Drive");
-    EXPECT_EQ(JobGuide::progressLines({TaskCode::lightRepair, TaskCode::painting, TaskCode::denting}, 2),
-              "One job at a time, in this order:\n1. Light Repair  done\n2. Painting  done\n3. Denting  <- now");
+    EXPECT_EQ(
+        JobGuide::progressLines({TaskCode::lightRepair, TaskCode::painting, TaskCode::denting}, 2),
+        "One job at a time, in this order:\n1. Light Repair  done\n2. Painting  done\n3. Denting  <- now");
     EXPECT_EQ(JobGuide::toolLine(TaskCode::denting), "Denting needs the Hammer tool: shelf button 3.");
     EXPECT_EQ(JobGuide::toolLine(TaskCode::testDrive), "");  // the drive needs no tool
     EXPECT_EQ(JobGuide::toolLine(TaskCode::none), "");
@@ -180,11 +183,13 @@ TEST_F(JobGuideInGamePlay, TheJobsPanelMarksDoneAndCurrentJobsAndTheDriveCountsC
     EXPECT_EQ(jobsWhileHeld(), JobGuide::progressLines({TaskCode::wheelRepair, TaskCode::testDrive}, 0));
     const ww::SceneObject* ownLine = guide->jobsPanel->findInChildren("Tasks");
     ASSERT_NE(ownLine, nullptr);
-    EXPECT_EQ(ownLine->getComponent<ww::Text>()->text(), "Wheel Repair, Test Drive") << "the level's own line stays";
+    EXPECT_EQ(ownLine->getComponent<ww::Text>()->text(), "Wheel Repair, Test Drive")
+        << "the level's own line stays";
     EXPECT_FALSE(guide->checkpointBadge->activeInHierarchy());
 
     doWheelRepair();
-    EXPECT_EQ(jobsWhileHeld(), "One job at a time, in this order:\n1. Wheel Repair  done\n2. Test Drive  <- now");
+    EXPECT_EQ(jobsWhileHeld(),
+              "One job at a time, in this order:\n1. Wheel Repair  done\n2. Test Drive  <- now");
 
     walkInto(*level->newPosition);  // the driving marker
     ASSERT_TRUE(runUntil([&] { return level->driveCar->activeInHierarchy(); }, 2.0));
@@ -195,8 +200,8 @@ TEST_F(JobGuideInGamePlay, TheJobsPanelMarksDoneAndCurrentJobsAndTheDriveCountsC
     EXPECT_EQ(guide->checkpointText->text(), "Checkpoint 1 of " + std::to_string(total));
 
     const ww::Transform& first = *level->checkPoints->transform().child(0);
-    level->driveCar->getComponent<ww::VehicleController>()->placeAt(first.position() + glm::vec3(0.0f, 0.6f, 0.0f),
-                                                                     first.rotation());
+    level->driveCar->getComponent<ww::VehicleController>()->placeAt(
+        first.position() + glm::vec3(0.0f, 0.6f, 0.0f), first.rotation());
     ASSERT_TRUE(runUntil([] { return MyGameConstants::checkPointsPassed == 1; }, 2.0));
     run(0.05);
     EXPECT_EQ(guide->checkpointText->text(), "Checkpoint 2 of " + std::to_string(total));

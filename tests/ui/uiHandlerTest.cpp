@@ -1,6 +1,7 @@
 #include "ui/uiHandler.h"
 
 #include "ads/AdManager.h"
+#include "level/LevelData.h"
 #include "level/LevelHandler.h"
 #include "level/TaskCodeNumbers.h"
 #include "platform/anim/Animation.h"
@@ -21,7 +22,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/GamePlayScene.h"
-#include "level/LevelData.h"
 #include "state/MyGameConstants.h"
 #include "state/MyPlayerPrefs.h"
 #include "state/PlayerOptions.h"
@@ -190,7 +190,8 @@ private:
             auto clip = std::make_shared<ww::AudioClip>();
             clip->name = name;
             clip->samples.assign(200, 0);
-            sound.*field = &make(name, &root).addComponent<ww::AudioSource>(clip, field == &soundManagerGamePlay::gp);
+            sound.*field =
+                &make(name, &root).addComponent<ww::AudioSource>(clip, field == &soundManagerGamePlay::gp);
         }
         return sound;
     }
@@ -205,11 +206,14 @@ private:
         ui = &make("UI").addComponent<uiHandler>();
         ui->ObjectiveDialogue = &make("ObjectiveDialogue", nullptr, false);
         make("Shade", ui->ObjectiveDialogue.get());
-        make("Panel", ui->ObjectiveDialogue.get()).addComponent<ww::Animation>().addClip(clip("DailogueGoingDown"));
+        make("Panel", ui->ObjectiveDialogue.get())
+            .addComponent<ww::Animation>()
+            .addClip(clip("DailogueGoingDown"));
         ui->PauseDialogue = &make("PauseDialogue", nullptr, false);
         ui->levelFailDialogue = &make("LevelFailDialogue", nullptr, false);
         ui->levelCompleteDialogue = &make("LevelCompleteDialogue", nullptr, false);
-        for (const char* group : {"Driving", "Walking", "Repair", "Menu"}) ui->controls.emplace_back(make(group));
+        for (const char* group : {"Driving", "Walking", "Repair", "Menu"})
+            ui->controls.emplace_back(make(group));
         ui->resumeTextParent = &make("ResumeCountdown", nullptr, false);
         for (int i = 0; i < values.resumeSteps; ++i) {
             ww::SceneObject& step = make(std::to_string(values.resumeSteps - i), ui->resumeTextParent.get());
@@ -279,7 +283,8 @@ TEST_F(uiHandlerTest, TheTimerWaitsForOkWhileTheObjectiveDialogIsOpen) {
     EXPECT_FALSE(sounds->sounding("gp"));
 
     ui->okButtonClicked();
-    EXPECT_TRUE(ui->ObjectiveDialogue->child(1)->getComponent<ww::Animation>()->isPlaying("DailogueGoingDown"));
+    EXPECT_TRUE(
+        ui->ObjectiveDialogue->child(1)->getComponent<ww::Animation>()->isPlaying("DailogueGoingDown"));
     EXPECT_TRUE(sounds->sounding("gp"));
     EXPECT_EQ(shownControls(), (std::vector<bool>{false, true, false, true}));
     run(1.4375);
@@ -328,13 +333,14 @@ TEST_F(uiHandlerTest, TheRelaxedTimerStretchesEveryLimitAndOffStopsTheCountdownA
         const char* label;  // under the bar; nullptr: hidden
     };
     const Case cases[] = {
-        {Timer::normal, 500, 300.0f, nullptr},       {Timer::normal, 1000, 170.0f, nullptr},
-        {Timer::relaxed, 500, 450.0f, "Relaxed timer"}, {Timer::relaxed, 750, 300.0f, "Relaxed timer"},
+        {Timer::normal, 500, 300.0f, nullptr},           {Timer::normal, 1000, 170.0f, nullptr},
+        {Timer::relaxed, 500, 450.0f, "Relaxed timer"},  {Timer::relaxed, 750, 300.0f, "Relaxed timer"},
         {Timer::relaxed, 1000, 255.0f, "Relaxed timer"}, {Timer::relaxed, 620, 180.0f, "Relaxed timer"},
         {Timer::off, 750, 200.0f, "Timer off"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("bill " + std::to_string(c.bill) + ", timer " + std::to_string(static_cast<int>(c.timer)));
+        SCOPED_TRACE("bill " + std::to_string(c.bill) + ", timer " +
+                     std::to_string(static_cast<int>(c.timer)));
         ww::Prefs::install(std::make_unique<ww::MemoryPreferenceStore>());
         PlayerOptions::setTimer(c.timer);
         load(c.bill);
@@ -348,7 +354,8 @@ TEST_F(uiHandlerTest, TheRelaxedTimerStretchesEveryLimitAndOffStopsTheCountdownA
         run(3.0);
         const bool off = c.timer == Timer::off;
         EXPECT_EQ(ui->timepassed, off ? c.limit : c.limit - 3.0f);
-        EXPECT_EQ(ui->Time_comp->text(), off ? "No time limit" : std::to_string(static_cast<int>(c.limit) - 3));
+        EXPECT_EQ(ui->Time_comp->text(),
+                  off ? "No time limit" : std::to_string(static_cast<int>(c.limit) - 3));
 
         ui->showLevelCompleteDialogue();
         EXPECT_EQ(ui->WinRewardText->text(), std::to_string(c.bill));
@@ -394,7 +401,7 @@ TEST_F(uiHandlerTest, EveryNewLineBecomesALineFeedWithItsSpacesKept) {
 // whose list names other jobs than it sets would mislead the player.
 TEST_F(uiHandlerTest, EveryLevelsTaskListNamesTheJobsOfItsModelInOrder) {
     const std::map<std::string, std::int32_t> codeOf = {
-        {"Wheel Repair", 1}, {"Paint", 2},         {"Painting", 2},    {"Denting", 3},
+        {"Wheel Repair", 1}, {"Paint", 2},         {"Painting", 2},     {"Denting", 3},
         {"Stickering", 4},   {"Engine Repair", 5}, {"Light Repair", 6}, {"Test Drive", 7}};
     const LevelDataResult data = LevelData::builtIn(scenes::garageCarCount());
     ASSERT_TRUE(data.ok()) << data.error;
@@ -449,7 +456,8 @@ TEST_F(uiHandlerTest, ShowCheckBoxActivatesExactlyTheFirstRows) {
         load();
         ui->showCheckBox(count);
         for (std::size_t i = 0; i < rows.size(); ++i)
-            EXPECT_EQ(rows[i]->activeSelf(), static_cast<int>(i) < shown) << "count " << count << ", row " << i;
+            EXPECT_EQ(rows[i]->activeSelf(), static_cast<int>(i) < shown)
+                << "count " << count << ", row " << i;
     }
 }
 
@@ -489,8 +497,8 @@ TEST_F(uiHandlerTest, ControlsFollowDrivingAndRepairMode) {
         level->repairingModeOn = c.repairing;
         ui->hideControls();
         ui->showControls();
-        EXPECT_EQ(shownControls(), c.shown) << "drive task " << c.driveTaskBegun << ", car driven " << c.carDriven
-                                            << ", repairing " << c.repairing;
+        EXPECT_EQ(shownControls(), c.shown) << "drive task " << c.driveTaskBegun << ", car driven "
+                                            << c.carDriven << ", repairing " << c.repairing;
     }
 }
 
@@ -631,7 +639,8 @@ TEST_F(uiHandlerTest, ResumeCountsOneRealSecondPerTextWhileTheGameStaysFrozen) {
         EXPECT_FALSE(ui->PauseDialogue->activeSelf());
         for (int i = 0; i < steps; ++i) {
             for (int k = 0; k < steps; ++k)
-                EXPECT_EQ(ui->resumeText[static_cast<std::size_t>(k)]->getComponent<ww::Text>()->enabled(), k == i);
+                EXPECT_EQ(ui->resumeText[static_cast<std::size_t>(k)]->getComponent<ww::Text>()->enabled(),
+                          k == i);
             EXPECT_FALSE(ui->startTimer);
             run(1.0);
         }
@@ -645,7 +654,8 @@ TEST_F(uiHandlerTest, ResumeCountsOneRealSecondPerTextWhileTheGameStaysFrozen) {
 }
 
 TEST_F(uiHandlerTest, TheHeldObjectivesHideOnReleaseAndBehindEveryDialog) {
-    for (const char* dialog : {"", "showPauseDialogue", "showLevelCompleteDialogue", "showLevelFailDialogue"}) {
+    for (const char* dialog :
+         {"", "showPauseDialogue", "showLevelCompleteDialogue", "showLevelFailDialogue"}) {
         load(500);
         ui->obj2DialogueButtonDown();
         EXPECT_TRUE(ui->objDialogueToShowLater->activeSelf());

@@ -52,10 +52,14 @@ void readQuality(app::AppOptions& o) {
     using Quality = ww::Settings::Graphics::Quality;
     const std::optional<std::string> q = parameter("quality");
     if (!q) return;
-    if (*q == "low") o.quality = Quality::low;
-    else if (*q == "high") o.quality = Quality::high;
-    else if (*q == "auto") o.quality = Quality::automatic;
-    else refuse("quality", *q, "low, high or auto");
+    if (*q == "low")
+        o.quality = Quality::low;
+    else if (*q == "high")
+        o.quality = Quality::high;
+    else if (*q == "auto")
+        o.quality = Quality::automatic;
+    else
+        refuse("quality", *q, "low, high or auto");
 }
 
 void readSeed(app::AppOptions& o) {
@@ -86,6 +90,7 @@ int main() {
     const int code = app::run(o);
     // A start refused (bad settings, say) ends here; a started game runs on
     // from the browser's frames.
-    if (code != 0) EM_ASM({ Module.wwExitCode = $0; if (Module.onGameEnd) Module.onGameEnd($0); }, code);
+    if (code != 0)
+        EM_ASM({ Module.wwExitCode = $0; if (Module.onGameEnd) Module.onGameEnd($0); }, code);
     return code;
 }

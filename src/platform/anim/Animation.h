@@ -70,7 +70,7 @@ private:
     double phase_ = 0.0;  // cycles of the playing clip
     bool entered_ = false;
     long startFrame_ = -1;
-    unsigned generation_ = 0;              // changes with every play / stop
+    unsigned generation_ = 0;  // changes with every play / stop
     std::string lastPlayed_;
     std::vector<Ref<Transform>> targets_;  // per track of the playing clip
     LogOnce reportedClips_;

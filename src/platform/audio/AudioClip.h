@@ -19,9 +19,7 @@ struct AudioClip {
     std::vector<std::int16_t> samples;  // frames × channels, interleaved
 
     std::size_t frames() const { return channels > 0 ? samples.size() / channels : 0; }
-    double lengthSeconds() const {
-        return sampleRate > 0 ? static_cast<double>(frames()) / sampleRate : 0.0;
-    }
+    double lengthSeconds() const { return sampleRate > 0 ? static_cast<double>(frames()) / sampleRate : 0.0; }
 };
 
 using AudioClipPtr = std::shared_ptr<const AudioClip>;

@@ -8,7 +8,10 @@
 namespace ww {
 
 AudioSource::AudioSource(const AudioSource& other)
-    : Component(other), clip(other.clip), loop(other.loop), playOnEnable(other.playOnEnable),
+    : Component(other),
+      clip(other.clip),
+      loop(other.loop),
+      playOnEnable(other.playOnEnable),
       volume_(other.volume_) {}
 
 AudioBackend* AudioSource::backend() const {

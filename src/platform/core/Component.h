@@ -49,7 +49,9 @@ public:
     // gets the size of the most derived class through the virtual destructor.
     static void* operator new(std::size_t size) { return componentPool::allocate(size); }
     static void operator delete(void* p, std::size_t size) noexcept { componentPool::release(p, size); }
-    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return ::operator new(size, align);
+    }
     static void operator delete(void* p, std::size_t, std::align_val_t align) noexcept {
         ::operator delete(p, align);
     }

@@ -189,7 +189,8 @@ void Engine::applySceneLoad(const std::string& name) {
     building_ = false;
     awakenObjects(first);
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->afterSceneLoad();
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     Log::info("Scene '", name, "' loaded in ", std::lround(ms), " ms (", objects_.size() - first,
               " objects)");
 }
@@ -203,9 +204,7 @@ void Engine::awakenObjects(std::size_t firstIndex) {
     }
 }
 
-float Engine::deltaTime() const {
-    return static_cast<float>(inPhysicsStep_ ? Time::kFixedStep : gameDelta_);
-}
+float Engine::deltaTime() const { return static_cast<float>(inPhysicsStep_ ? Time::kFixedStep : gameDelta_); }
 
 void Engine::setTimeScale(float scale) {
     if (!(scale >= 0.0f) || !std::isfinite(scale)) {

@@ -80,7 +80,7 @@ private:
 };
 
 struct EngineConfig {
-    double maxFrameDelta = 2.0;     // seconds of real time one frame may account for
+    double maxFrameDelta = 2.0;        // seconds of real time one frame may account for
     int maxPhysicsStepsPerFrame = 10;  // a longer backlog is dropped, not replayed
 };
 
@@ -240,8 +240,7 @@ std::vector<T*> Engine::findAll(bool includeInactive) const {
     for (const auto& o : objects_) {
         if (o->destroyRequested_ || (!includeInactive && !o->activeInHierarchy())) continue;
         for (const auto& c : o->components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_ &&
-                                                      (includeInactive || c->enabled()))
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_ && (includeInactive || c->enabled()))
                 out.push_back(t);
     }
     return out;

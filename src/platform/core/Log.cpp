@@ -94,10 +94,14 @@ LogState& state() {
 
 spdlog::level::level_enum toSpd(Log::Level level) {
     switch (level) {
-        case Log::Level::debug: return spdlog::level::debug;
-        case Log::Level::info: return spdlog::level::info;
-        case Log::Level::warn: return spdlog::level::warn;
-        case Log::Level::error: return spdlog::level::err;
+        case Log::Level::debug:
+            return spdlog::level::debug;
+        case Log::Level::info:
+            return spdlog::level::info;
+        case Log::Level::warn:
+            return spdlog::level::warn;
+        case Log::Level::error:
+            return spdlog::level::err;
     }
     return spdlog::level::info;
 }

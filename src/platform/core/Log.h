@@ -21,13 +21,21 @@ public:
     static void write(Level level, std::string_view line);
 
     template <class... Args>
-    static void info(const Args&... args) { write(Level::info, concat(args...)); }
+    static void info(const Args&... args) {
+        write(Level::info, concat(args...));
+    }
     template <class... Args>
-    static void warn(const Args&... args) { write(Level::warn, concat(args...)); }
+    static void warn(const Args&... args) {
+        write(Level::warn, concat(args...));
+    }
     template <class... Args>
-    static void error(const Args&... args) { write(Level::error, concat(args...)); }
+    static void error(const Args&... args) {
+        write(Level::error, concat(args...));
+    }
     template <class... Args>
-    static void debug(const Args&... args) { write(Level::debug, concat(args...)); }
+    static void debug(const Args&... args) {
+        write(Level::debug, concat(args...));
+    }
 
     // Writes the log to the file at `path` too (appending), starting with
     // the lines written before this call. Once the file would pass

@@ -27,9 +27,12 @@ bool asksToQuit(NoticeKind kind) { return kind == NoticeKind::secondCopy || kind
 void Notices::post(NoticeKind kind, std::string text) {
     NoticeState& s = state();
     Log::warn("Notice shown: ", text);
-    auto it = std::find_if(s.shown.begin(), s.shown.end(), [kind](const Notice& n) { return n.kind == kind; });
-    if (it != s.shown.end()) it->text = text;
-    else s.shown.push_back({kind, text});
+    auto it =
+        std::find_if(s.shown.begin(), s.shown.end(), [kind](const Notice& n) { return n.kind == kind; });
+    if (it != s.shown.end())
+        it->text = text;
+    else
+        s.shown.push_back({kind, text});
     ++s.revision;
     if (asksToQuit(kind) && !s.asked) {
         s.asked = true;

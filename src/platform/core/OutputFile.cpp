@@ -1,15 +1,15 @@
 #include "platform/core/OutputFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 namespace ww {
@@ -112,7 +112,8 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
     struct stat st {};
     const bool exists = ::stat(target_.c_str(), &st) == 0;
     if (inPlace) {
-        fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | (exists && S_ISREG(st.st_mode) ? O_APPEND : 0));
+        fd_ = ::open(target_.c_str(),
+                     O_WRONLY | O_CLOEXEC | O_NOCTTY | (exists && S_ISREG(st.st_mode) ? O_APPEND : 0));
         if (fd_ < 0) fail("cannot open", errno);
         return;
     }
@@ -184,7 +185,8 @@ bool OutputFile::commit() {
     }
     partial_.clear();
     // The rename itself reaches the disk with the folder's entry.
-    const fs::path folder = fs::path(target_).has_parent_path() ? fs::path(target_).parent_path() : fs::path(".");
+    const fs::path folder =
+        fs::path(target_).has_parent_path() ? fs::path(target_).parent_path() : fs::path(".");
     if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
         ::fsync(dir);
         ::close(dir);

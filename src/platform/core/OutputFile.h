@@ -40,11 +40,11 @@ private:
     bool fail(const std::string& what, int error);
     void discard();
 
-    std::string path_;      // as the player gave it
-    std::string target_;    // the file finally written (links followed)
-    std::string partial_;   // the replacement being written; empty when in place
+    std::string path_;     // as the player gave it
+    std::string target_;   // the file finally written (links followed)
+    std::string partial_;  // the replacement being written; empty when in place
     int fd_ = -1;
-    bool ownsFd_ = true;    // false for standard output
+    bool ownsFd_ = true;  // false for standard output
     std::string error_;
 };
 

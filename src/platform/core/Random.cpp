@@ -19,8 +19,8 @@ int Random::range(int lo, int hi) {
     // Rejection sampling rather than a distribution object: the standard
     // library's distributions may differ between versions, seeds must not.
     const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(hi) - lo);
-    const std::uint64_t limit = std::numeric_limits<std::uint64_t>::max() -
-                                std::numeric_limits<std::uint64_t>::max() % span;
+    const std::uint64_t limit =
+        std::numeric_limits<std::uint64_t>::max() - std::numeric_limits<std::uint64_t>::max() % span;
     std::uint64_t r;
     do {
         r = generator()();

@@ -47,7 +47,9 @@ public:
     Ref(T* target) { reset(target); }
     Ref(T& target) { reset(&target); }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& other) { reset(other.get()); }
+    Ref(const Ref<U>& other) {
+        reset(other.get());
+    }
 
     void reset(T* target = nullptr) {
         if (!target) {

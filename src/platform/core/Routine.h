@@ -23,8 +23,8 @@ class Routine {
 public:
     struct promise_type {
         // What the routine waits for; set by the awaiters below.
-        double wakeAt = 0.0;     // game time, seconds
-        bool waitsFrame = false; // resume in the next frame whatever the time
+        double wakeAt = 0.0;      // game time, seconds
+        bool waitsFrame = false;  // resume in the next frame whatever the time
 
         Routine get_return_object() {
             return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));

@@ -58,8 +58,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
 
 Transform* Transform::child(std::size_t index) const {
     if (index < children_.size()) return children_[index];
-    Log::error("Scene data: '", owner_->name(), "' has no child ", index, " (it has ",
-               children_.size(), ")");
+    Log::error("Scene data: '", owner_->name(), "' has no child ", index, " (it has ", children_.size(), ")");
     return nullptr;
 }
 

@@ -126,7 +126,8 @@ std::string ActionMap::assign(std::string_view action, std::vector<InputControl>
     // needs: without a key of its own it could not be done at all.
     const ActionInfo& a = actionTable()[static_cast<std::size_t>(i)];
     const auto isKey = [](const InputControl& c) { return c.isKey(); };
-    if (std::any_of(a.defaults.begin(), a.defaults.end(), isKey) && std::none_of(controls.begin(), controls.end(), isKey))
+    if (std::any_of(a.defaults.begin(), a.defaults.end(), isKey) &&
+        std::none_of(controls.begin(), controls.end(), isKey))
         return "would leave the keyboard no key for " + std::string(a.label) + ": keep at least one key";
     controls_[static_cast<std::size_t>(i)] = std::move(controls);
     return {};

@@ -158,9 +158,8 @@ void Input::beginFrame() {
 
     // A pointer that went up last frame is gone now; one that went down and
     // up between frames is reported once with both flags.
-    std::erase_if(pending_, [](const PendingPointer& p) {
-        return !p.state.down && !p.pendingUp && !p.pendingDown;
-    });
+    std::erase_if(pending_,
+                  [](const PendingPointer& p) { return !p.state.down && !p.pendingUp && !p.pendingDown; });
     pointers_.clear();
     for (auto& p : pending_) {
         Pointer out = p.state;

@@ -19,7 +19,8 @@ namespace {
 
 // Viewpoints, degrees round the character from straight behind it (away
 // from the part), in order of preference.
-constexpr std::array<float, 10> kViews{140.0f, -140.0f, 110.0f, -110.0f, 165.0f, -165.0f, 80.0f, -80.0f, 50.0f, -50.0f};
+constexpr std::array<float, 10> kViews{140.0f,  -140.0f, 110.0f, -110.0f, 165.0f,
+                                       -165.0f, 80.0f,   -80.0f, 50.0f,   -50.0f};
 // The part sits on a surface the sight line ends against: a hit this close
 // to the point still sees it.
 constexpr float kSurfaceSlack = 0.35f;
@@ -56,7 +57,8 @@ void JobCamera::onEnable() { state_.pending = true; }
 
 void JobCamera::onDisable() { state_.fader.restoreAll(); }
 
-JobCamera::Sight JobCamera::look(glm::vec3 camera, glm::vec3 body, glm::vec3 part, const Collider* own) const {
+JobCamera::Sight JobCamera::look(glm::vec3 camera, glm::vec3 body, glm::vec3 part,
+                                 const Collider* own) const {
     Sight s;
     const glm::vec3 out = camera - body;
     RaycastHit hit;
@@ -121,7 +123,8 @@ void JobCamera::fadeOccluders(glm::vec3 camera, const Transform& t, const Collid
 void JobCamera::afterFrame() {
     // Chosen in the frame after it is shown, once the character stands at its working position.
     if (state_.pending) choose();
-    if (const Transform* t = subject()) fadeOccluders(transform().position(), *t, t->object().getComponent<Collider>());
+    if (const Transform* t = subject())
+        fadeOccluders(transform().position(), *t, t->object().getComponent<Collider>());
 }
 
 }  // namespace ww

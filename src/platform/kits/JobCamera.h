@@ -28,12 +28,12 @@ class Collider;
 class JobCamera : public Component {
 public:
     Ref<Transform> target;
-    float distance = 3.4f;     // metres from the middle of character and part
-    float height = 1.9f;       // metres the camera stands above that middle
-    float reach = 0.8f;        // metres from the character to the part it works on
-    float partHeight = 0.6f;   // metres above the character's feet
-    float bodyHeight = 1.2f;   // the character's chest, metres above its feet
-    float probeRadius = 0.25f; // the camera's room, metres
+    float distance = 3.4f;      // metres from the middle of character and part
+    float height = 1.9f;        // metres the camera stands above that middle
+    float reach = 0.8f;         // metres from the character to the part it works on
+    float partHeight = 0.6f;    // metres above the character's feet
+    float bodyHeight = 1.2f;    // the character's chest, metres above its feet
+    float probeRadius = 0.25f;  // the camera's room, metres
 
     // The viewpoint chosen last (its index in the fixed order) and whether
     // it saw both the character and the part; -1 before the first choice.

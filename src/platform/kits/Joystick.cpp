@@ -28,7 +28,8 @@ std::span<const Operation> Joystick::operations() const {
 void Joystick::onCreate() {
     if (handle) return;
     if (object().transform().childCount() == 0) return;
-    if (auto* rt = object().transform().children()[0]->object().getComponent<RectTransform>()) handle.reset(rt);
+    if (auto* rt = object().transform().children()[0]->object().getComponent<RectTransform>())
+        handle.reset(rt);
 }
 
 void Joystick::onEnable() { engine().service<UISystem>().addFollower(*this); }

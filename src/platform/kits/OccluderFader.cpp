@@ -26,7 +26,8 @@ void OccluderFader::fade(const SceneObject& root, float alpha) {
 }
 
 void OccluderFader::fadeRenderer(MeshRenderer& renderer, float alpha) {
-    auto it = std::find_if(faded_.begin(), faded_.end(), [&](const Faded& f) { return f.renderer.get() == &renderer; });
+    auto it = std::find_if(faded_.begin(), faded_.end(),
+                           [&](const Faded& f) { return f.renderer.get() == &renderer; });
     if (it == faded_.end()) {
         if (!renderer.material) return;
         Faded f;

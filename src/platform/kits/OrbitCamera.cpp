@@ -44,15 +44,30 @@ constexpr float kComfortableShare = 0.4f;
 // is the last resort, taken only when no rise leaves the closest distance.
 constexpr std::size_t kRisingOffsets = 5;
 constexpr std::array<OrbitCamera::Angles, 18> kRoomOffsets{{
-    {0.0f, 0.0f},    {0.0f, 15.0f},   {0.0f, 30.0f},    {0.0f, 45.0f},    {0.0f, 60.0f},
-    {25.0f, 0.0f},   {-25.0f, 0.0f},  {25.0f, 15.0f},   {-25.0f, 15.0f},  {50.0f, 0.0f},
-    {-50.0f, 0.0f},  {50.0f, 15.0f},  {-50.0f, 15.0f},  {80.0f, 10.0f},   {-80.0f, 10.0f},
-    {120.0f, 10.0f}, {-120.0f, 10.0f}, {180.0f, 10.0f},
+    {0.0f, 0.0f},
+    {0.0f, 15.0f},
+    {0.0f, 30.0f},
+    {0.0f, 45.0f},
+    {0.0f, 60.0f},
+    {25.0f, 0.0f},
+    {-25.0f, 0.0f},
+    {25.0f, 15.0f},
+    {-25.0f, 15.0f},
+    {50.0f, 0.0f},
+    {-50.0f, 0.0f},
+    {50.0f, 15.0f},
+    {-50.0f, 15.0f},
+    {80.0f, 10.0f},
+    {-80.0f, 10.0f},
+    {120.0f, 10.0f},
+    {-120.0f, 10.0f},
+    {180.0f, 10.0f},
 }};
 
 glm::vec3 forwardOf(float yawDegrees, float pitchDegrees) {
     return glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0.0f, 1.0f, 0.0f)) *
-           glm::angleAxis(glm::radians(pitchDegrees), glm::vec3(1.0f, 0.0f, 0.0f)) * glm::vec3(0.0f, 0.0f, 1.0f);
+           glm::angleAxis(glm::radians(pitchDegrees), glm::vec3(1.0f, 0.0f, 0.0f)) *
+           glm::vec3(0.0f, 0.0f, 1.0f);
 }
 
 bool cameraPassesThrough(const Collider& c) {
@@ -169,9 +184,11 @@ void OrbitCamera::fadeWhatHides(const Transform& target, glm::vec3 camera, const
         glm::vec3 across = glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), b.center - camera);
         across.y = 0.0f;
         const float length = glm::length(across);
-        across = length > 1e-4f ? across / length * (0.8f * std::min(b.extents.x, b.extents.z)) : glm::vec3(0.0f);
+        across =
+            length > 1e-4f ? across / length * (0.8f * std::min(b.extents.x, b.extents.z)) : glm::vec3(0.0f);
         for (float y : {bottom + 0.2f * (top - bottom), b.center.y, top - 0.1f * (top - bottom)})
-            for (float side : {0.0f, -1.0f, 1.0f}) points.push_back(glm::vec3(b.center.x, y, b.center.z) + side * across);
+            for (float side : {0.0f, -1.0f, 1.0f})
+                points.push_back(glm::vec3(b.center.x, y, b.center.z) + side * across);
     } else {
         points.push_back(target.position());
     }
@@ -181,7 +198,8 @@ void OrbitCamera::fadeWhatHides(const Transform& target, glm::vec3 camera, const
         if (length < 1e-4f) continue;
         for (const RaycastHit& hit : Physics::raycastAll(camera, to, length, own)) {
             const auto* occluder = hit.collider->object().getComponentInParent<CameraOccluder>();
-            if (occluder && occluder->isActiveAndEnabled()) state_.fader.fade(occluder->object(), occluder->alpha);
+            if (occluder && occluder->isActiveAndEnabled())
+                state_.fader.fade(occluder->object(), occluder->alpha);
         }
     }
     if (state_.distance < minDistance - kRoomSlack) {
@@ -237,7 +255,8 @@ void OrbitCamera::afterFrame() {
     const bool sprinting = info && info->isSprinting();
 
     const float raise = flying ? flyingPivotRaise : 0.0f;
-    state_.flyRaise = snap ? raise : state_.flyRaise + (raise - state_.flyRaise) * approach(returnSharpness, dt);
+    state_.flyRaise =
+        snap ? raise : state_.flyRaise + (raise - state_.flyRaise) * approach(returnSharpness, dt);
     const glm::vec3 wantedPivot = t->position() + glm::vec3(0.0f, pivotHeight + state_.flyRaise, 0.0f);
     // A body resting on the floor settles by a millimetre or two now and
     // then. Following that moves nothing a player can see, but it would move

@@ -78,8 +78,8 @@ public:
     float followSharpness = 12.0f;
     float returnSharpness = 4.0f;  // easing back out after a wall, per second
 
-    float wallMargin = 0.2f;   // metres kept between the camera sphere and what it meets
-    float probeRadius = 0.25f; // metres; keep above the near plane's corner distance
+    float wallMargin = 0.2f;    // metres kept between the camera sphere and what it meets
+    float probeRadius = 0.25f;  // metres; keep above the near plane's corner distance
     // Closest the camera comes to the pivot while any angle of the offset
     // list leaves that much room; below it the target fades out.
     float minDistance = 1.2f;

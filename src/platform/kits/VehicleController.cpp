@@ -31,9 +31,9 @@ struct Pedals {
 Pedals readPedals(const Input& in, const VehicleTouchInput& touch) {
     const auto held = [](bool b) { return b ? 1.0f : 0.0f; };
     Pedals p;
-    p.throttle = std::max({held(in.action("drive_accelerate")),
-                           std::clamp(in.gamepadAxis(GamepadAxis::RightTrigger), 0.0f, 1.0f),
-                           held(touch.accelerate)});
+    p.throttle =
+        std::max({held(in.action("drive_accelerate")),
+                  std::clamp(in.gamepadAxis(GamepadAxis::RightTrigger), 0.0f, 1.0f), held(touch.accelerate)});
     p.brake = std::max({held(in.action("drive_brake")),
                         std::clamp(in.gamepadAxis(GamepadAxis::LeftTrigger), 0.0f, 1.0f), held(touch.brake)});
     p.steer = held(in.action("drive_right")) - held(in.action("drive_left")) +

@@ -41,18 +41,18 @@ public:
     bool driverInput = true;
 
     // Drive (rear wheels) and brakes (all wheels).
-    float maxEngineForce = 2500.0f;   // N per rear wheel at full throttle
-    float maxReverseForce = 1200.0f;  // N per rear wheel in reverse
-    float maxBrake = 2000.0f;    // N per wheel at full brake
-    float rollingBrakeForce = 120.0f; // N per wheel while coasting
+    float maxEngineForce = 2500.0f;    // N per rear wheel at full throttle
+    float maxReverseForce = 1200.0f;   // N per rear wheel in reverse
+    float maxBrake = 2000.0f;          // N per wheel at full brake
+    float rollingBrakeForce = 120.0f;  // N per wheel while coasting
     // Added to it while no pedal is pressed, as an engine drags a car whose
     // throttle is let go, more the faster it turns: for 1200 kg with the
     // rolling drag about 3 m/s2 plus 0.2 per m/s of speed, so a car let go
     // at 25 km/h stops in under two car lengths and at 45 km/h in about four,
     // where it used to roll on for hundreds of metres. Never more than
     // maxBrake; 0 and 0 let the car coast.
-    float engineBrakeForce = 780.0f;   // N per wheel
-    float engineBrakePerMps = 60.0f;   // N per wheel for each m/s of speed
+    float engineBrakeForce = 780.0f;  // N per wheel
+    float engineBrakePerMps = 60.0f;  // N per wheel for each m/s of speed
     float maxSpeedKmh = 90.0f;        // no drive beyond this, forward
     float maxReverseKmh = 20.0f;      // nor beyond this, backwards
     // Steering of the front wheels.
@@ -69,10 +69,8 @@ public:
     float frictionSlip = 2.5f;            // tyre grip
     float rollInfluence = 0.1f;           // 0: no body roll from cornering
     // Connection points in the car's frame: front left, front right, rear left, rear right.
-    std::array<glm::vec3, 4> wheelPositions{{{-0.8f, 0.0f, 1.3f},
-                                             {0.8f, 0.0f, 1.3f},
-                                             {-0.8f, 0.0f, -1.3f},
-                                             {0.8f, 0.0f, -1.3f}}};
+    std::array<glm::vec3, 4> wheelPositions{
+        {{-0.8f, 0.0f, 1.3f}, {0.8f, 0.0f, 1.3f}, {-0.8f, 0.0f, -1.3f}, {0.8f, 0.0f, -1.3f}}};
     // Optional wheel models, in the order above, posed every frame from the
     // simulated wheels (their local x axis is the axle).
     std::array<Ref<Transform>, 4> wheelVisuals;

@@ -47,17 +47,17 @@ Bounds Collider::bounds() const {
     Bounds b;
     b.center = pose.position + pose.rotation * s.center;
     switch (s.kind) {
-    case Shape::Kind::box: {
-        const glm::mat3 a(glm::abs(r[0]), glm::abs(r[1]), glm::abs(r[2]));
-        b.extents = a * s.halfExtents;
-        break;
-    }
-    case Shape::Kind::sphere:
-        b.extents = glm::vec3(s.radius);
-        break;
-    case Shape::Kind::capsule:
-        b.extents = glm::abs(r[1]) * s.halfHeight + glm::vec3(s.radius);
-        break;
+        case Shape::Kind::box: {
+            const glm::mat3 a(glm::abs(r[0]), glm::abs(r[1]), glm::abs(r[2]));
+            b.extents = a * s.halfExtents;
+            break;
+        }
+        case Shape::Kind::sphere:
+            b.extents = glm::vec3(s.radius);
+            break;
+        case Shape::Kind::capsule:
+            b.extents = glm::abs(r[1]) * s.halfHeight + glm::vec3(s.radius);
+            break;
     }
     return b;
 }

@@ -42,7 +42,7 @@ class Rigidbody;
 namespace physics_detail {
 struct ColliderSlot;
 struct Access;
-}
+}  // namespace physics_detail
 
 // An axis-aligned box in world space.
 struct Bounds {

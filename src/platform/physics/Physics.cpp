@@ -7,8 +7,8 @@
 
 namespace ww {
 
-bool Physics::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                      RaycastHit* hit, const Collider* ignore) {
+bool Physics::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit* hit,
+                      const Collider* ignore) {
     if (!Engine::exists()) {
         Log::error("Physics::raycast with no engine running; nothing hit");
         return false;
@@ -22,17 +22,18 @@ bool Physics::sphereCast(const glm::vec3& origin, float radius, const glm::vec3&
         Log::error("Physics::sphereCast with no engine running; nothing hit");
         return false;
     }
-    return Engine::current().service<PhysicsWorld>().impl().sphereCast(origin, radius, direction, maxDistance, hit,
-                                                                       ignore, skip);
+    return Engine::current().service<PhysicsWorld>().impl().sphereCast(origin, radius, direction, maxDistance,
+                                                                       hit, ignore, skip);
 }
 
-std::vector<RaycastHit> Physics::raycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                            const Collider* ignore) {
+std::vector<RaycastHit> Physics::raycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                            float maxDistance, const Collider* ignore) {
     if (!Engine::exists()) {
         Log::error("Physics::raycastAll with no engine running; nothing hit");
         return {};
     }
-    return Engine::current().service<PhysicsWorld>().impl().raycastAll(origin, direction, maxDistance, ignore);
+    return Engine::current().service<PhysicsWorld>().impl().raycastAll(origin, direction, maxDistance,
+                                                                       ignore);
 }
 
 glm::vec3 Physics::gravity() {

@@ -38,8 +38,8 @@ public:
     // `hit->point` the contact. Colliders the sphere overlaps at `origin`,
     // triggers, `ignore` (with its body) and those `skip` accepts are passed
     // through. A bad origin, direction or radius is logged and hits nothing.
-    static bool sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
-                           RaycastHit* hit = nullptr, const Collider* ignore = nullptr,
+    static bool sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                           float maxDistance, RaycastHit* hit = nullptr, const Collider* ignore = nullptr,
                            const ColliderFilter& skip = {});
     // Every solid collider along the ray (rules of raycast), nearest first.
     static std::vector<RaycastHit> raycastAll(const glm::vec3& origin, const glm::vec3& direction,

@@ -122,7 +122,8 @@ void PhysicsWorld::Impl::createBody(BodySlot& b) {
     const Pose pose = worldPose(rb.transform());
     b.motion = std::make_unique<MotionState>();
     b.motion->pose = toBt(pose);
-    btRigidBody::btRigidBodyConstructionInfo info(1.0f, b.motion.get(), &emptyShape, btVector3(0.1f, 0.1f, 0.1f));
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, b.motion.get(), &emptyShape,
+                                                  btVector3(0.1f, 0.1f, 0.1f));
     b.body = std::make_unique<btRigidBody>(info);
     b.body->setUserPointer(&b);
     b.body->setUserIndex(kBodySlot);
@@ -142,20 +143,20 @@ bool PhysicsWorld::Impl::buildShape(ColliderSlot& c, const glm::vec3& scale) {
                    "' has a size or centre that is not a positive finite number; using 1 mm");
     }
     switch (s.kind) {
-    case Collider::Shape::Kind::box: {
-        auto box = std::make_unique<btBoxShape>(toBt(s.halfExtents));
-        // Bullet keeps its margin inside the box; a thin box needs a thin margin.
-        const float smallest = std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z});
-        box->setMargin(std::min(0.04f, smallest * 0.2f));
-        c.shape = std::move(box);
-        break;
-    }
-    case Collider::Shape::Kind::sphere:
-        c.shape = std::make_unique<btSphereShape>(s.radius);
-        break;
-    case Collider::Shape::Kind::capsule:
-        c.shape = std::make_unique<btCapsuleShape>(s.radius, s.halfHeight * 2.0f);
-        break;
+        case Collider::Shape::Kind::box: {
+            auto box = std::make_unique<btBoxShape>(toBt(s.halfExtents));
+            // Bullet keeps its margin inside the box; a thin box needs a thin margin.
+            const float smallest = std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z});
+            box->setMargin(std::min(0.04f, smallest * 0.2f));
+            c.shape = std::move(box);
+            break;
+        }
+        case Collider::Shape::Kind::sphere:
+            c.shape = std::make_unique<btSphereShape>(s.radius);
+            break;
+        case Collider::Shape::Kind::capsule:
+            c.shape = std::make_unique<btCapsuleShape>(s.radius, s.halfHeight * 2.0f);
+            break;
     }
     c.builtScale = scale;
     return !bad;
@@ -186,7 +187,8 @@ void PhysicsWorld::Impl::assign(ColliderSlot& c) {
     c.object->setUserIndex(kColliderSlot);
     c.object->setWorldTransform(shapeTransform(pose, c.shapeDesc));
     if (c.trigger) {
-        c.object->setCollisionFlags(c.object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        c.object->setCollisionFlags(c.object->getCollisionFlags() |
+                                    btCollisionObject::CF_NO_CONTACT_RESPONSE);
         // Triggers stay awake, so a body asleep inside keeps its contact and
         // is not reported as leaving.
         world.addCollisionObject(c.object.get(), kTriggerGroup, kTriggerMask);

@@ -94,18 +94,19 @@ ScaledShape scaleShape(const Collider::Shape& shape, const glm::vec3& scale, boo
     s.center = scaledCenter(shape, scale);
     if (!finite(shape.center)) bad = true;
     switch (shape.kind) {
-    case Collider::Shape::Kind::box:
-        for (int i = 0; i < 3; ++i) s.halfExtents[i] = positiveOr(shape.dims[i] * a[i], kMinSize, bad) * 0.5f;
-        break;
-    case Collider::Shape::Kind::sphere:
-        s.radius = positiveOr(shape.dims.x * std::max({a.x, a.y, a.z}), kMinSize, bad);
-        break;
-    case Collider::Shape::Kind::capsule: {
-        s.radius = positiveOr(shape.dims.x * std::max(a.x, a.z), kMinSize, bad);
-        const float total = positiveOr(shape.dims.y * a.y, kMinSize, bad);
-        s.halfHeight = std::max(0.0f, total * 0.5f - s.radius);
-        break;
-    }
+        case Collider::Shape::Kind::box:
+            for (int i = 0; i < 3; ++i)
+                s.halfExtents[i] = positiveOr(shape.dims[i] * a[i], kMinSize, bad) * 0.5f;
+            break;
+        case Collider::Shape::Kind::sphere:
+            s.radius = positiveOr(shape.dims.x * std::max({a.x, a.y, a.z}), kMinSize, bad);
+            break;
+        case Collider::Shape::Kind::capsule: {
+            s.radius = positiveOr(shape.dims.x * std::max(a.x, a.z), kMinSize, bad);
+            const float total = positiveOr(shape.dims.y * a.y, kMinSize, bad);
+            s.halfHeight = std::max(0.0f, total * 0.5f - s.radius);
+            break;
+        }
     }
     return s;
 }

@@ -67,10 +67,10 @@ btTransform toBt(const Pose& pose);
 // positive finite numbers become 1 mm and set `bad`.
 struct ScaledShape {
     Collider::Shape::Kind kind = Collider::Shape::Kind::box;
-    glm::vec3 center{0.0f};      // scaled offset in the collider object's rotated frame
-    glm::vec3 halfExtents{0.0f}; // box
-    float radius = 0.0f;         // sphere, capsule
-    float halfHeight = 0.0f;     // capsule: half the straight part between the caps
+    glm::vec3 center{0.0f};       // scaled offset in the collider object's rotated frame
+    glm::vec3 halfExtents{0.0f};  // box
+    float radius = 0.0f;          // sphere, capsule
+    float halfHeight = 0.0f;      // capsule: half the straight part between the caps
 };
 ScaledShape scaleShape(const Collider::Shape& shape, const glm::vec3& scale, bool& bad);
 // The centre offset alone (zero when it is not finite), as scaleShape gives it.
@@ -128,7 +128,7 @@ struct ColliderSlot {
     std::unique_ptr<btCollisionShape> shape;
     // Standalone collision object: static colliders and every trigger.
     std::unique_ptr<btCollisionObject> object;
-    Pose lastPose{};  // of the collider's object, as last synced
+    Pose lastPose{};             // of the collider's object, as last synced
     std::uint64_t syncedAt = 0;  // Transform::changeClock() when lastPose was taken
     // Member of this body's shape (solid colliders under a rigid body).
     BodySlot* body = nullptr;
@@ -145,7 +145,7 @@ struct BodySlot {
     std::unique_ptr<MotionState> motion;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;  // null when one member is the shape
-    std::vector<ColliderSlot*> members;          // in compound child order
+    std::vector<ColliderSlot*> members;         // in compound child order
     bool shapeDirty = true;
     bool inWorld = false;
     bool kinematic = false;
@@ -215,8 +215,8 @@ struct PhysicsWorld::Impl {
     void setAlwaysAwake(BodySlot& b, bool awake);
 
     void step(double dt);
-    bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                 RaycastHit* hit, const Collider* ignore);
+    bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit* hit,
+                 const Collider* ignore);
     bool sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
                     RaycastHit* hit, const Collider* ignore, const Physics::ColliderFilter& skip);
     std::vector<RaycastHit> raycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
@@ -225,8 +225,8 @@ struct PhysicsWorld::Impl {
     const ColliderSlot* slotOf(const btCollisionObject* object, int childIndex) const;
     const btCollisionObject* ignoredObject(const Collider* ignore) const;
     // A cast's hit, `fraction` of the way along `maxDistance`.
-    static void fillHit(RaycastHit& hit, const Collider* collider, const btVector3& point, const btVector3& normal,
-                        btScalar fraction, float maxDistance);
+    static void fillHit(RaycastHit& hit, const Collider* collider, const btVector3& point,
+                        const btVector3& normal, btScalar fraction, float maxDistance);
 
     // The collider's world transform in Bullet, and whether `point` lies inside it.
     btTransform colliderWorldTransform(const ColliderSlot& c) const;

@@ -122,18 +122,18 @@ bool PhysicsWorld::Impl::contains(const ColliderSlot& c, const btVector3& point)
     const btVector3 p = colliderWorldTransform(c).invXform(point);
     constexpr float kSlack = 1e-4f;
     switch (c.shapeDesc.kind) {
-    case Collider::Shape::Kind::box: {
-        const btVector3 h = static_cast<const btBoxShape*>(c.shape.get())->getHalfExtentsWithMargin();
-        return std::fabs(p.x()) <= h.x() + kSlack && std::fabs(p.y()) <= h.y() + kSlack &&
-               std::fabs(p.z()) <= h.z() + kSlack;
-    }
-    case Collider::Shape::Kind::sphere:
-        return p.length() <= static_cast<const btSphereShape*>(c.shape.get())->getRadius() + kSlack;
-    case Collider::Shape::Kind::capsule: {
-        const auto* cap = static_cast<const btCapsuleShape*>(c.shape.get());
-        const btScalar y = std::clamp(p.y(), -cap->getHalfHeight(), cap->getHalfHeight());
-        return (p - btVector3(0.0f, y, 0.0f)).length() <= cap->getRadius() + kSlack;
-    }
+        case Collider::Shape::Kind::box: {
+            const btVector3 h = static_cast<const btBoxShape*>(c.shape.get())->getHalfExtentsWithMargin();
+            return std::fabs(p.x()) <= h.x() + kSlack && std::fabs(p.y()) <= h.y() + kSlack &&
+                   std::fabs(p.z()) <= h.z() + kSlack;
+        }
+        case Collider::Shape::Kind::sphere:
+            return p.length() <= static_cast<const btSphereShape*>(c.shape.get())->getRadius() + kSlack;
+        case Collider::Shape::Kind::capsule: {
+            const auto* cap = static_cast<const btCapsuleShape*>(c.shape.get());
+            const btScalar y = std::clamp(p.y(), -cap->getHalfHeight(), cap->getHalfHeight());
+            return (p - btVector3(0.0f, y, 0.0f)).length() <= cap->getRadius() + kSlack;
+        }
     }
     return false;
 }
@@ -160,7 +160,8 @@ void PhysicsWorld::Impl::fillHit(RaycastHit& hit, const Collider* collider, cons
 const ColliderSlot* PhysicsWorld::Impl::slotOf(const btCollisionObject* obj, int childIndex) const {
     if (!obj) return nullptr;
     if (obj->getUserIndex() == kColliderSlot) return static_cast<const ColliderSlot*>(obj->getUserPointer());
-    if (obj->getUserIndex() == kBodySlot) return static_cast<const BodySlot*>(obj->getUserPointer())->memberAt(childIndex);
+    if (obj->getUserIndex() == kBodySlot)
+        return static_cast<const BodySlot*>(obj->getUserPointer())->memberAt(childIndex);
     return nullptr;
 }
 
@@ -202,7 +203,8 @@ std::vector<RaycastHit> PhysicsWorld::Impl::raycastAll(const glm::vec3& origin, 
         fillHit(h, cb.colliders[static_cast<std::size_t>(i)], cb.m_hitPointWorld[i], cb.m_hitNormalWorld[i],
                 cb.m_hitFractions[i], segment->length);
     }
-    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::sort(hits.begin(), hits.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return hits;
 }
 

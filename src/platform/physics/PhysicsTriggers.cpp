@@ -18,7 +18,8 @@ void PhysicsWorld::Impl::collectTriggerEvents() {
     SlotPairs now = currentOverlaps();
     SlotPairs left, entered;
     std::set_difference(overlaps.begin(), overlaps.end(), now.begin(), now.end(), std::back_inserter(left));
-    std::set_difference(now.begin(), now.end(), overlaps.begin(), overlaps.end(), std::back_inserter(entered));
+    std::set_difference(now.begin(), now.end(), overlaps.begin(), overlaps.end(),
+                        std::back_inserter(entered));
     overlaps = std::move(now);
     if (left.empty() && entered.empty()) return;
 
@@ -33,7 +34,8 @@ void PhysicsWorld::Impl::collectTriggerEvents() {
 PhysicsWorld::Impl::SlotPairs PhysicsWorld::Impl::currentOverlaps() const {
     SlotPairs now;
     const auto isTrigger = [](const btCollisionObject* o) {
-        return o->getUserIndex() == kColliderSlot && static_cast<const ColliderSlot*>(o->getUserPointer())->trigger;
+        return o->getUserIndex() == kColliderSlot &&
+               static_cast<const ColliderSlot*>(o->getUserPointer())->trigger;
     };
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {

@@ -78,8 +78,8 @@ void PhysicsWorld::setGravity(const glm::vec3& gravity) {
 
 std::size_t PhysicsWorld::bodyCount() {
     impl_->resolve();
-    return static_cast<std::size_t>(std::count_if(impl_->bodies.begin(), impl_->bodies.end(),
-                                                  [](const auto& b) { return b->inWorld; }));
+    return static_cast<std::size_t>(
+        std::count_if(impl_->bodies.begin(), impl_->bodies.end(), [](const auto& b) { return b->inWorld; }));
 }
 
 std::size_t PhysicsWorld::standaloneColliderCount() {

@@ -139,12 +139,14 @@ void Rigidbody::movePosition(const glm::vec3& position) {
 }
 
 glm::vec3 Rigidbody::position() const {
-    if (BodySlot* b = built(*this); b && !b->kinematic) return toGlm(b->body->getWorldTransform().getOrigin());
+    if (BodySlot* b = built(*this); b && !b->kinematic)
+        return toGlm(b->body->getWorldTransform().getOrigin());
     return transform().position();
 }
 
 glm::quat Rigidbody::rotation() const {
-    if (BodySlot* b = built(*this); b && !b->kinematic) return toGlm(b->body->getWorldTransform().getRotation());
+    if (BodySlot* b = built(*this); b && !b->kinematic)
+        return toGlm(b->body->getWorldTransform().getRotation());
     return transform().rotation();
 }
 

@@ -27,7 +27,7 @@ namespace ww {
 namespace physics_detail {
 struct BodySlot;
 struct Access;
-}
+}  // namespace physics_detail
 
 class Rigidbody : public Component {
 public:

@@ -31,16 +31,12 @@ std::int32_t MemoryPreferenceStore::getInt(std::string_view key, std::int32_t fa
     return lookup(values_, key, fallback);
 }
 
-void MemoryPreferenceStore::setInt(std::string_view key, std::int32_t value) {
-    store(values_, key, value);
-}
+void MemoryPreferenceStore::setInt(std::string_view key, std::int32_t value) { store(values_, key, value); }
 
 float MemoryPreferenceStore::getFloat(std::string_view key, float fallback) const {
     return lookup(values_, key, fallback);
 }
 
-void MemoryPreferenceStore::setFloat(std::string_view key, float value) {
-    store(values_, key, value);
-}
+void MemoryPreferenceStore::setFloat(std::string_view key, float value) { store(values_, key, value); }
 
 }  // namespace ww

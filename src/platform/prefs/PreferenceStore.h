@@ -46,9 +46,7 @@ public:
         return store().getInt(key, fallback);
     }
     static void setInt(std::string_view key, std::int32_t value) { store().setInt(key, value); }
-    static float getFloat(std::string_view key, float fallback) {
-        return store().getFloat(key, fallback);
-    }
+    static float getFloat(std::string_view key, float fallback) { return store().getFloat(key, fallback); }
     static void setFloat(std::string_view key, float value) { store().setFloat(key, value); }
 };
 

@@ -50,9 +50,8 @@ constexpr int kMaxSupersample = 4;
 // Characters beyond ASCII and Latin-1 that game text uses: bullets, ellipses,
 // dashes, typographic quotes, currency, arrows, ticks and stars.
 constexpr std::array<char32_t, 24> kExtraSymbols = {
-    0x2022, 0x2026, 0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D,
-    0x20AC, 0x2122, 0x2190, 0x2191, 0x2192, 0x2193, 0x2713, 0x2714,
-    0x2717, 0x2605, 0x2606, 0x25B6, 0x25C0, 0x25CF, 0x2665, 0x221E};
+    0x2022, 0x2026, 0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x20AC, 0x2122, 0x2190, 0x2191,
+    0x2192, 0x2193, 0x2713, 0x2714, 0x2717, 0x2605, 0x2606, 0x25B6, 0x25C0, 0x25CF, 0x2665, 0x221E};
 
 constexpr std::array<std::pair<int, int>, 3> kAtlasSizes = {{{1024, 1024}, {2048, 1024}, {2048, 2048}}};
 
@@ -173,7 +172,7 @@ float alignOffset(float box, float content, int align) {
 struct Font::Line {
     std::size_t begin = 0;  // range of the glyph run, end exclusive
     std::size_t end = 0;
-    float width = 0.0f;     // base-size pixels
+    float width = 0.0f;  // base-size pixels
 };
 
 const Font& Font::regular() {
@@ -279,8 +278,8 @@ float Font::runWidth(const std::vector<char32_t>& text, std::size_t begin, std::
 // pixels, 0 for none). Spaces may hang past the edge; the first letter that
 // does not fit sends its word to a new line, or itself when the word alone
 // is wider than the box. Every line holds at least one character.
-void Font::wrapLine(const std::vector<char32_t>& text, std::size_t begin, std::size_t end,
-                    float maxWidth, std::vector<Line>& lines) const {
+void Font::wrapLine(const std::vector<char32_t>& text, std::size_t begin, std::size_t end, float maxWidth,
+                    std::vector<Line>& lines) const {
     constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
     std::size_t start = begin;
     std::size_t breakAt = none;  // first space after the last word that fitted
@@ -315,8 +314,8 @@ std::vector<Font::Line> Font::breakLines(const std::vector<char32_t>& text, floa
     std::vector<Line> lines;
     if (text.empty()) return lines;
     for (std::size_t begin = 0;;) {
-        const auto end = static_cast<std::size_t>(std::find(text.begin() + static_cast<std::ptrdiff_t>(begin),
-                                                            text.end(), U'\n') - text.begin());
+        const auto end = static_cast<std::size_t>(
+            std::find(text.begin() + static_cast<std::ptrdiff_t>(begin), text.end(), U'\n') - text.begin());
         wrapLine(text, begin, end, maxWidth, lines);
         if (end == text.size()) break;
         begin = end + 1;
@@ -397,7 +396,8 @@ float Font::sampleAtlas(glm::vec2 uv) const {
 float Font::coverage(const GlyphQuad& quad, glm::vec2 lo, glm::vec2 hi, glm::vec2 pixel) const {
     const glm::vec2 size = hi - lo;
     const glm::vec2 texelsPerPixel = (quad.uvMax - quad.uvMin) * glm::vec2(atlasWidth_, atlasHeight_) / size;
-    const glm::ivec2 n = glm::clamp(glm::ivec2(glm::ceil(texelsPerPixel)), glm::ivec2(1), glm::ivec2(kMaxSupersample));
+    const glm::ivec2 n =
+        glm::clamp(glm::ivec2(glm::ceil(texelsPerPixel)), glm::ivec2(1), glm::ivec2(kMaxSupersample));
     float sum = 0.0f;
     for (int sy = 0; sy < n.y; ++sy) {
         for (int sx = 0; sx < n.x; ++sx) {
@@ -414,8 +414,8 @@ void Font::rasterize(const TextLayout& text, std::span<std::uint8_t> rgba, int w
     if (width <= 0 || height <= 0 || atlasPixels_.empty()) return;
     const std::size_t needed = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
     if (rgba.size() < needed) {
-        Log::error("Font ", name_, ": cannot draw text into a ", width, "x", height, " image from a buffer of ",
-                   rgba.size(), " bytes (needs ", needed, ")");
+        Log::error("Font ", name_, ": cannot draw text into a ", width, "x", height,
+                   " image from a buffer of ", rgba.size(), " bytes (needs ", needed, ")");
         return;
     }
     const glm::vec4 c = glm::clamp(color, 0.0f, 1.0f);
@@ -423,15 +423,20 @@ void Font::rasterize(const TextLayout& text, std::span<std::uint8_t> rgba, int w
         const glm::vec2 lo = boxOrigin + quad.min, hi = boxOrigin + quad.max;
         if (!(hi.x > lo.x && hi.y > lo.y)) continue;
         // Clamped as floats first: a quad far off the image must not overflow an int.
-        const auto column = [&](float v) { return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(width))); };
-        const auto row = [&](float v) { return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(height))); };
+        const auto column = [&](float v) {
+            return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(width)));
+        };
+        const auto row = [&](float v) {
+            return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(height)));
+        };
         const int x0 = column(std::floor(lo.x)), x1 = column(std::ceil(hi.x));
         const int y0 = row(std::floor(lo.y)), y1 = row(std::ceil(hi.y));
         for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x) {
                 const float a = coverage(quad, lo, hi, glm::vec2(x, y)) * c.w;
                 if (a <= 0.0f) continue;
-                std::uint8_t* px = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x) * 4];
+                std::uint8_t* px =
+                    &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x) * 4];
                 blendOver(px, c, a);
             }
         }

@@ -28,9 +28,9 @@ struct Glyph {
     char32_t codepoint = 0;
     glm::vec2 quadMin{0.0f};  // ink rect relative to the pen on the baseline, y down
     glm::vec2 quadMax{0.0f};
-    glm::vec2 uvMin{0.0f};    // atlas rect in 0..1; v = 0 is the first row of atlasPixels()
+    glm::vec2 uvMin{0.0f};  // atlas rect in 0..1; v = 0 is the first row of atlasPixels()
     glm::vec2 uvMax{0.0f};
-    float advance = 0.0f;     // pen movement to the next character
+    float advance = 0.0f;  // pen movement to the next character
 };
 
 // A glyph placed by Font::layout.
@@ -49,7 +49,7 @@ struct TextLayout {
     glm::vec2 origin{0.0f};         // top-left of the text block inside the box, after alignment
     glm::vec2 size{0.0f};           // widest line × (line count × line height); 0 for empty text
     int lineCount = 0;
-    float lineHeight = 0.0f;        // pixels from one baseline to the next
+    float lineHeight = 0.0f;  // pixels from one baseline to the next
 };
 
 class Font {
@@ -85,9 +85,8 @@ public:
     // letters); spaces at a wrap point are dropped. Text larger than the box
     // overflows it according to the alignment; nothing is clipped. A pixel size
     // that is not positive yields an empty layout.
-    TextLayout layout(std::string_view utf8, float pixelSize, glm::vec2 boxSize,
-                      HAlign hAlign = HAlign::left, VAlign vAlign = VAlign::top,
-                      bool wrap = false) const;
+    TextLayout layout(std::string_view utf8, float pixelSize, glm::vec2 boxSize, HAlign hAlign = HAlign::left,
+                      VAlign vAlign = VAlign::top, bool wrap = false) const;
 
     // Size the text takes, as layout().size; `wrapWidth` > 0 wraps at that width.
     glm::vec2 measure(std::string_view utf8, float pixelSize, float wrapWidth = 0.0f) const;
@@ -124,7 +123,7 @@ private:
     int atlasWidth_ = 0;
     int atlasHeight_ = 0;
     std::vector<std::uint8_t> atlasPixels_;
-    std::vector<Glyph> glyphs_;  // sorted by codepoint
+    std::vector<Glyph> glyphs_;                         // sorted by codepoint
     std::unordered_map<std::uint64_t, float> kerning_;  // (left << 32 | right) → base-size pixels
 };
 

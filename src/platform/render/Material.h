@@ -24,12 +24,12 @@ public:
     void setColor(const glm::vec4& c) { color_ = c; }
 
     // Lighting response.
-    float glossiness = 0.3f;  // 0 matte .. 1 mirror-like highlight
-    glm::vec3 emission{0.0f}; // added after lighting (lamps, markers)
-    bool unlit = false;       // colour × texture, no lighting (UI-like signs)
-    bool transparent = false; // alpha-blended, drawn after opaque objects; casts no shadow.
-                              // A colour alpha below 1 also blends (a wall faded at run
-                              // time), but keeps the shadow
+    float glossiness = 0.3f;   // 0 matte .. 1 mirror-like highlight
+    glm::vec3 emission{0.0f};  // added after lighting (lamps, markers)
+    bool unlit = false;        // colour × texture, no lighting (UI-like signs)
+    bool transparent = false;  // alpha-blended, drawn after opaque objects; casts no shadow.
+                               // A colour alpha below 1 also blends (a wall faded at run
+                               // time), but keeps the shadow
     bool doubleSided = false;
 
 private:

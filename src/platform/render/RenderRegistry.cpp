@@ -33,7 +33,8 @@ Camera* RenderRegistry::mainCamera() const {
     Camera* best = nullptr;
     for (Camera* c : cameras_) {
         if (c->object().destroyRequested()) continue;
-        if (!best || c->depth > best->depth || (c->depth == best->depth && c->serial() < best->serial())) best = c;
+        if (!best || c->depth > best->depth || (c->depth == best->depth && c->serial() < best->serial()))
+            best = c;
     }
     return best;
 }

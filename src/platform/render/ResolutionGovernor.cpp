@@ -7,14 +7,14 @@
 namespace ww {
 namespace {
 
-constexpr double kStall = 0.25;       // a frame this long is a stall, not drawing
+constexpr double kStall = 0.25;           // a frame this long is a stall, not drawing
 constexpr double kDownAfter = 1.0 / 3.0;  // seconds of frames averaged before stepping down
-constexpr double kDownOver = 1.1;     // ... over the budget by this much
-constexpr double kUpAfter = 2.0;      // seconds of calm before stepping up
-constexpr double kUpRoom = 0.85;      // the larger picture must be predicted under this share of the budget
+constexpr double kDownOver = 1.1;         // ... over the budget by this much
+constexpr double kUpAfter = 2.0;          // seconds of calm before stepping up
+constexpr double kUpRoom = 0.85;  // the larger picture must be predicted under this share of the budget
 constexpr double kLongestWait = 30.0;
-constexpr std::size_t kKept = 240;    // frames remembered
-constexpr double kSettle = 1.0;       // seconds left out after a scene starts
+constexpr std::size_t kKept = 240;  // frames remembered
+constexpr double kSettle = 1.0;     // seconds left out after a scene starts
 
 }  // namespace
 
@@ -25,7 +25,8 @@ ResolutionGovernor::ResolutionGovernor(std::vector<Step> steps, double budgetSec
 
 double ResolutionGovernor::mean(std::size_t last) const {
     last = std::min(last, recent_.size());
-    return last ? std::accumulate(recent_.end() - static_cast<long>(last), recent_.end(), 0.0) / double(last) : 0.0;
+    return last ? std::accumulate(recent_.end() - static_cast<long>(last), recent_.end(), 0.0) / double(last)
+                : 0.0;
 }
 
 double ResolutionGovernor::high(std::size_t last) const {
@@ -63,7 +64,8 @@ bool ResolutionGovernor::frame(double seconds) {
     sinceChange_ += seconds;
     // Frames over the averaging window, at the frame rate just seen.
     const auto framesIn = [&](double window) {
-        return std::max<std::size_t>(1, static_cast<std::size_t>(window / std::max(mean(recent_.size()), 1e-4)));
+        return std::max<std::size_t>(1,
+                                     static_cast<std::size_t>(window / std::max(mean(recent_.size()), 1e-4)));
     };
     if (sinceChange_ >= kDownAfter && step_ + 1 < steps_.size()) {
         const double m = mean(framesIn(kDownAfter));

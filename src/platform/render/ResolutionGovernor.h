@@ -48,7 +48,7 @@ private:
     double upWait_;               // calm needed before stepping up
     bool lastWasUp_ = false;
     double reason_ = 0.0;
-    double settle_ = 0.0;         // seconds of frames still to leave out
+    double settle_ = 0.0;  // seconds of frames still to leave out
 };
 
 }  // namespace ww

@@ -3,7 +3,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/OutputFile.h"
 
-
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wunused-parameter"

@@ -27,7 +27,7 @@ struct UIQuad {
     // colour (an outline), with no white copy of its texture to make or keep.
     // A shape is drawn whole: its fill is ignored.
     bool shapeOnly = false;
-    const Font* font = nullptr;        // glyphs: sample coverage from this font's atlas
+    const Font* font = nullptr;  // glyphs: sample coverage from this font's atlas
     UIFill fill = UIFill::none;
     float fillAmount = 1.0f;  // 0..1 of the quad that shows
     int fillOrigin = 0;       // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top;

@@ -196,9 +196,10 @@ void AdOverlay::sync(bool mayBuild) {
     controls_->showing(AdOverlayControls::Surface::mrec, mrec.has_value());
 
     banner_->setActive(banner.has_value());
-    const bool wantBand = banner && service_->bannerBackground() &&
-                          (banner->position == AdType::bannerBottom || banner->position == AdType::bannerTop) &&
-                          banner->rect.width < static_cast<int>(window.x);
+    const bool wantBand =
+        banner && service_->bannerBackground() &&
+        (banner->position == AdType::bannerBottom || banner->position == AdType::bannerTop) &&
+        banner->rect.width < static_cast<int>(window.x);
     band_->setActive(wantBand);
     if (banner) {
         const AdRect& r = banner->rect;

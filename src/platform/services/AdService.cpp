@@ -15,16 +15,18 @@ namespace {
 // Real-time comparisons: frame deltas summed up may fall a hair short.
 constexpr double kTimeEpsilon = 1e-9;
 
-double secondsOr(double value, double fallback) { return std::isfinite(value) && value > 0.0 ? value : fallback; }
+double secondsOr(double value, double fallback) {
+    return std::isfinite(value) && value > 0.0 ? value : fallback;
+}
 
 }  // namespace
 
 std::string describe(AdType types) {
     static constexpr std::pair<AdType, std::string_view> kNames[] = {
-        {AdType::interstitial, "interstitial"}, {AdType::banner, "banner"},
-        {AdType::bannerBottom, "bannerBottom"}, {AdType::bannerTop, "bannerTop"},
-        {AdType::bannerView, "bannerView"},     {AdType::bannerLeft, "bannerLeft"},
-        {AdType::bannerRight, "bannerRight"},   {AdType::mrec, "mrec"},
+        {AdType::interstitial, "interstitial"},   {AdType::banner, "banner"},
+        {AdType::bannerBottom, "bannerBottom"},   {AdType::bannerTop, "bannerTop"},
+        {AdType::bannerView, "bannerView"},       {AdType::bannerLeft, "bannerLeft"},
+        {AdType::bannerRight, "bannerRight"},     {AdType::mrec, "mrec"},
         {AdType::rewardedVideo, "rewardedVideo"},
     };
     std::string out;
@@ -76,11 +78,16 @@ std::vector<AdService::Kind> AdService::kindsOf(AdType types) {
 
 std::string_view AdService::kindName(Kind kind) {
     switch (kind) {
-        case kInterstitial: return "interstitial";
-        case kBanner: return "banner";
-        case kMrec: return "medium rectangle";
-        case kVideo: return "rewarded video";
-        case kKindCount: break;
+        case kInterstitial:
+            return "interstitial";
+        case kBanner:
+            return "banner";
+        case kMrec:
+            return "medium rectangle";
+        case kVideo:
+            return "rewarded video";
+        case kKindCount:
+            break;
     }
     return "?";
 }
@@ -90,8 +97,10 @@ std::string_view AdService::kindName(Kind kind) {
 bool AdService::initializeKinds(std::string_view appKey, AdType types) {
     if (!isValidAppKey(appKey)) {
         // The key is not repeated: a wrong key in a log is still someone's key.
-        Log::error("Ads: initialisation refused: the application key must be 48 lower-case "
-                   "hexadecimal digits (got ", appKey.size(), " characters)");
+        Log::error(
+            "Ads: initialisation refused: the application key must be 48 lower-case "
+            "hexadecimal digits (got ",
+            appKey.size(), " characters)");
         return false;
     }
     if (!appKey_.empty() && appKey_ != appKey) {
@@ -133,7 +142,8 @@ bool AdService::initialize(std::string_view appKey, AdType types) { return initi
 
 bool AdService::isInitialized(AdType types) const {
     const std::vector<Kind> kinds = kindsOf(types);
-    return !kinds.empty() && std::all_of(kinds.begin(), kinds.end(), [&](Kind k) { return kinds_[k].initialized; });
+    return !kinds.empty() &&
+           std::all_of(kinds.begin(), kinds.end(), [&](Kind k) { return kinds_[k].initialized; });
 }
 
 void AdService::setTriggerOnLoadedOnPrecache(AdType types, bool on) {
@@ -238,8 +248,10 @@ bool AdService::show(AdType type, std::string_view placement) {
     }
     if (placement.empty()) placement = kDefaultPlacement;
     switch (type) {
-        case AdType::interstitial: return showFullScreen(kInterstitial, type, placement);
-        case AdType::rewardedVideo: return showFullScreen(kVideo, type, placement);
+        case AdType::interstitial:
+            return showFullScreen(kInterstitial, type, placement);
+        case AdType::rewardedVideo:
+            return showFullScreen(kVideo, type, placement);
         case AdType::banner:
         case AdType::bannerBottom:
             return showStrip(kBanner, {AdType::bannerBottom, 0, AdXAlign::center, std::string(placement)});
@@ -255,9 +267,11 @@ bool AdService::show(AdType type, std::string_view placement) {
         }
         case AdType::mrec: {
             const int h = static_cast<int>(engine_->input().windowSize().y);
-            return showStrip(kMrec, {AdType::mrec, h - kMrecSize.height, AdXAlign::center, std::string(placement)});
+            return showStrip(kMrec,
+                             {AdType::mrec, h - kMrecSize.height, AdXAlign::center, std::string(placement)});
         }
-        default: break;
+        default:
+            break;
     }
     Log::error("Ads: show of unknown ad type ", describe(type), " refused");
     return false;
@@ -324,8 +338,8 @@ void AdService::warnIfOutside(std::string_view what, int y, int height) const {
     // window is simply not seen.
     const int h = static_cast<int>(engine_->input().windowSize().y);
     if (y < 0 || y > h - height)
-        Log::warn("Ads: ", what, " at y = ", y, " (", height, " pixels high) reaches outside the window, ",
-                  h, " pixels high");
+        Log::warn("Ads: ", what, " at y = ", y, " (", height, " pixels high) reaches outside the window, ", h,
+                  " pixels high");
 }
 
 bool AdService::showBannerView(int y, AdXAlign xAlign, std::string_view placement) {
@@ -336,8 +350,8 @@ bool AdService::showBannerView(int y, AdXAlign xAlign, std::string_view placemen
 
 bool AdService::showMrecView(int y, AdXAlign xAlign, std::string_view placement) {
     warnIfOutside("medium rectangle", y, kMrecSize.height);
-    return showStrip(kMrec, {AdType::mrec, y, xAlign,
-                             std::string(placement.empty() ? kDefaultPlacement : placement)});
+    return showStrip(
+        kMrec, {AdType::mrec, y, xAlign, std::string(placement.empty() ? kDefaultPlacement : placement)});
 }
 
 void AdService::hide(AdType types) {
@@ -383,19 +397,27 @@ AdRect AdService::stripRect(const StripRequest& r) const {
     const AdRect size = r.position == AdType::mrec ? kMrecSize : bannerSize();
     const auto alignX = [&](int width) {
         switch (r.align) {
-            case AdXAlign::left: return 0;
-            case AdXAlign::right: return w - width;
-            case AdXAlign::center: break;
+            case AdXAlign::left:
+                return 0;
+            case AdXAlign::right:
+                return w - width;
+            case AdXAlign::center:
+                break;
         }
         return (w - width) / 2;
     };
     switch (r.position) {
-        case AdType::bannerTop: return {alignX(size.width), 0, size.width, size.height};
-        case AdType::bannerBottom: return {alignX(size.width), h - size.height, size.width, size.height};
+        case AdType::bannerTop:
+            return {alignX(size.width), 0, size.width, size.height};
+        case AdType::bannerBottom:
+            return {alignX(size.width), h - size.height, size.width, size.height};
         // Side banners stand on end: the banner's width runs down the edge.
-        case AdType::bannerLeft: return {0, (h - size.width) / 2, size.height, size.width};
-        case AdType::bannerRight: return {w - size.height, (h - size.width) / 2, size.height, size.width};
-        default: break;
+        case AdType::bannerLeft:
+            return {0, (h - size.width) / 2, size.height, size.width};
+        case AdType::bannerRight:
+            return {w - size.height, (h - size.width) / 2, size.height, size.width};
+        default:
+            break;
     }
     return {alignX(size.width), r.y, size.width, size.height};
 }
@@ -418,7 +440,8 @@ void AdService::updateCountdown(double t) {
     FullScreenAdState& f = *fullScreen_;
     f.closeAvailable = elapsed + kTimeEpsilon >= f.duration;
     f.secondsLeft = f.closeAvailable ? 0.0 : f.duration - elapsed;
-    f.skipAvailable = fullScreenKind_ == kVideo && !f.closeAvailable && elapsed + kTimeEpsilon >= kSkipAfterSeconds;
+    f.skipAvailable =
+        fullScreenKind_ == kVideo && !f.closeAvailable && elapsed + kTimeEpsilon >= kSkipAfterSeconds;
 }
 
 bool AdService::closeFullScreenAd() {
@@ -441,13 +464,16 @@ void AdService::closeFullScreen(bool finished) {
     if (kind == kVideo) {
         if (finished) {
             const AdReward r = reward_;
-            post<RewardedVideoAdListener>("onRewardedVideoFinished",
-                                          [r](RewardedVideoAdListener& l) { l.onRewardedVideoFinished(r.amount, r.currency); });
+            post<RewardedVideoAdListener>("onRewardedVideoFinished", [r](RewardedVideoAdListener& l) {
+                l.onRewardedVideoFinished(r.amount, r.currency);
+            });
         }
-        post<RewardedVideoAdListener>("onRewardedVideoClosed",
-                                      [finished](RewardedVideoAdListener& l) { l.onRewardedVideoClosed(finished); });
+        post<RewardedVideoAdListener>("onRewardedVideoClosed", [finished](RewardedVideoAdListener& l) {
+            l.onRewardedVideoClosed(finished);
+        });
     } else {
-        post<InterstitialAdListener>("onInterstitialClosed", [](InterstitialAdListener& l) { l.onInterstitialClosed(); });
+        post<InterstitialAdListener>("onInterstitialClosed",
+                                     [](InterstitialAdListener& l) { l.onInterstitialClosed(); });
     }
     autoCacheIfWanted(kind);
     overlay_->sync(false);
@@ -468,7 +494,8 @@ void AdService::clickMrec() {
 void AdService::handleKeys() {
     // Escape (by default) is the desktop's back button: it closes the ad once the close
     // button is there, and never skips a video.
-    if (fullScreen_ && fullScreen_->closeAvailable && engine_->input().actionDown("close_advert")) closeFullScreenAd();
+    if (fullScreen_ && fullScreen_->closeAvailable && engine_->input().actionDown("close_advert"))
+        closeFullScreenAd();
 }
 
 void AdService::modalFrame(double /*realDelta*/) {
@@ -529,70 +556,120 @@ void AdService::deliver(Event& event) {
 void AdService::postLoaded(Kind kind) {
     switch (kind) {
         case kInterstitial:
-            post<InterstitialAdListener>("onInterstitialLoaded", [](InterstitialAdListener& l) { l.onInterstitialLoaded(false); });
+            post<InterstitialAdListener>("onInterstitialLoaded",
+                                         [](InterstitialAdListener& l) { l.onInterstitialLoaded(false); });
             break;
         case kBanner: {
             const int height = bannerSize().height;
-            post<BannerAdListener>("onBannerLoaded", [height](BannerAdListener& l) { l.onBannerLoaded(height, false); });
+            post<BannerAdListener>("onBannerLoaded",
+                                   [height](BannerAdListener& l) { l.onBannerLoaded(height, false); });
             break;
         }
-        case kMrec: post<MrecAdListener>("onMrecLoaded", [](MrecAdListener& l) { l.onMrecLoaded(false); }); break;
-        case kVideo:
-            post<RewardedVideoAdListener>("onRewardedVideoLoaded", [](RewardedVideoAdListener& l) { l.onRewardedVideoLoaded(false); });
+        case kMrec:
+            post<MrecAdListener>("onMrecLoaded", [](MrecAdListener& l) { l.onMrecLoaded(false); });
             break;
-        case kKindCount: break;
+        case kVideo:
+            post<RewardedVideoAdListener>("onRewardedVideoLoaded",
+                                          [](RewardedVideoAdListener& l) { l.onRewardedVideoLoaded(false); });
+            break;
+        case kKindCount:
+            break;
     }
 }
 
 void AdService::postFailedToLoad(Kind kind) {
     switch (kind) {
         case kInterstitial:
-            post<InterstitialAdListener>("onInterstitialFailedToLoad", [](InterstitialAdListener& l) { l.onInterstitialFailedToLoad(); });
+            post<InterstitialAdListener>("onInterstitialFailedToLoad",
+                                         [](InterstitialAdListener& l) { l.onInterstitialFailedToLoad(); });
             break;
-        case kBanner: post<BannerAdListener>("onBannerFailedToLoad", [](BannerAdListener& l) { l.onBannerFailedToLoad(); }); break;
-        case kMrec: post<MrecAdListener>("onMrecFailedToLoad", [](MrecAdListener& l) { l.onMrecFailedToLoad(); }); break;
+        case kBanner:
+            post<BannerAdListener>("onBannerFailedToLoad",
+                                   [](BannerAdListener& l) { l.onBannerFailedToLoad(); });
+            break;
+        case kMrec:
+            post<MrecAdListener>("onMrecFailedToLoad", [](MrecAdListener& l) { l.onMrecFailedToLoad(); });
+            break;
         case kVideo:
-            post<RewardedVideoAdListener>("onRewardedVideoFailedToLoad", [](RewardedVideoAdListener& l) { l.onRewardedVideoFailedToLoad(); });
+            post<RewardedVideoAdListener>("onRewardedVideoFailedToLoad", [](RewardedVideoAdListener& l) {
+                l.onRewardedVideoFailedToLoad();
+            });
             break;
-        case kKindCount: break;
+        case kKindCount:
+            break;
     }
 }
 
 void AdService::postShowFailed(Kind kind) {
     // Strips have no "show failed": they wait for their load instead.
     if (kind == kInterstitial)
-        post<InterstitialAdListener>("onInterstitialShowFailed", [](InterstitialAdListener& l) { l.onInterstitialShowFailed(); });
+        post<InterstitialAdListener>("onInterstitialShowFailed",
+                                     [](InterstitialAdListener& l) { l.onInterstitialShowFailed(); });
     if (kind == kVideo)
-        post<RewardedVideoAdListener>("onRewardedVideoShowFailed", [](RewardedVideoAdListener& l) { l.onRewardedVideoShowFailed(); });
+        post<RewardedVideoAdListener>("onRewardedVideoShowFailed",
+                                      [](RewardedVideoAdListener& l) { l.onRewardedVideoShowFailed(); });
 }
 
 void AdService::postShown(Kind kind) {
     switch (kind) {
-        case kInterstitial: post<InterstitialAdListener>("onInterstitialShown", [](InterstitialAdListener& l) { l.onInterstitialShown(); }); break;
-        case kBanner: post<BannerAdListener>("onBannerShown", [](BannerAdListener& l) { l.onBannerShown(); }); break;
-        case kMrec: post<MrecAdListener>("onMrecShown", [](MrecAdListener& l) { l.onMrecShown(); }); break;
-        case kVideo: post<RewardedVideoAdListener>("onRewardedVideoShown", [](RewardedVideoAdListener& l) { l.onRewardedVideoShown(); }); break;
-        case kKindCount: break;
+        case kInterstitial:
+            post<InterstitialAdListener>("onInterstitialShown",
+                                         [](InterstitialAdListener& l) { l.onInterstitialShown(); });
+            break;
+        case kBanner:
+            post<BannerAdListener>("onBannerShown", [](BannerAdListener& l) { l.onBannerShown(); });
+            break;
+        case kMrec:
+            post<MrecAdListener>("onMrecShown", [](MrecAdListener& l) { l.onMrecShown(); });
+            break;
+        case kVideo:
+            post<RewardedVideoAdListener>("onRewardedVideoShown",
+                                          [](RewardedVideoAdListener& l) { l.onRewardedVideoShown(); });
+            break;
+        case kKindCount:
+            break;
     }
 }
 
 void AdService::postClicked(Kind kind) {
     switch (kind) {
-        case kInterstitial: post<InterstitialAdListener>("onInterstitialClicked", [](InterstitialAdListener& l) { l.onInterstitialClicked(); }); break;
-        case kBanner: post<BannerAdListener>("onBannerClicked", [](BannerAdListener& l) { l.onBannerClicked(); }); break;
-        case kMrec: post<MrecAdListener>("onMrecClicked", [](MrecAdListener& l) { l.onMrecClicked(); }); break;
-        case kVideo: post<RewardedVideoAdListener>("onRewardedVideoClicked", [](RewardedVideoAdListener& l) { l.onRewardedVideoClicked(); }); break;
-        case kKindCount: break;
+        case kInterstitial:
+            post<InterstitialAdListener>("onInterstitialClicked",
+                                         [](InterstitialAdListener& l) { l.onInterstitialClicked(); });
+            break;
+        case kBanner:
+            post<BannerAdListener>("onBannerClicked", [](BannerAdListener& l) { l.onBannerClicked(); });
+            break;
+        case kMrec:
+            post<MrecAdListener>("onMrecClicked", [](MrecAdListener& l) { l.onMrecClicked(); });
+            break;
+        case kVideo:
+            post<RewardedVideoAdListener>("onRewardedVideoClicked",
+                                          [](RewardedVideoAdListener& l) { l.onRewardedVideoClicked(); });
+            break;
+        case kKindCount:
+            break;
     }
 }
 
 void AdService::postExpired(Kind kind) {
     switch (kind) {
-        case kInterstitial: post<InterstitialAdListener>("onInterstitialExpired", [](InterstitialAdListener& l) { l.onInterstitialExpired(); }); break;
-        case kBanner: post<BannerAdListener>("onBannerExpired", [](BannerAdListener& l) { l.onBannerExpired(); }); break;
-        case kMrec: post<MrecAdListener>("onMrecExpired", [](MrecAdListener& l) { l.onMrecExpired(); }); break;
-        case kVideo: post<RewardedVideoAdListener>("onRewardedVideoExpired", [](RewardedVideoAdListener& l) { l.onRewardedVideoExpired(); }); break;
-        case kKindCount: break;
+        case kInterstitial:
+            post<InterstitialAdListener>("onInterstitialExpired",
+                                         [](InterstitialAdListener& l) { l.onInterstitialExpired(); });
+            break;
+        case kBanner:
+            post<BannerAdListener>("onBannerExpired", [](BannerAdListener& l) { l.onBannerExpired(); });
+            break;
+        case kMrec:
+            post<MrecAdListener>("onMrecExpired", [](MrecAdListener& l) { l.onMrecExpired(); });
+            break;
+        case kVideo:
+            post<RewardedVideoAdListener>("onRewardedVideoExpired",
+                                          [](RewardedVideoAdListener& l) { l.onRewardedVideoExpired(); });
+            break;
+        case kKindCount:
+            break;
     }
 }
 
@@ -610,9 +687,13 @@ void AdService::setInterstitialCallbacks(InterstitialAdListener* listener) {
     registerListener(interstitialListener_, listener, "interstitial");
 }
 
-void AdService::setBannerCallbacks(BannerAdListener* listener) { registerListener(bannerListener_, listener, "banner"); }
+void AdService::setBannerCallbacks(BannerAdListener* listener) {
+    registerListener(bannerListener_, listener, "banner");
+}
 
-void AdService::setMrecCallbacks(MrecAdListener* listener) { registerListener(mrecListener_, listener, "medium-rectangle"); }
+void AdService::setMrecCallbacks(MrecAdListener* listener) {
+    registerListener(mrecListener_, listener, "medium-rectangle");
+}
 
 void AdService::setRewardedVideoCallbacks(RewardedVideoAdListener* listener) {
     registerListener(videoListener_, listener, "rewarded-video");

@@ -68,8 +68,8 @@ struct AdReward {
 struct FullScreenAdState {
     AdType type = AdType::none;  // interstitial or rewardedVideo
     std::string placement;
-    double duration = 0.0;     // seconds of its countdown
-    double secondsLeft = 0.0;  // real seconds until the close button appears; 0 once it has
+    double duration = 0.0;        // seconds of its countdown
+    double secondsLeft = 0.0;     // real seconds until the close button appears; 0 once it has
     bool closeAvailable = false;  // the countdown has ended
     bool skipAvailable = false;   // a video's early close ("×"), before the end
 };
@@ -247,10 +247,9 @@ private:
         bool registered = false;  // something was registered and not unregistered
     };
 
-    using Call = std::variant<std::function<void(InterstitialAdListener&)>,
-                              std::function<void(BannerAdListener&)>,
-                              std::function<void(MrecAdListener&)>,
-                              std::function<void(RewardedVideoAdListener&)>>;
+    using Call =
+        std::variant<std::function<void(InterstitialAdListener&)>, std::function<void(BannerAdListener&)>,
+                     std::function<void(MrecAdListener&)>, std::function<void(RewardedVideoAdListener&)>>;
     struct Event {
         std::string_view name;
         Call call;

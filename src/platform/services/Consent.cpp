@@ -7,30 +7,42 @@ namespace ww {
 
 std::string_view to_string(ConsentStatus status) {
     switch (status) {
-        case ConsentStatus::unknown: return "UNKNOWN";
-        case ConsentStatus::nonPersonalized: return "NON_PERSONALIZED";
-        case ConsentStatus::partlyPersonalized: return "PARTLY_PERSONALIZED";
-        case ConsentStatus::personalized: return "PERSONALIZED";
+        case ConsentStatus::unknown:
+            return "UNKNOWN";
+        case ConsentStatus::nonPersonalized:
+            return "NON_PERSONALIZED";
+        case ConsentStatus::partlyPersonalized:
+            return "PARTLY_PERSONALIZED";
+        case ConsentStatus::personalized:
+            return "PERSONALIZED";
     }
     return "UNKNOWN";
 }
 
 std::string_view to_string(ConsentZone zone) {
     switch (zone) {
-        case ConsentZone::unknown: return "UNKNOWN";
-        case ConsentZone::none: return "NONE";
-        case ConsentZone::gdpr: return "GDPR";
-        case ConsentZone::ccpa: return "CCPA";
+        case ConsentZone::unknown:
+            return "UNKNOWN";
+        case ConsentZone::none:
+            return "NONE";
+        case ConsentZone::gdpr:
+            return "GDPR";
+        case ConsentZone::ccpa:
+            return "CCPA";
     }
     return "UNKNOWN";
 }
 
 std::string_view to_string(ConsentAuthorizationStatus status) {
     switch (status) {
-        case ConsentAuthorizationStatus::notDetermined: return "NOT_DETERMINED";
-        case ConsentAuthorizationStatus::restricted: return "RESTRICTED";
-        case ConsentAuthorizationStatus::denied: return "DENIED";
-        case ConsentAuthorizationStatus::authorized: return "AUTHORIZED";
+        case ConsentAuthorizationStatus::notDetermined:
+            return "NOT_DETERMINED";
+        case ConsentAuthorizationStatus::restricted:
+            return "RESTRICTED";
+        case ConsentAuthorizationStatus::denied:
+            return "DENIED";
+        case ConsentAuthorizationStatus::authorized:
+            return "AUTHORIZED";
     }
     return "NOT_DETERMINED";
 }
@@ -41,9 +53,8 @@ std::ostream& operator<<(std::ostream& out, ConsentAuthorizationStatus status) {
     return out << to_string(status);
 }
 
-ConsentRecord::ConsentRecord(ConsentStatus status, ConsentZone zone,
-                             ConsentAuthorizationStatus authorization, std::string iabConsentString,
-                             std::vector<std::string> consentedVendorBundles)
+ConsentRecord::ConsentRecord(ConsentStatus status, ConsentZone zone, ConsentAuthorizationStatus authorization,
+                             std::string iabConsentString, std::vector<std::string> consentedVendorBundles)
     : status_(status),
       zone_(zone),
       authorization_(authorization),
@@ -97,27 +108,27 @@ private:
 std::string makeIabConsentString(bool personalised, long long decisecondsSinceEpoch) {
     const auto when = static_cast<std::uint64_t>(std::max(0LL, decisecondsSinceEpoch));
     BitWriter w;
-    w.put(2, 6);       // version
-    w.put(when, 36);   // created
-    w.put(when, 36);   // last updated
-    w.put(0, 12);      // CMP id: the stand-in is no registered CMP
-    w.put(1, 12);      // CMP version
-    w.put(0, 6);       // consent screen
+    w.put(2, 6);      // version
+    w.put(when, 36);  // created
+    w.put(when, 36);  // last updated
+    w.put(0, 12);     // CMP id: the stand-in is no registered CMP
+    w.put(1, 12);     // CMP version
+    w.put(0, 6);      // consent screen
     w.letters('E', 'N');
-    w.put(1, 12);      // vendor list version
-    w.put(4, 6);       // policy version (TCF 2.2)
-    w.put(0, 1);       // service specific
-    w.put(0, 1);       // non-standard texts
-    w.put(0, 12);      // special feature opt-ins
+    w.put(1, 12);                              // vendor list version
+    w.put(4, 6);                               // policy version (TCF 2.2)
+    w.put(0, 1);                               // service specific
+    w.put(0, 1);                               // non-standard texts
+    w.put(0, 12);                              // special feature opt-ins
     w.put(personalised ? 0xFFC000u : 0u, 24);  // purposes 1-10 consented, 11-24 not
-    w.put(0, 24);      // purposes under legitimate interest
-    w.put(0, 1);       // purpose one treatment
-    w.letters('A', 'A');  // publisher country unknown
-    w.put(0, 16);      // vendor consents: max vendor id 0
-    w.put(0, 1);       //   bit field encoding (empty)
-    w.put(0, 16);      // vendor legitimate interests: max vendor id 0
+    w.put(0, 24);                              // purposes under legitimate interest
+    w.put(0, 1);                               // purpose one treatment
+    w.letters('A', 'A');                       // publisher country unknown
+    w.put(0, 16);                              // vendor consents: max vendor id 0
+    w.put(0, 1);                               //   bit field encoding (empty)
+    w.put(0, 16);                              // vendor legitimate interests: max vendor id 0
     w.put(0, 1);
-    w.put(0, 12);      // no publisher restrictions
+    w.put(0, 12);  // no publisher restrictions
     return w.base64url();
 }
 

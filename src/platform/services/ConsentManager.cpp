@@ -24,7 +24,9 @@ ConsentForm::Builder& ConsentForm::Builder::withListener(ConsentFormListener* li
 std::shared_ptr<ConsentForm> ConsentForm::Builder::build() const {
     Ref<ConsentFormListener> ref(listener_);
     if (listener_ && !ref)
-        Log::error("Consent: the form listener is not a component and cannot be tracked; the form reports to nobody");
+        Log::error(
+            "Consent: the form listener is not a component and cannot be tracked; the form reports to "
+            "nobody");
     return std::make_shared<ConsentForm>(Private{}, ref);
 }
 
@@ -123,7 +125,8 @@ bool ConsentManager::setCustomVendor(Vendor vendor) {
         Log::error("Consent: custom vendor refused: it needs a name and a bundle id");
         return false;
     }
-    auto it = std::find_if(vendors_.begin(), vendors_.end(), [&](const Vendor& v) { return v.bundle == vendor.bundle; });
+    auto it = std::find_if(vendors_.begin(), vendors_.end(),
+                           [&](const Vendor& v) { return v.bundle == vendor.bundle; });
     if (it != vendors_.end()) {
         *it = std::move(vendor);
     } else {
@@ -197,7 +200,8 @@ void ConsentManager::formAnswer(ConsentForm& form, bool personalised) {
     std::string iab;
     if (zone_ == ConsentZone::gdpr) {
         const auto since = std::chrono::system_clock::now().time_since_epoch();
-        iab = makeIabConsentString(personalised, std::chrono::duration_cast<std::chrono::milliseconds>(since).count() / 100);
+        iab = makeIabConsentString(
+            personalised, std::chrono::duration_cast<std::chrono::milliseconds>(since).count() / 100);
     }
     consentedBundles_.clear();
     if (personalised)

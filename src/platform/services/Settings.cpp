@@ -7,8 +7,8 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cerrno>
+#include <cstdint>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
@@ -31,16 +31,26 @@ using Problem = std::string;
 
 std::string describe(const toml::node& node) {
     switch (node.type()) {
-        case toml::node_type::string: return "a string";
-        case toml::node_type::integer: return "an integer";
-        case toml::node_type::floating_point: return "a floating-point number";
-        case toml::node_type::boolean: return "a boolean";
-        case toml::node_type::table: return "a table";
-        case toml::node_type::array: return "an array";
-        case toml::node_type::date: return "a date";
-        case toml::node_type::time: return "a time";
-        case toml::node_type::date_time: return "a date-time";
-        case toml::node_type::none: break;
+        case toml::node_type::string:
+            return "a string";
+        case toml::node_type::integer:
+            return "an integer";
+        case toml::node_type::floating_point:
+            return "a floating-point number";
+        case toml::node_type::boolean:
+            return "a boolean";
+        case toml::node_type::table:
+            return "a table";
+        case toml::node_type::array:
+            return "an array";
+        case toml::node_type::date:
+            return "a date";
+        case toml::node_type::time:
+            return "a time";
+        case toml::node_type::date_time:
+            return "a date-time";
+        case toml::node_type::none:
+            break;
     }
     return "nothing";
 }
@@ -108,9 +118,8 @@ Problem readAppKey(const toml::node& node, std::string& out) {
     Problem problem;
     const std::string* text = textOf(node, expectation, problem);
     if (!text) return problem;
-    const bool hex = std::all_of(text->begin(), text->end(), [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-    });
+    const bool hex = std::all_of(text->begin(), text->end(),
+                                 [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
     if (text->size() != 48 || !hex) {
         return std::string(expectation) + " (got " + std::to_string(text->size()) + " characters" +
                (hex ? "" : ", not all of them 0-9 or a-f") + ")";
@@ -128,9 +137,12 @@ Problem readFill(const toml::node& node, AdFill& out) {
         return {};
     }
     if (const auto* word = node.as_string()) {
-        if (word->get() == "always") out = {AdFill::Mode::always, 1};
-        else if (word->get() == "never") out = {AdFill::Mode::never, 1};
-        else return std::string(expectation);
+        if (word->get() == "always")
+            out = {AdFill::Mode::always, 1};
+        else if (word->get() == "never")
+            out = {AdFill::Mode::never, 1};
+        else
+            return std::string(expectation);
         return {};
     }
     return wrongType(expectation, node);
@@ -141,9 +153,8 @@ Problem readVendorName(const toml::node& node, std::string& out) {
     Problem problem;
     const std::string* text = textOf(node, expectation, problem);
     if (!text) return problem;
-    const bool printable = std::none_of(text->begin(), text->end(), [](char c) {
-        return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
-    });
+    const bool printable = std::none_of(
+        text->begin(), text->end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
     if (text->empty() || text->size() > 100 || !printable) return std::string(expectation);
     out = *text;
     return {};
@@ -153,8 +164,8 @@ bool isBundleIdentifier(std::string_view id) {
     if (id.empty() || id.size() > 255 || id.find('.') == std::string_view::npos) return false;
     if (id.front() == '.' || id.back() == '.' || id.find("..") != std::string_view::npos) return false;
     return std::all_of(id.begin(), id.end(), [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-               c == '.' || c == '_' || c == '-';
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' ||
+               c == '_' || c == '-';
     });
 }
 
@@ -279,7 +290,9 @@ class Checker {
 public:
     explicit Checker(std::string_view fileName) : faults_(std::string(fileName)) {}
 
-    void fault(const toml::source_region& where, std::string message) { faults_.add(where, std::move(message)); }
+    void fault(const toml::source_region& where, std::string message) {
+        faults_.add(where, std::move(message));
+    }
 
     void checkTable(const Table& table, const toml::table& values, Settings& settings) {
         for (auto&& [key, value] : values) {
@@ -293,8 +306,8 @@ public:
                 continue;
             }
             if (Problem problem = known->read(value, settings); !problem.empty())
-                fault(value.source(), "[" + std::string(table.name) + "] " + std::string(key.str()) +
-                                          " " + problem);
+                fault(value.source(),
+                      "[" + std::string(table.name) + "] " + std::string(key.str()) + " " + problem);
         }
     }
 
@@ -303,7 +316,8 @@ public:
         const std::string where = "[controls] " + std::string(action);
         const toml::array* names = value.as_array();
         if (!names) {
-            fault(value.source(), wrongType(where + " must be a list of key names such as [\"W\", \"Up\"]", value));
+            fault(value.source(),
+                  wrongType(where + " must be a list of key names such as [\"W\", \"Up\"]", value));
             return std::nullopt;
         }
         std::vector<InputControl> controls;
@@ -331,8 +345,8 @@ public:
         for (auto&& [key, value] : values) {
             const std::string action(key.str());
             if (!ActionMap::info(action)) {
-                fault(key.source(), "unknown key [controls] " + action + " (known actions: " +
-                                        listOf(ActionMap::actionTable()) + ")");
+                fault(key.source(), "unknown key [controls] " + action +
+                                        " (known actions: " + listOf(ActionMap::actionTable()) + ")");
                 continue;
             }
             auto controls = controlsOf(action, value);
@@ -347,23 +361,25 @@ public:
         for (const auto& [action, value] : given)
             for (const InputControl& c : map.controls(action))
                 if (std::string other = map.conflictFor(action, c); !other.empty())
-                    fault(value->source(), "[controls] " + action + ": \"" + c.name() + "\" is also " + other +
-                                               "'s key, and both work at the same time");
+                    fault(value->source(), "[controls] " + action + ": \"" + c.name() + "\" is also " +
+                                               other + "'s key, and both work at the same time");
     }
 
     void checkDocument(const toml::table& document, Settings& settings) {
         for (auto&& [key, value] : document) {
             const auto& tables = schema();
             const std::string name(key.str());
-            const auto known = std::find_if(tables.begin(), tables.end(),
-                                            [&](const Table& t) { return t.name == name; });
+            const auto known =
+                std::find_if(tables.begin(), tables.end(), [&](const Table& t) { return t.name == name; });
             if (known == tables.end()) {
                 fault(key.source(), (value.is_table() ? "unknown table [" + name + "]"
                                                       : "unknown key " + name + " outside any table") +
                                         " (known tables: " + listOf(tables) + ")");
             } else if (const toml::table* values = value.as_table()) {
-                if (known->name == "controls") checkControls(*values, settings);
-                else checkTable(*known, *values, settings);
+                if (known->name == "controls")
+                    checkControls(*values, settings);
+                else
+                    checkTable(*known, *values, settings);
             } else {
                 fault(value.source(), wrongType("[" + name + "] must be a table", value));
             }
@@ -382,9 +398,12 @@ SettingsResult refused(std::string error) { return {std::nullopt, std::move(erro
 
 bool AdFill::fills(std::int64_t requestNumber) const {
     switch (mode) {
-        case Mode::always: return true;
-        case Mode::never: return false;
-        case Mode::everyNth: return every > 0 && requestNumber > 0 && requestNumber % every == 0;
+        case Mode::always:
+            return true;
+        case Mode::never:
+            return false;
+        case Mode::everyNth:
+            return every > 0 && requestNumber > 0 && requestNumber % every == 0;
     }
     return false;
 }
@@ -436,7 +455,8 @@ SettingsResult Settings::load(const std::filesystem::path& path) {
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.bad()) return refused(name + ": cannot read the settings file: read error");
     text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxFileBytes) return refused(name + ": is larger than 1 MiB, so it is not a settings file");
+    if (text.size() > kMaxFileBytes)
+        return refused(name + ": is larger than 1 MiB, so it is not a settings file");
     return parse(text, name);
 }
 

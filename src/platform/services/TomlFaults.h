@@ -44,7 +44,8 @@ public:
             out += located(fileName_, sorted[i].where, sorted[i].message);
         }
         if (sorted.size() > kReported)
-            out += "\n" + Log::escaped(fileName_) + ": and " + std::to_string(sorted.size() - kReported) + " more";
+            out += "\n" + Log::escaped(fileName_) + ": and " + std::to_string(sorted.size() - kReported) +
+                   " more";
         return out;
     }
 

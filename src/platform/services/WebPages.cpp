@@ -44,9 +44,7 @@ bool isAsciiAlnum(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-bool isHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view lowerB) {
     if (a.size() != lowerB.size()) return false;
@@ -101,8 +99,10 @@ std::string_view authorityRefusal(std::string_view authority) {
         if (host.empty()) return "it has no host name";
         bool anyAlnum = false;
         for (char c : host) {
-            if (isAsciiAlnum(c)) anyAlnum = true;
-            else if (c != '-' && c != '.') return "its host is not a valid name";
+            if (isAsciiAlnum(c))
+                anyAlnum = true;
+            else if (c != '-' && c != '.')
+                return "its host is not a valid name";
         }
         if (!anyAlnum) return "its host is not a valid name";
     }
@@ -228,8 +228,8 @@ bool WebPages::launchWithXdgOpen(const std::string& url) {
     posix_spawn_file_actions_destroy(&actions);
 
     if (result != 0) {
-        Log::warn("Cannot open the web page ", url, ": xdg-open could not be started (",
-                  errnoText(result), ")");
+        Log::warn("Cannot open the web page ", url, ": xdg-open could not be started (", errnoText(result),
+                  ")");
         return false;
     }
     std::lock_guard lock(state().mutex);
@@ -253,8 +253,8 @@ void WebPages::reapFinished() {
             if (done == 0) return false;
             if (done < 0) return errno != EINTR;  // ECHILD: already collected elsewhere
             if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
-                failures.push_back({Log::concat("xdg-open failed to show the web page ", child.url, " (exit status ",
-                                                WEXITSTATUS(status), ")"),
+                failures.push_back({Log::concat("xdg-open failed to show the web page ", child.url,
+                                                " (exit status ", WEXITSTATUS(status), ")"),
                                     child.url});
             else if (WIFSIGNALED(status))
                 failures.push_back(

@@ -31,7 +31,8 @@ Graphic* Button::tintTarget() const {
 
 void Button::pointerDown(const PointerEvent& event) {
     if (!interactable) return;
-    if (std::find(pressingPointers_.begin(), pressingPointers_.end(), event.pointerId) != pressingPointers_.end())
+    if (std::find(pressingPointers_.begin(), pressingPointers_.end(), event.pointerId) !=
+        pressingPointers_.end())
         return;
     pressingPointers_.push_back(event.pointerId);
     if (pressingPointers_.size() == 1) invokeBindings(onPress, object());

@@ -75,7 +75,8 @@ void ButtonShortcut::followInput(const Input& input) {
     // A tap between two frames is up again already, but went down all the same.
     const bool keyFresh = (held(input, false) && !wasHeld_) || wentDown(input, false);
     const bool padFresh = !keyFresh && ((now && !wasHeld_) || wentDown(input, true));
-    const bool padFreshBeside = padFresh && ((padBesideFocus(input, false) && !wasHeld_) || padBesideFocus(input, true));
+    const bool padFreshBeside =
+        padFresh && ((padBesideFocus(input, false) && !wasHeld_) || padBesideFocus(input, true));
     wasHeld_ = now;
     // While a gamepad player steers a focus on this canvas, A and the D-pad
     // are the focus's, but Start still pauses and resumes; the keys stay this

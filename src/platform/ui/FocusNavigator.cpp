@@ -75,7 +75,8 @@ bool FocusNavigator::focusShownAround(const Button& button) {
 bool FocusNavigator::enterTakenAround(const Button& button) {
     const Canvas* canvas = button.object().getComponentInParent<Canvas>();
     return Registry<FocusNavigator>::of(button.engine()).any([&](const FocusNavigator& n) {
-        return n.focusedControl() && n.object().getComponent<Canvas>() == canvas && (n.enterKey || n.keysPanelOpen());
+        return n.focusedControl() && n.object().getComponent<Canvas>() == canvas &&
+               (n.enterKey || n.keysPanelOpen());
     });
 }
 
@@ -118,7 +119,8 @@ void FocusNavigator::showFocus(bool shown) {
     markFocused(focus_.get(), shown);
 }
 
-const FocusNavigator::Candidate* FocusNavigator::panelAction(const std::vector<Candidate>& all, long& order) const {
+const FocusNavigator::Candidate* FocusNavigator::panelAction(const std::vector<Candidate>& all,
+                                                             long& order) const {
     const Canvas* canvas = object().getComponent<Canvas>();
     const PanelFocus* latest = nullptr;
     Registry<PanelFocus>::of(engine()).each([&](const PanelFocus& p) {
@@ -172,8 +174,8 @@ void FocusNavigator::moveFocus(glm::vec2 direction) {
 // off, however close, and the nearest of those wins; of the rest only those
 // more that way than sideways count (a button below and a little to the
 // left is not "left"), the nearest with straying sideways counting double.
-const FocusNavigator::Candidate* FocusNavigator::nextAlong(const std::vector<Candidate>& all, const Candidate& from,
-                                                            glm::vec2 direction) {
+const FocusNavigator::Candidate* FocusNavigator::nextAlong(const std::vector<Candidate>& all,
+                                                           const Candidate& from, glm::vec2 direction) {
     const glm::vec2 acrossAxis{std::abs(direction.y), std::abs(direction.x)};
     const Candidate* best = nullptr;
     bool bestLevel = false;
@@ -251,8 +253,10 @@ void FocusNavigator::followPanels() {
     if (!showing_) return;
     for (const Candidate& c : all)
         if (c.control == focus_.get()) return;
-    if (action) setFocus(action->control);
-    else showFocus(false);
+    if (action)
+        setFocus(action->control);
+    else
+        showFocus(false);
 }
 
 void FocusNavigator::noteInput(const Input& input, glm::vec2 step, bool confirm) {

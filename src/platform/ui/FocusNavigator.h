@@ -50,8 +50,8 @@ public:
     float stickThreshold = 0.5f;  // left-stick deflection that counts as a step
     float stickRepeat = 0.35f;    // seconds between steps while the stick is held
 
-    Button* focused() const;                // the focused button, if the focus shows on one
-    Component* focusedControl() const;      // the focused button or slider, if the focus shows
+    Button* focused() const;            // the focused button, if the focus shows on one
+    Component* focusedControl() const;  // the focused button or slider, if the focus shows
     // Whether some navigator shows a focus on the canvas `button` is on: its
     // A (or Enter) belongs to that focus then, not to the button's shortcut.
     static bool focusShownAround(const Button& button);
@@ -78,7 +78,8 @@ private:
     };
     std::vector<Candidate> candidates() const;
     void moveFocus(glm::vec2 direction);
-    static const Candidate* nextAlong(const std::vector<Candidate>& all, const Candidate& from, glm::vec2 direction);
+    static const Candidate* nextAlong(const std::vector<Candidate>& all, const Candidate& from,
+                                      glm::vec2 direction);
     // The open panel's main action, else `preferred`, else the top-left control.
     const Candidate* startingPoint(const std::vector<Candidate>& all) const;
     const Candidate* panelAction(const std::vector<Candidate>& all, long& order) const;
@@ -95,8 +96,8 @@ private:
     Ref<Component> focus_;
     bool showing_ = false;
     bool resumeShowing_ = false;  // it showed when last disabled
-    bool onKeys_ = false;       // the player's last input was this navigator's keys or the pad
-    long panelsSeen_ = 0;       // openedOrder of the latest panel acted on
+    bool onKeys_ = false;         // the player's last input was this navigator's keys or the pad
+    long panelsSeen_ = 0;         // openedOrder of the latest panel acted on
     float stickWait_ = 0.0f;
     int pointerId_ = 0;
 };

@@ -5,8 +5,8 @@
 
 #include "platform/anim/Fadeable.h"
 #include "platform/core/Component.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/render/UIDrawList.h"
+#include "platform/ui/RectTransform.h"
 
 #include <glm/glm.hpp>
 

@@ -1,7 +1,7 @@
 #include "platform/ui/NoticeBar.h"
 
-#include "platform/core/Operation.h"
 #include "platform/core/Notices.h"
+#include "platform/core/Operation.h"
 #include "platform/ui/Text.h"
 
 namespace ww {

@@ -25,7 +25,8 @@ public:
     Ref<SceneObject> dialog;
     Ref<Text> dialogText;
 
-    static constexpr const char* kQuitQuestion = "\n\nQuit now, or play on knowing that nothing will be kept?";
+    static constexpr const char* kQuitQuestion =
+        "\n\nQuit now, or play on knowing that nothing will be kept?";
 
     void dismiss();
     void quitGame();

@@ -80,7 +80,8 @@ UISpace RectTransform::canvasSpace(const Canvas& canvas, glm::vec2 windowSize) {
 UISpace RectTransform::spaceOf(const SceneObject& object, glm::vec2 windowSize) {
     if (const Canvas* canvas = object.getComponent<Canvas>()) return canvasSpace(*canvas, windowSize);
     const SceneObject* parent = object.parentObject();
-    const UISpace parentSpace = parent ? spaceOf(*parent, windowSize) : UISpace{{{0.0f, 0.0f}, windowSize}, 1.0f};
+    const UISpace parentSpace =
+        parent ? spaceOf(*parent, windowSize) : UISpace{{{0.0f, 0.0f}, windowSize}, 1.0f};
     if (const RectTransform* rt = object.getComponent<RectTransform>()) return rt->childSpace(parentSpace);
     return parentSpace;
 }
@@ -88,12 +89,15 @@ UISpace RectTransform::spaceOf(const SceneObject& object, glm::vec2 windowSize) 
 UIRect RectTransform::screenRectFor(glm::vec2 windowSize) const {
     if (object().getComponent<Canvas>()) return {{0.0f, 0.0f}, windowSize};
     const SceneObject* parent = object().parentObject();
-    const UISpace parentSpace = parent ? spaceOf(*parent, windowSize) : UISpace{{{0.0f, 0.0f}, windowSize}, 1.0f};
+    const UISpace parentSpace =
+        parent ? spaceOf(*parent, windowSize) : UISpace{{{0.0f, 0.0f}, windowSize}, 1.0f};
     return rectIn(parentSpace);
 }
 
 UIRect RectTransform::screenRect() const { return screenRectFor(engine().input().windowSize()); }
 
-float RectTransform::screenScaleFor(glm::vec2 windowSize) const { return spaceOf(object(), windowSize).scale; }
+float RectTransform::screenScaleFor(glm::vec2 windowSize) const {
+    return spaceOf(object(), windowSize).scale;
+}
 
 }  // namespace ww

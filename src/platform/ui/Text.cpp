@@ -4,17 +4,23 @@ namespace ww {
 
 HAlign Text::hAlign() const {
     switch (static_cast<int>(alignment) % 3) {
-        case 1: return HAlign::center;
-        case 2: return HAlign::right;
-        default: return HAlign::left;
+        case 1:
+            return HAlign::center;
+        case 2:
+            return HAlign::right;
+        default:
+            return HAlign::left;
     }
 }
 
 VAlign Text::vAlign() const {
     switch (static_cast<int>(alignment) / 3) {
-        case 1: return VAlign::middle;
-        case 2: return VAlign::bottom;
-        default: return VAlign::top;
+        case 1:
+            return VAlign::middle;
+        case 2:
+            return VAlign::bottom;
+        default:
+            return VAlign::top;
     }
 }
 

@@ -11,9 +11,15 @@
 namespace ww {
 
 enum class TextAlign {
-    upperLeft, upperCenter, upperRight,
-    middleLeft, middleCenter, middleRight,
-    lowerLeft, lowerCenter, lowerRight,
+    upperLeft,
+    upperCenter,
+    upperRight,
+    middleLeft,
+    middleCenter,
+    middleRight,
+    lowerLeft,
+    lowerCenter,
+    lowerRight,
 };
 
 class Text : public Graphic {

@@ -9,11 +9,16 @@ const UIStyle& UIStyle::standard() {
 
 glm::vec4 UIStyle::tint(ControlState state) const {
     switch (state) {
-        case ControlState::hovered: return hoveredTint;
-        case ControlState::pressed: return pressedTint;
-        case ControlState::focused: return focusedTint;
-        case ControlState::disabled: return disabledTint;
-        case ControlState::normal: break;
+        case ControlState::hovered:
+            return hoveredTint;
+        case ControlState::pressed:
+            return pressedTint;
+        case ControlState::focused:
+            return focusedTint;
+        case ControlState::disabled:
+            return disabledTint;
+        case ControlState::normal:
+            break;
     }
     return normalTint;
 }

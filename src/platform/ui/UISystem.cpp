@@ -3,11 +3,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Slider.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerGate.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/UIStyle.h"
 
 #include <algorithm>
@@ -52,7 +52,8 @@ struct ControlLook {
     bool selected = false;
 };
 
-void collectLooks(const SceneObject& object, bool isRoot, std::unordered_map<const Graphic*, ControlLook>& looks) {
+void collectLooks(const SceneObject& object, bool isRoot,
+                  std::unordered_map<const Graphic*, ControlLook>& looks) {
     if (!object.activeSelf() || object.destroyRequested()) return;
     if (!isRoot && object.getComponent<Canvas>()) return;
     for (const Button* b : object.getComponents<Button>())
@@ -60,12 +61,14 @@ void collectLooks(const SceneObject& object, bool isRoot, std::unordered_map<con
             if (const Graphic* g = b->tintTarget()) looks[g] = {b->state(), b->selected};
     for (const Slider* s : object.getComponents<Slider>())
         if (s->enabled() && s->handleRect)
-            if (const Graphic* g = s->handleRect->object().getComponent<Graphic>()) looks[g] = {s->state(), false};
+            if (const Graphic* g = s->handleRect->object().getComponent<Graphic>())
+                looks[g] = {s->state(), false};
     for (Transform* child : object.transform().children()) collectLooks(child->object(), false, looks);
 }
 
 // The image drawn larger in the outline's colour, in its sprite's shape.
-void emitOutline(UIDrawList& list, const Graphic& g, const UIRect& rect, float scale, const UIOutline& outline) {
+void emitOutline(UIDrawList& list, const Graphic& g, const UIRect& rect, float scale,
+                 const UIOutline& outline) {
     const auto* image = dynamic_cast<const Image*>(&g);
     if (!image) return;
     const glm::vec2 grow(outline.width * scale);
@@ -89,7 +92,8 @@ void setHovered(Component* control, bool hovered) {
 
 bool insideClosingDialog(const SceneObject& object) {
     for (const SceneObject* o = &object; o; o = o->parentObject()) {
-        if (const PointerGate* gate = o->getComponent<PointerGate>(); gate && gate->enabled() && gate->closing())
+        if (const PointerGate* gate = o->getComponent<PointerGate>();
+            gate && gate->enabled() && gate->closing())
             return true;
         if (o->getComponent<Canvas>()) break;
     }
@@ -126,7 +130,8 @@ std::vector<Canvas*> UISystem::canvasesInOrder() const {
     std::vector<Canvas*> out;
     for (const Ref<Canvas>& c : canvases_)
         if (Canvas* canvas = c.get(); canvas && canvas->isActiveAndEnabled()) out.push_back(canvas);
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     return out;
 }
 
@@ -173,7 +178,8 @@ const UISystem::Capture* UISystem::captureOf(int pointerId) const {
 }
 
 bool UISystem::isCaptured(int pointerId) const {
-    return std::any_of(captures_.begin(), captures_.end(), [&](const Capture& c) { return c.pointerId == pointerId; });
+    return std::any_of(captures_.begin(), captures_.end(),
+                       [&](const Capture& c) { return c.pointerId == pointerId; });
 }
 
 bool UISystem::pointerOverUI(int pointerId) const {
@@ -241,7 +247,8 @@ void UISystem::route(const Canvas* only) {
     // scene was frozen behind a modal overlay) end where they were last seen.
     for (std::size_t i = 0; i < captures_.size(); ++i) {
         const int id = captures_[i].pointerId;
-        const bool present = std::any_of(pointers.begin(), pointers.end(), [&](const Pointer& p) { return p.id == id; });
+        const bool present =
+            std::any_of(pointers.begin(), pointers.end(), [&](const Pointer& p) { return p.id == id; });
         if (!present && !captures_[i].ended && mine(captures_[i]))
             endCapture(captures_[i], captures_[i].lastPosition, false);
     }
@@ -280,8 +287,10 @@ Component* UISystem::controlUnderMouse(const Canvas* only) const {
     if (!in.mouseHovering()) return nullptr;
     if (const Pointer* mouse = in.pointer(Input::kMousePointer); mouse && mouse->down) return nullptr;
     Graphic* hit = nullptr;
-    if (!only) hit = raycast(in.mousePosition());
-    else if (only->isActiveAndEnabled()) hit = raycastIn(*only, in.mousePosition(), in.windowSize());
+    if (!only)
+        hit = raycast(in.mousePosition());
+    else if (only->isActiveAndEnabled())
+        hit = raycastIn(*only, in.mousePosition(), in.windowSize());
     return hit ? dynamic_cast<Component*>(handlerFor(*hit)) : nullptr;
 }
 

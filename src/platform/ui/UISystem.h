@@ -24,9 +24,9 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
+#include "platform/render/UIDrawList.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/render/UIDrawList.h"
 
 #include <glm/glm.hpp>
 

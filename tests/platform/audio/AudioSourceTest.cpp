@@ -24,7 +24,8 @@ struct Blocker : ww::ModalLayer {
 class AudioSourceTest : public ::testing::Test {
 protected:
     ww::Engine engine;
-    ww::AudioSource& source = engine.createObject("speaker").addComponent<ww::AudioSource>(clipOf(0.5), false);
+    ww::AudioSource& source =
+        engine.createObject("speaker").addComponent<ww::AudioSource>(clipOf(0.5), false);
     void frames(int n) {
         for (int i = 0; i < n; ++i) engine.frame(0.05);
     }

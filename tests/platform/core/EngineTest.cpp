@@ -22,9 +22,7 @@ struct Recorder : ww::Component {
     void onDestroy() override { g_events.push_back(label + ":destroy"); }
 };
 
-int count(const std::string& e) {
-    return static_cast<int>(std::count(g_events.begin(), g_events.end(), e));
-}
+int count(const std::string& e) { return static_cast<int>(std::count(g_events.begin(), g_events.end(), e)); }
 
 class EngineTest : public ::testing::Test {
 protected:
@@ -54,7 +52,10 @@ TEST_F(EngineTest, ObjectLoadedInactiveIsCreatedOnFirstActivation) {
 
 TEST_F(EngineTest, FrameRunsZeroOneOrSeveralPhysicsSteps) {
     engine.createObject("o").addComponent<Recorder>();
-    struct Case { double delta; int steps; };
+    struct Case {
+        double delta;
+        int steps;
+    };
     // accumulator carries over: 0.01 (0), +0.01 (1), 0.05 (2, 0.01 left), 0.01 (1)
     for (Case c : {Case{0.01, 0}, Case{0.01, 1}, Case{0.05, 2}, Case{0.01, 1}}) {
         g_events.clear();

@@ -25,7 +25,9 @@ TEST(Log, ControlCharactersAreWrittenOut) {
         {"esc\x1b[31mred", "esc\\x1b[31mred"},
         {std::string("nul\0end", 7), "nul\\x00end"},
         {"del\x7f", "del\\x7f"},
-        {"c1 \xc2\x9b" "csi", "c1 \\xc2\\x9bcsi"},
+        {"c1 \xc2\x9b"
+         "csi",
+         "c1 \\xc2\\x9bcsi"},
         {"caf\xc3\xa9 \xc2\xa0ok", "caf\xc3\xa9 \xc2\xa0ok"},  // letters and a no-break space stay
     };
     for (const Case& c : cases) EXPECT_EQ(Log::escaped(c.text), c.escaped) << c.escaped;

@@ -13,11 +13,11 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -48,8 +48,7 @@ struct Target {
 TEST(OutputFile, EachKindOfTargetIsWrittenWithoutReplacingWhatMustStay) {
     const std::string bytes = "{\"levels\": 15}\n";
     const Target targets[] = {
-        {"a new file",
-         [](const fs::path& d) { return d / "report.json"; },
+        {"a new file", [](const fs::path& d) { return d / "report.json"; },
          [](const fs::path& d, const fs::path& given, const std::string& b) {
              EXPECT_EQ(readAll(given), b);
              EXPECT_EQ(entries(d), 1u);  // no partial file left behind
@@ -159,8 +158,9 @@ TEST(OutputFile, DevicesStayDevicesAndFailuresNameTheGivenPath) {
     EXPECT_TRUE(fs::is_character_file(full));
     EXPECT_EQ(toFull, "cannot write " + full.string() + ": " + std::strerror(ENOSPC));
     EXPECT_EQ(toFolder, "cannot write " + dir.path().string() + ": it is a folder");
-    EXPECT_EQ(toMissing.find("cannot create a file in the folder of " + (dir.path() / "no" / "such.json").string()),
-              0u)
+    EXPECT_EQ(
+        toMissing.find("cannot create a file in the folder of " + (dir.path() / "no" / "such.json").string()),
+        0u)
         << toMissing;
     EXPECT_EQ(entries(dir.path()), 2u);
 }

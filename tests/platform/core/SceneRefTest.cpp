@@ -96,9 +96,12 @@ TEST_F(SceneRefTest, EachMissingReferenceIsOneLineAtCreationAndNoneAfterwards) {
     // Logged during the load, before any frame: object, class and field.
     const std::vector<std::string> atCreation = missingLines();
     ASSERT_EQ(atCreation.size(), 3u);
-    EXPECT_TRUE(endsWith(atCreation[0], "Dialog on 'Dialog': panel is not set in the scene")) << atCreation[0];
-    EXPECT_TRUE(endsWith(atCreation[1], "Dialog on 'Dialog': asset is not set in the scene")) << atCreation[1];
-    EXPECT_TRUE(endsWith(atCreation[2], "Dialog on 'Dialog': rows[1] is not set in the scene")) << atCreation[2];
+    EXPECT_TRUE(endsWith(atCreation[0], "Dialog on 'Dialog': panel is not set in the scene"))
+        << atCreation[0];
+    EXPECT_TRUE(endsWith(atCreation[1], "Dialog on 'Dialog': asset is not set in the scene"))
+        << atCreation[1];
+    EXPECT_TRUE(endsWith(atCreation[2], "Dialog on 'Dialog': rows[1] is not set in the scene"))
+        << atCreation[2];
 
     for (int i = 0; i < 120; ++i) engine.frame(kFrame);
     EXPECT_TRUE(d.invoke("open"));

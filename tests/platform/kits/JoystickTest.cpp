@@ -39,10 +39,14 @@ TEST_F(JoystickTest, DragInsideDeflectsByOffsetOverRange) {
     EXPECT_FALSE(stick->joystickUp);
     expectAxes(axes(), {10.0f / 75.0f, 0.0f});
 
-    struct Case { glm::vec2 offset; glm::vec2 axes; };
+    struct Case {
+        glm::vec2 offset;
+        glm::vec2 axes;
+    };
     const float d = std::sqrt(0.5f);
-    for (Case c : {Case{{75.0f, 0.0f}, {1.0f, 0.0f}}, Case{{0.0f, -37.5f}, {0.0f, 0.5f}},  // screen up = forward
-                   Case{{-30.0f, 15.0f}, {-0.4f, -0.2f}}, Case{{300.0f, 300.0f}, {d, -d}}}) {  // held to the rim
+    for (Case c :
+         {Case{{75.0f, 0.0f}, {1.0f, 0.0f}}, Case{{0.0f, -37.5f}, {0.0f, 0.5f}},      // screen up = forward
+          Case{{-30.0f, 15.0f}, {-0.4f, -0.2f}}, Case{{300.0f, 300.0f}, {d, -d}}}) {  // held to the rim
         move(1, centre + c.offset);
         expectAxes(axes(), c.axes);
     }
@@ -78,9 +82,12 @@ TEST_F(JoystickTest, LettingGoKeepsTheAxesButReleaseZeroesThem) {
 }
 
 TEST_F(JoystickTest, KeysGiveFullDeflectionPerAxis) {
-    struct Case { std::vector<Key> keys; glm::vec2 axes; };
+    struct Case {
+        std::vector<Key> keys;
+        glm::vec2 axes;
+    };
     const Case cases[] = {
-        {{Key::W}, {0, 1}}, {{Key::S}, {0, -1}}, {{Key::A}, {-1, 0}}, {{Key::D}, {1, 0}},
+        {{Key::W}, {0, 1}},  {{Key::S}, {0, -1}},    {{Key::A}, {-1, 0}},        {{Key::D}, {1, 0}},
         {{Key::Up}, {0, 1}}, {{Key::Left}, {-1, 0}}, {{Key::W, Key::D}, {1, 1}}, {{Key::A, Key::D}, {0, 0}},
     };
     for (const Case& c : cases) {

@@ -2,8 +2,8 @@
 
 #include "platform/kits/CameraOccluder.h"
 #include "platform/physics/Collider.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 
 #include "../ui/UITestScene.h"
 
@@ -169,7 +169,6 @@ TEST_F(OrbitCameraTest, WithoutATargetItStaysPut) {
     expectNear(cameraPosition(), {9.0f, 9.0f, 9.0f});
 }
 
-
 // --- Keeping the mechanic in view ---------------------------------------------------
 
 SceneObject& solid(Engine& e, const char* name, glm::vec3 at, glm::vec3 size) {
@@ -260,7 +259,8 @@ TEST_F(OrbitCameraTest, LooksThroughAPassThroughOccluderAndRestoresIt) {
 
     frame();
 
-    EXPECT_NEAR(orbit->currentDistance(), orbit->distance, 1e-3f) << "a pass-through post does not pull the camera in";
+    EXPECT_NEAR(orbit->currentDistance(), orbit->distance, 1e-3f)
+        << "a pass-through post does not pull the camera in";
     ASSERT_NE(r.material, own);
     EXPECT_NEAR(r.material->color().w, occluder.alpha, 1e-4f);
     EXPECT_EQ(glm::vec3(r.material->color()), glm::vec3(own->color()));

@@ -3,8 +3,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 
-#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 
 namespace {
 
@@ -42,7 +42,8 @@ TEST_F(VehicleCameraTest, StartsBehindAndAboveTheCarLookingAtIt) {
         car->transform().setRotation(glm::angleAxis(glm::radians(c.yawDegrees), glm::vec3(0, 1, 0)));
         cam->snapToTarget();
         engine.frame(1.0 / 60);
-        const glm::vec3 expected = glm::vec3(5, 0, 5) + c.behind * cam->distance + glm::vec3(0, cam->height, 0);
+        const glm::vec3 expected =
+            glm::vec3(5, 0, 5) + c.behind * cam->distance + glm::vec3(0, cam->height, 0);
         expectNear(camPos(), expected, 1e-3f);
         const glm::vec3 toLook = glm::normalize(glm::vec3(5, cam->lookHeight, 5) - camPos());
         expectNear(camLook(), toLook, 1e-3f);

@@ -248,7 +248,8 @@ TEST_F(VehicleControllerTest, WheelModelsFollowTheSimulatedWheels) {
 // Posing the wheel models must not change what the contact query answers:
 // it tells what the last physics step found, on the ground and in the air.
 TEST_F(VehicleControllerTest, WithWheelModelsTheWheelsStillReportTheirContact) {
-    for (int i = 0; i < 4; ++i) controller->wheelVisuals[i] = &object("Wheel" + std::to_string(i), {}, car).transform();
+    for (int i = 0; i < 4; ++i)
+        controller->wheelVisuals[i] = &object("Wheel" + std::to_string(i), {}, car).transform();
     seconds(1.0);
     EXPECT_EQ(controller->wheelsOnGround(), 4);
     EXPECT_TRUE(controller->wheelOnGround(2));

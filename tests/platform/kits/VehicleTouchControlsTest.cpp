@@ -11,7 +11,8 @@ namespace {
 class VehicleTouchControlsTest : public ::testing::Test {
 protected:
     ww::Engine engine;
-    ww::VehicleTouchControls& controls = engine.createObject("Controls2").addComponent<ww::VehicleTouchControls>();
+    ww::VehicleTouchControls& controls =
+        engine.createObject("Controls2").addComponent<ww::VehicleTouchControls>();
     ww::VehicleTouchInput& state = engine.service<ww::VehicleTouchInput>();
 };
 

@@ -32,19 +32,38 @@ TEST_F(ColliderTest, BoundsFollowShapeCentreScaleAndRotation) {
     };
     const glm::quat none(1, 0, 0, 0);
     const Case cases[] = {
-        {"box", [](ww::SceneObject& o) { o.addComponent<ww::BoxCollider>().size = {2, 4, 6}; },
-         glm::vec3(1), none, {0, 0, 0}, {1, 2, 3}},
+        {"box",
+         [](ww::SceneObject& o) {
+             o.addComponent<ww::BoxCollider>().size = {2, 4, 6};
+         },
+         glm::vec3(1),
+         none,
+         {0, 0, 0},
+         {1, 2, 3}},
         {"box scaled, offset centre",
          [](ww::SceneObject& o) {
              auto& b = o.addComponent<ww::BoxCollider>();
              b.size = {2, 4, 6};
              b.center = {0, 1, 0};
          },
-         glm::vec3(2), none, {0, 2, 0}, {2, 4, 6}},
-        {"box turned a quarter", [](ww::SceneObject& o) { o.addComponent<ww::BoxCollider>().size = {2, 4, 6}; },
-         glm::vec3(1), quarterY, {0, 0, 0}, {3, 2, 1}},
-        {"sphere, largest scale", [](ww::SceneObject& o) { o.addComponent<ww::SphereCollider>().radius = 0.5f; },
-         {1, 3, 1}, none, {0, 0, 0}, {1.5f, 1.5f, 1.5f}},
+         glm::vec3(2),
+         none,
+         {0, 2, 0},
+         {2, 4, 6}},
+        {"box turned a quarter",
+         [](ww::SceneObject& o) {
+             o.addComponent<ww::BoxCollider>().size = {2, 4, 6};
+         },
+         glm::vec3(1),
+         quarterY,
+         {0, 0, 0},
+         {3, 2, 1}},
+        {"sphere, largest scale",
+         [](ww::SceneObject& o) { o.addComponent<ww::SphereCollider>().radius = 0.5f; },
+         {1, 3, 1},
+         none,
+         {0, 0, 0},
+         {1.5f, 1.5f, 1.5f}},
         {"capsule upright",
          [](ww::SceneObject& o) {
              auto& c = o.addComponent<ww::CapsuleCollider>();
@@ -52,14 +71,25 @@ TEST_F(ColliderTest, BoundsFollowShapeCentreScaleAndRotation) {
              c.height = 1.8f;
              c.center = {0, 0.9f, 0};
          },
-         glm::vec3(1), none, {0, 0.9f, 0}, {0.3f, 0.9f, 0.3f}},
-        {"capsule lying down", [](ww::SceneObject& o) { o.addComponent<ww::CapsuleCollider>(); },
-         glm::vec3(1), quarterZ, {0, 0, 0}, {1.0f, 0.5f, 0.5f}},
-        {"capsule shorter than its width", [](ww::SceneObject& o) {
+         glm::vec3(1),
+         none,
+         {0, 0.9f, 0},
+         {0.3f, 0.9f, 0.3f}},
+        {"capsule lying down",
+         [](ww::SceneObject& o) { o.addComponent<ww::CapsuleCollider>(); },
+         glm::vec3(1),
+         quarterZ,
+         {0, 0, 0},
+         {1.0f, 0.5f, 0.5f}},
+        {"capsule shorter than its width",
+         [](ww::SceneObject& o) {
              auto& c = o.addComponent<ww::CapsuleCollider>();
              c.height = 0.2f;
          },
-         glm::vec3(1), none, {0, 0, 0}, {0.5f, 0.5f, 0.5f}},
+         glm::vec3(1),
+         none,
+         {0, 0, 0},
+         {0.5f, 0.5f, 0.5f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -190,7 +220,8 @@ TEST_F(ColliderTest, ASizeThatIsNoSizeIsLoggedOnceAndUsedAsOneMillimetre) {
     sphere.radius = -2.0f;
     steps(20);
     int lines = 0;
-    for (const auto& line : ww::Log::recent()) lines += line.find("not a positive finite number") != std::string::npos;
+    for (const auto& line : ww::Log::recent())
+        lines += line.find("not a positive finite number") != std::string::npos;
     EXPECT_EQ(lines, 2);  // one for each collider, not one per step
     EXPECT_TRUE(std::isfinite(ball.transform().position().y));
     EXPECT_NEAR(box.bounds().extents.x, 0.0005f, 1e-6f);

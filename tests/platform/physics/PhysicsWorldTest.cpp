@@ -35,7 +35,7 @@ protected:
 TEST_F(PhysicsWorldTest, TriggerReportsEnterAndExitWithTheOverlappingCollidersTag) {
     struct Case {
         const char* what;
-        int depth;       // levels between the body object and its collider
+        int depth;  // levels between the body object and its collider
         bool kinematic;
     };
     for (const Case c : {Case{"collider on the body, kinematic", 0, true},

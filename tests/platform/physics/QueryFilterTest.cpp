@@ -44,34 +44,34 @@ protected:
     ww::Collider* place(Under under) {
         const glm::vec3 at(0.0f, 0.4f, 0.0f);
         switch (under) {
-        case Under::staticSlab:
-            return &slab(object("Slab", at));
-        case Under::triggerPad: {
-            auto& pad = slab(object("Pad", at));
-            pad.isTrigger = true;
-            return &pad;
-        }
-        case Under::kinematicSlab: {
-            auto& o = object("Lift", at);
-            o.addComponent<ww::Rigidbody>().setKinematic(true);
-            return &slab(o);
-        }
-        case Under::dynamicSlab: {
-            auto& o = object("Crate", at);
-            auto& rb = o.addComponent<ww::Rigidbody>();
-            rb.useGravity = false;
-            rb.mass = 1.0e5f;  // the car's suspension hardly moves it
-            return &slab(o);
-        }
-        case Under::ownSkidPlate:
-            return &slab(object("SkidPlate", at - glm::vec3(0.0f, 1.0f, 0.0f), car));
-        case Under::ownTrigger: {
-            auto& t = slab(object("Sensor", at - glm::vec3(0.0f, 1.0f, 0.0f), car));
-            t.isTrigger = true;
-            return &t;
-        }
-        case Under::nothing:
-            break;
+            case Under::staticSlab:
+                return &slab(object("Slab", at));
+            case Under::triggerPad: {
+                auto& pad = slab(object("Pad", at));
+                pad.isTrigger = true;
+                return &pad;
+            }
+            case Under::kinematicSlab: {
+                auto& o = object("Lift", at);
+                o.addComponent<ww::Rigidbody>().setKinematic(true);
+                return &slab(o);
+            }
+            case Under::dynamicSlab: {
+                auto& o = object("Crate", at);
+                auto& rb = o.addComponent<ww::Rigidbody>();
+                rb.useGravity = false;
+                rb.mass = 1.0e5f;  // the car's suspension hardly moves it
+                return &slab(o);
+            }
+            case Under::ownSkidPlate:
+                return &slab(object("SkidPlate", at - glm::vec3(0.0f, 1.0f, 0.0f), car));
+            case Under::ownTrigger: {
+                auto& t = slab(object("Sensor", at - glm::vec3(0.0f, 1.0f, 0.0f), car));
+                t.isTrigger = true;
+                return &t;
+            }
+            case Under::nothing:
+                break;
         }
         return nullptr;
     }
@@ -117,13 +117,16 @@ TEST_P(QueryFilterTest, WheelsStandOnWhatTheQueriesHit) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ThingsUnderACar, QueryFilterTest,
-    ::testing::Values(Case{"StaticSlab", Under::staticSlab, true}, Case{"TriggerPad", Under::triggerPad, false},
-                      Case{"KinematicSlab", Under::kinematicSlab, true},
-                      Case{"DynamicSlab", Under::dynamicSlab, true},
-                      Case{"OwnSkidPlate", Under::ownSkidPlate, false},
-                      Case{"OwnTrigger", Under::ownTrigger, false}, Case{"Nothing", Under::nothing, false}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ThingsUnderACar, QueryFilterTest,
+                         ::testing::Values(Case{"StaticSlab", Under::staticSlab, true},
+                                           Case{"TriggerPad", Under::triggerPad, false},
+                                           Case{"KinematicSlab", Under::kinematicSlab, true},
+                                           Case{"DynamicSlab", Under::dynamicSlab, true},
+                                           Case{"OwnSkidPlate", Under::ownSkidPlate, false},
+                                           Case{"OwnTrigger", Under::ownTrigger, false},
+                                           Case{"Nothing", Under::nothing, false}),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -81,12 +81,17 @@ TYPED_TEST_P(PreferenceStoreContract, LaterWritesReplaceEarlierOnes) {
 }
 
 TYPED_TEST_P(PreferenceStoreContract, KeysAreExactCaseSensitiveStrings) {
-    const std::vector<std::string> written = {"paintsunlock0", "CharacterUnlockedfemale2",
-                                              "it's \"quoted\"", ""};
-    const std::vector<std::string> neighbours = {
-        "Paintsunlock0", "paintsunlock",       "paintsunlock00", "paintsunlock0 ",
-        " paintsunlock0", "CharacterUnlocked2", "characterunlockedfemale2", "it's",
-        std::string("paintsunlock0\0", 14)};
+    const std::vector<std::string> written = {"paintsunlock0", "CharacterUnlockedfemale2", "it's \"quoted\"",
+                                              ""};
+    const std::vector<std::string> neighbours = {"Paintsunlock0",
+                                                 "paintsunlock",
+                                                 "paintsunlock00",
+                                                 "paintsunlock0 ",
+                                                 " paintsunlock0",
+                                                 "CharacterUnlocked2",
+                                                 "characterunlockedfemale2",
+                                                 "it's",
+                                                 std::string("paintsunlock0\0", 14)};
     for (std::size_t i = 0; i < written.size(); ++i)
         this->store->setInt(written[i], static_cast<std::int32_t>(i) + 1);
 
@@ -101,12 +106,19 @@ TYPED_TEST_P(PreferenceStoreContract, ValuesRoundTripBitForBit) {
     using Int = std::numeric_limits<std::int32_t>;
     using Float = std::numeric_limits<float>;
     const std::vector<std::int32_t> ints = {0, -1, 500, Int::min(), Int::max()};
-    const std::vector<float> floats = {0.1f,          0.4f,          2.0f,           -3.5f,
-                                       16777217.0f,   1e19f,         Float::max(),   -Float::max(),
-                                       Float::min(),  Float::denorm_min(), Float::infinity(),
+    const std::vector<float> floats = {0.1f,
+                                       0.4f,
+                                       2.0f,
+                                       -3.5f,
+                                       16777217.0f,
+                                       1e19f,
+                                       Float::max(),
+                                       -Float::max(),
+                                       Float::min(),
+                                       Float::denorm_min(),
+                                       Float::infinity(),
                                        -Float::infinity()};
-    for (std::size_t i = 0; i < ints.size(); ++i)
-        this->store->setInt("int" + std::to_string(i), ints[i]);
+    for (std::size_t i = 0; i < ints.size(); ++i) this->store->setInt("int" + std::to_string(i), ints[i]);
     for (std::size_t i = 0; i < floats.size(); ++i)
         this->store->setFloat("float" + std::to_string(i), floats[i]);
 
@@ -121,8 +133,8 @@ TYPED_TEST_P(PreferenceStoreContract, ValuesRoundTripBitForBit) {
     });
 }
 
-REGISTER_TYPED_TEST_SUITE_P(PreferenceStoreContract, UnwrittenKeysReadTheirDefault,
-                            IntAndFloatAreKeptApart, LaterWritesReplaceEarlierOnes,
-                            KeysAreExactCaseSensitiveStrings, ValuesRoundTripBitForBit);
+REGISTER_TYPED_TEST_SUITE_P(PreferenceStoreContract, UnwrittenKeysReadTheirDefault, IntAndFloatAreKeptApart,
+                            LaterWritesReplaceEarlierOnes, KeysAreExactCaseSensitiveStrings,
+                            ValuesRoundTripBitForBit);
 
 }  // namespace ww::test

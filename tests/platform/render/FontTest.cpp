@@ -87,9 +87,10 @@ TEST(Font, AlignmentPlacesTheBlockInTheBox) {
         VAlign v;
         glm::vec2 fraction;  // of the room left in the box, before the block
     };
-    for (const Case& c : {Case{HAlign::left, VAlign::top, {0.0f, 0.0f}}, Case{HAlign::center, VAlign::middle, {0.5f, 0.5f}},
-                          Case{HAlign::right, VAlign::bottom, {1.0f, 1.0f}}, Case{HAlign::center, VAlign::top, {0.5f, 0.0f}},
-                          Case{HAlign::right, VAlign::middle, {1.0f, 0.5f}}}) {
+    for (const Case& c :
+         {Case{HAlign::left, VAlign::top, {0.0f, 0.0f}}, Case{HAlign::center, VAlign::middle, {0.5f, 0.5f}},
+          Case{HAlign::right, VAlign::bottom, {1.0f, 1.0f}}, Case{HAlign::center, VAlign::top, {0.5f, 0.0f}},
+          Case{HAlign::right, VAlign::middle, {1.0f, 0.5f}}}) {
         SCOPED_TRACE(testing::Message() << int(c.h) << "," << int(c.v));
         const TextLayout text = Font::regular().layout("Hi\nWide line", 24.0f, box, c.h, c.v);
 
@@ -136,7 +137,8 @@ TEST(Font, WrapBreaksAtWordBoundaries) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text));
-        const TextLayout text = Font::regular().layout(c.text, px, {c.boxWidth, 400.0f}, HAlign::left, VAlign::top, true);
+        const TextLayout text =
+            Font::regular().layout(c.text, px, {c.boxWidth, 400.0f}, HAlign::left, VAlign::top, true);
 
         EXPECT_EQ(lineTexts(text), c.lines);
         EXPECT_LE(text.size.x, c.boxWidth);
@@ -149,7 +151,8 @@ TEST(Font, WrapBreaksAtWordBoundaries) {
         }
     }
 
-    const TextLayout unwrapped = Font::regular().layout("the quick brown fox", px, {width("the", px), 400.0f});
+    const TextLayout unwrapped =
+        Font::regular().layout("the quick brown fox", px, {width("the", px), 400.0f});
     EXPECT_EQ(unwrapped.lineCount, 1);
 }
 
@@ -183,15 +186,20 @@ TEST(Font, DecodesUtf8AndShowsQuestionMarksForTheRest) {
         {"caf\xC3\xA9", U"caf\u00E9"},
         {"5 \xE2\x82\xAC \xE2\x80\xA2 x\xC3\x97y", U"5\u20AC\u2022x\u00D7y"},
         {"\xFF", U"?"},
-        {"A\xC3", U"A?"},                      // cut short at the end
-        {"\xE2\x82" "B", U"?B"},               // cut short: one mark for the broken character
-        {"\xC0\xAF", U"??"},                   // overlong '/'
-        {"\xED\xA0\x80", U"???"},              // UTF-16 surrogate
-        {"\xF4\x90\x80\x80", U"????"},         // beyond U+10FFFF
-        {"\x80\x80Z", U"??Z"},                 // stray continuation bytes
-        {"\xF0\x9F\x98\x80", U"?"},            // valid, but not in the atlas
+        {"A\xC3", U"A?"},  // cut short at the end
+        {"\xE2\x82"
+         "B",
+         U"?B"},                        // cut short: one mark for the broken character
+        {"\xC0\xAF", U"??"},            // overlong '/'
+        {"\xED\xA0\x80", U"???"},       // UTF-16 surrogate
+        {"\xF4\x90\x80\x80", U"????"},  // beyond U+10FFFF
+        {"\x80\x80Z", U"??Z"},          // stray continuation bytes
+        {"\xF0\x9F\x98\x80", U"?"},     // valid, but not in the atlas
         {"\xE4\xB8\xAD", U"?"},
-        {std::string("A\0B\x7F" "C", 5), U"ABC"},  // control characters take no room
+        {std::string("A\0B\x7F"
+                     "C",
+                     5),
+         U"ABC"},  // control characters take no room
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -205,7 +213,9 @@ protected:
     static constexpr int kWidth = 200, kHeight = 80;
     std::vector<std::uint8_t> image = std::vector<std::uint8_t>(kWidth * kHeight * 4, 0);
 
-    std::uint8_t& channel(int x, int y, int c) { return image[(static_cast<std::size_t>(y) * kWidth + x) * 4 + c]; }
+    std::uint8_t& channel(int x, int y, int c) {
+        return image[(static_cast<std::size_t>(y) * kWidth + x) * 4 + c];
+    }
 };
 
 TEST_F(FontRasterize, InksOnlyInsideTheText) {
@@ -284,7 +294,8 @@ TEST(Font, BoldIsHeavierThanRegular) {
     // More ink for the same letter.
     const auto ink = [](const Font& font) {
         std::vector<std::uint8_t> image(100 * 60 * 4, 0);
-        font.rasterize(font.layout("H", 40.0f, {100.0f, 60.0f}), image, 100, 60, {10.0f, 5.0f}, glm::vec4(1.0f));
+        font.rasterize(font.layout("H", 40.0f, {100.0f, 60.0f}), image, 100, 60, {10.0f, 5.0f},
+                       glm::vec4(1.0f));
         long sum = 0;
         for (std::size_t i = 3; i < image.size(); i += 4) sum += image[i];
         return sum;

@@ -1,8 +1,8 @@
 // The scene's resolution against frame times that follow it, as a software
 // rasteriser's do: a frame at each step costs what the model says.
 
-#include "platform/render/ResolutionGovernor.h"
 #include "platform/backends/gl/GlRenderer.h"
+#include "platform/render/ResolutionGovernor.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,8 @@ struct Change {
 
 // Plays `seconds` of frames; `frameAt(percent, time)` is one frame's busy
 // time at that resolution.
-std::vector<Change> play(ResolutionGovernor& g, double seconds, const std::function<double(int, double)>& frameAt,
-                         double from = 0.0) {
+std::vector<Change> play(ResolutionGovernor& g, double seconds,
+                         const std::function<double(int, double)>& frameAt, double from = 0.0) {
     std::vector<Change> changes;
     for (double t = from; t < from + seconds;) {
         const double frame = frameAt(g.percent(), t);
@@ -47,7 +47,7 @@ double asMeasured(int percent) {
 TEST(ResolutionGovernor, StepsOnlyAsFarAsTheFrameTimeNeedsAndStaysThere) {
     const struct {
         const char* what;
-        double full;  // seconds a frame takes at 100 %
+        double full;                 // seconds a frame takes at 100 %
         std::vector<int> settlesAt;  // the percentages it passes through, in order
     } cases[] = {
         {"in time", 0.012, {}},
@@ -93,14 +93,19 @@ TEST(ResolutionGovernor, ATableThatPromisesTooMuchDoesNotFlicker) {
 TEST(ResolutionGovernor, StallsAndANewScenesFirstSecondSayNothingAboutDrawing) {
     ResolutionGovernor g(ww::GlRenderer::resolutionSteps());
     // Half-second frames (a scene loading) between ones well in time.
-    EXPECT_TRUE(play(g, 30.0, [](int, double t) { return static_cast<int>(t * 10) % 7 == 0 ? 0.5 : 0.010; }).empty());
+    EXPECT_TRUE(
+        play(g, 30.0, [](int, double t) { return static_cast<int>(t * 10) % 7 == 0 ? 0.5 : 0.010; }).empty());
     // A new scene whose first second runs late, compiling as it goes.
     g.sceneChanged();
-    EXPECT_TRUE(play(g, 10.0, [](int, double t) { return t < 31.0 ? 0.045 : 0.012; }, 30.0).empty());
+    EXPECT_TRUE(play(
+                    g, 10.0, [](int, double t) { return t < 31.0 ? 0.045 : 0.012; }, 30.0)
+                    .empty());
     EXPECT_EQ(g.percent(), 100);
     // Late after that second: that is the scene.
     g.sceneChanged();
-    EXPECT_FALSE(play(g, 3.0, [](int, double) { return 0.045; }, 40.0).empty());
+    EXPECT_FALSE(play(
+                     g, 3.0, [](int, double) { return 0.045; }, 40.0)
+                     .empty());
 }
 
 }  // namespace

@@ -26,7 +26,10 @@ using ww::AdType;
 
 constexpr const char* kKey = "0123456789abcdef0123456789abcdef0123456789abcdef";
 
-struct VideoEars : ww::Component, ww::RewardedVideoAdListener, ww::InterstitialAdListener, ww::BannerAdListener {
+struct VideoEars : ww::Component,
+                   ww::RewardedVideoAdListener,
+                   ww::InterstitialAdListener,
+                   ww::BannerAdListener {
     std::vector<std::string> heard;
     void onRewardedVideoLoaded(bool) override {}
     void onRewardedVideoFailedToLoad() override {}
@@ -84,7 +87,8 @@ protected:
         ads.setRewardedVideoCallbacks(ears);
         ads.setInterstitialCallbacks(ears);
         ads.setBannerCallbacks(ears);
-        EXPECT_TRUE(ads.initialize(kKey, AdType::rewardedVideo | AdType::interstitial | AdType::banner, true));
+        EXPECT_TRUE(
+            ads.initialize(kKey, AdType::rewardedVideo | AdType::interstitial | AdType::banner, true));
         run(0.5);
     }
     ~AdOverlayTest() override { ww::Settings::setActive(saved_); }
@@ -111,7 +115,8 @@ protected:
         if (!canvas) return out;
         ww::UISystem::find()->forEachGraphic(*canvas, engine.input().windowSize(),
                                              [&](ww::Graphic& g, const ww::UIRect&, float) {
-                                                 if (auto* t = dynamic_cast<ww::Text*>(&g)) out.push_back(t->text());
+                                                 if (auto* t = dynamic_cast<ww::Text*>(&g))
+                                                     out.push_back(t->text());
                                              });
         return out;
     }
@@ -148,7 +153,7 @@ TEST_F(AdOverlayTest, PointersReachOnlyTheOverlayUntilItCloses) {
     ASSERT_TRUE(ads.show(AdType::rewardedVideo));
     engine.frame(0.0);
     const int framesBefore = game->frames;
-    run(0.4);  // a press this soon would be one already on its way
+    run(0.4);                 // a press this soon would be one already on its way
     click({640.0f, 400.0f});  // on the ad, over the game's button
     EXPECT_EQ(game->hits, 0);
     EXPECT_EQ(ears->heard, std::vector<std::string>{"VideoClicked"});
@@ -243,7 +248,8 @@ TEST(AdOverlayShutdown, ReleasingFromOnDestroyAtTeardownCreatesNoObjects) {
     std::size_t before = 0, after = 0;
     {
         ww::Engine engine;
-        auto& releaser = engine.createObject("facade").addComponent<Releaser>();  // destroyed after the overlay
+        auto& releaser =
+            engine.createObject("facade").addComponent<Releaser>();  // destroyed after the overlay
         releaser.before = &before;
         releaser.after = &after;
         ww::AdService& ads = engine.service<ww::AdService>();
@@ -266,7 +272,8 @@ TEST_F(AdOverlayTest, APressInTheFirstMomentsOfAnAdvertClicksNothing) {
         std::function<glm::vec2()> where;
         const char* heard;
     } cases[] = {
-        {"video", [&] { ads.show(AdType::rewardedVideo); }, [] { return glm::vec2(640.0f, 400.0f); }, "VideoClicked"},
+        {"video", [&] { ads.show(AdType::rewardedVideo); }, [] { return glm::vec2(640.0f, 400.0f); },
+         "VideoClicked"},
         {"banner", [&] { ads.showBannerView(1728, ww::AdXAlign::center); },
          [&] { return centreOf("AdOverlay_Banner"); }, "BannerClicked"},
     };
@@ -293,7 +300,8 @@ TEST_F(AdOverlayTest, APressInTheFirstMomentsOfAnAdvertClicksNothing) {
 TEST_F(AdOverlayTest, TheAdvertLiesInsideTheWindowAtEveryInterfaceSize) {
     for (float scale : {1.0f, 1.25f, 1.5f}) {
         ww::Canvas::setInterfaceScale(scale);
-        for (glm::vec2 window : {glm::vec2(1280.0f, 720.0f), glm::vec2(800.0f, 600.0f), glm::vec2(1080.0f, 1920.0f)}) {
+        for (glm::vec2 window :
+             {glm::vec2(1280.0f, 720.0f), glm::vec2(800.0f, 600.0f), glm::vec2(1080.0f, 1920.0f)}) {
             engine.input().setWindowSize(window);
             ads.cache(AdType::rewardedVideo);
             run(0.6);  // loaded again after the last one
@@ -305,7 +313,8 @@ TEST_F(AdOverlayTest, TheAdvertLiesInsideTheWindowAtEveryInterfaceSize) {
                 const ww::UIRect r = o->getComponent<ww::RectTransform>()->screenRect();
                 EXPECT_GE(r.min.x, -0.5f) << name << " at " << scale << ", " << window.x << "x" << window.y;
                 EXPECT_GE(r.min.y, -0.5f) << name << " at " << scale;
-                EXPECT_LE(r.max.x, window.x + 0.5f) << name << " at " << scale << ", " << window.x << "x" << window.y;
+                EXPECT_LE(r.max.x, window.x + 0.5f)
+                    << name << " at " << scale << ", " << window.x << "x" << window.y;
                 EXPECT_LE(r.max.y, window.y + 0.5f) << name << " at " << scale;
             }
             const glm::vec2 close = centreOf("AdOverlay_Close");

@@ -43,7 +43,9 @@ struct Listener : ww::Component,
     void onInterstitialClosed() override { hear("InterstitialClosed"); }
     void onInterstitialClicked() override { hear("InterstitialClicked"); }
     void onInterstitialExpired() override { hear("InterstitialExpired"); }
-    void onBannerLoaded(int height, bool p) override { hear("BannerLoaded(" + std::to_string(height) + "," + flag(p) + ")"); }
+    void onBannerLoaded(int height, bool p) override {
+        hear("BannerLoaded(" + std::to_string(height) + "," + flag(p) + ")");
+    }
     void onBannerFailedToLoad() override { hear("BannerFailedToLoad"); }
     void onBannerShown() override { hear("BannerShown"); }
     void onBannerClicked() override { hear("BannerClicked"); }

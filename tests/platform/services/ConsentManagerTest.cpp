@@ -132,7 +132,8 @@ TEST_F(ConsentManagerTest, FormRefusesToLoadBeforeAnUpdateAndToShowBeforeLoading
 }
 
 TEST_F(ConsentManagerTest, AcceptingInTheDialogRecordsPersonalisedConsent) {
-    consent.setCustomVendor({"Partner Ads", "com.partner.ads", "https://partner.example/privacy", {100}, {400}, {700}});
+    consent.setCustomVendor(
+        {"Partner Ads", "com.partner.ads", "https://partner.example/privacy", {100}, {400}, {700}});
     auto& ticker = engine.createObject("game").addComponent<Ticker>();
     auto form = shownForm(true);
     EXPECT_TRUE(engine.suspended());
@@ -152,9 +153,11 @@ TEST_F(ConsentManagerTest, AcceptingInTheDialogRecordsPersonalisedConsent) {
 }
 
 TEST_F(ConsentManagerTest, DecliningFullScreenRecordsNonPersonalisedConsent) {
-    consent.setCustomVendor({"Partner Ads", "com.partner.ads", "https://partner.example/privacy", {}, {}, {}});
+    consent.setCustomVendor(
+        {"Partner Ads", "com.partner.ads", "https://partner.example/privacy", {}, {}, {}});
     auto form = shownForm(false);
-    const ww::UIRect panel = engine.find("ConsentForm_Panel")->getComponent<ww::RectTransform>()->screenRect();
+    const ww::UIRect panel =
+        engine.find("ConsentForm_Panel")->getComponent<ww::RectTransform>()->screenRect();
     EXPECT_EQ(panel.size(), glm::vec2(1280.0f, 720.0f)) << "an activity covers the window";
     click("ConsentForm_Decline");
     ASSERT_TRUE(ears().record);
@@ -176,8 +179,8 @@ TEST_F(ConsentManagerTest, SecondFormCannotShowOverTheFirst) {
 }
 
 TEST_F(ConsentManagerTest, CustomVendorIsReadBackByItsBundle) {
-    const ww::Vendor v{"Partner Ads", "com.partner.ads", "https://partner.example/privacy",
-                       {100, 200, 300}, {400, 500, 600}, {700, 800, 900}};
+    const ww::Vendor v{"Partner Ads",   "com.partner.ads", "https://partner.example/privacy",
+                       {100, 200, 300}, {400, 500, 600},   {700, 800, 900}};
     ASSERT_TRUE(consent.setCustomVendor(v));
     ASSERT_TRUE(consent.getCustomVendor("com.partner.ads"));
     EXPECT_EQ(*consent.getCustomVendor("com.partner.ads"), v);

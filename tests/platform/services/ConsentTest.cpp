@@ -36,8 +36,8 @@ TEST(IabConsentString, CoreSegmentCarriesVersionTimesLanguageAndPurposes) {
         EXPECT_EQ(field(bits, 0, 6), 2u);
         EXPECT_EQ(field(bits, 6, 36), static_cast<std::uint64_t>(when));   // created
         EXPECT_EQ(field(bits, 42, 36), static_cast<std::uint64_t>(when));  // last updated
-        EXPECT_EQ(field(bits, 108, 6), 4u);                                 // 'E'
-        EXPECT_EQ(field(bits, 114, 6), 13u);                                // 'N'
+        EXPECT_EQ(field(bits, 108, 6), 4u);                                // 'E'
+        EXPECT_EQ(field(bits, 114, 6), 13u);                               // 'N'
         EXPECT_EQ(field(bits, 152, 24), personalised ? 0xFFC000u : 0u) << "purposes 1-10";
         EXPECT_EQ(bits.size() % 8, 0u) << "whole bytes";
     }
@@ -62,7 +62,8 @@ TEST(ConsentRecord, AnswersForVendorsAndPersonalisation) {
                           Case{ConsentZone::ccpa, ConsentStatus::personalized, true},
                           Case{ConsentZone::unknown, ConsentStatus::unknown, false}}) {
         const ww::ConsentRecord r(c.status, c.zone, ww::ConsentAuthorizationStatus::notDetermined, "", {});
-        EXPECT_EQ(r.allowsPersonalizedAds(), c.personalised) << to_string(c.zone) << " " << to_string(c.status);
+        EXPECT_EQ(r.allowsPersonalizedAds(), c.personalised)
+            << to_string(c.zone) << " " << to_string(c.status);
     }
     const ww::ConsentRecord accepted(ConsentStatus::personalized, ConsentZone::gdpr,
                                      ww::ConsentAuthorizationStatus::authorized, "CP", {"com.partner.ads"});

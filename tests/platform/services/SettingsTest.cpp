@@ -44,12 +44,13 @@ std::string asToml(const Settings& s) {
     std::ostringstream out;
     out << "[ads]\napp_key = " << quoted(s.ads.appKey) << "\nfill = \"always\""
         << "\nload_delay = " << s.ads.loadDelay << "\nvideo_seconds = " << s.ads.videoSeconds
-        << "\ninterstitial_seconds = " << s.ads.interstitialSeconds << "\n[web]\nprivacy_policy = "
-        << quoted(s.web.privacyPolicy) << "\nstore_page = " << quoted(s.web.storePage)
-        << "\nmore_games = " << quoted(s.web.moreGames) << "\n[vendor]\nname = " << quoted(s.vendor.name)
-        << "\nbundle = " << quoted(s.vendor.bundle) << "\npolicy_url = " << quoted(s.vendor.policyUrl)
-        << "\n[window]\nwidth = " << s.window.width << "\nheight = " << s.window.height
-        << "\nfullscreen = " << (s.window.fullscreen ? "true" : "false") << "\n[graphics]\nquality = \"auto\"\nresolution = \"auto\"\n";
+        << "\ninterstitial_seconds = " << s.ads.interstitialSeconds
+        << "\n[web]\nprivacy_policy = " << quoted(s.web.privacyPolicy)
+        << "\nstore_page = " << quoted(s.web.storePage) << "\nmore_games = " << quoted(s.web.moreGames)
+        << "\n[vendor]\nname = " << quoted(s.vendor.name) << "\nbundle = " << quoted(s.vendor.bundle)
+        << "\npolicy_url = " << quoted(s.vendor.policyUrl) << "\n[window]\nwidth = " << s.window.width
+        << "\nheight = " << s.window.height << "\nfullscreen = " << (s.window.fullscreen ? "true" : "false")
+        << "\n[graphics]\nquality = \"auto\"\nresolution = \"auto\"\n";
     return out.str();
 }
 
@@ -151,33 +152,52 @@ TEST(Settings, RefusesBadFilesNamingLineColumnAndKey) {
          "settings.toml:2:11: [ads] app_key must be 48 lower-case hexadecimal digits (got 47"},
         {"[ads]\napp_key = \"0123456789abcdef0123456789abcdef0123456789abcdefg\"",
          "settings.toml:2:11: [ads] app_key must be 48 lower-case hexadecimal digits"},
-        {"[ads]\napp_key = 12", "settings.toml:2:11: [ads] app_key must be 48 lower-case hexadecimal digits (got an integer)"},
-        {"[web]\nprivacy_policy = \"file:///etc/passwd\"", "settings.toml:2:18: [web] privacy_policy must be an http"},
-        {"[web]\nstore_page = \"javascript:alert(1)\"", "settings.toml:2:14: [web] store_page must be an http"},
+        {"[ads]\napp_key = 12",
+         "settings.toml:2:11: [ads] app_key must be 48 lower-case hexadecimal digits (got an integer)"},
+        {"[web]\nprivacy_policy = \"file:///etc/passwd\"",
+         "settings.toml:2:18: [web] privacy_policy must be an http"},
+        {"[web]\nstore_page = \"javascript:alert(1)\"",
+         "settings.toml:2:14: [web] store_page must be an http"},
         {"[web]\nmore_games = \"https://\"", "settings.toml:2:14: [web] more_games must be an http"},
         {"[web]\nmore_games = \"games.example\"", "settings.toml:2:14: [web] more_games must be an http"},
-        {"[vendor]\npolicy_url = \"ftp://vendor.example\"", "settings.toml:2:14: [vendor] policy_url must be an http"},
+        {"[vendor]\npolicy_url = \"ftp://vendor.example\"",
+         "settings.toml:2:14: [vendor] policy_url must be an http"},
         {"[vendor]\nbundle = \"not a bundle\"", "settings.toml:2:10: [vendor] bundle must be a reverse-DNS"},
         {"[vendor]\nbundle = \"com..example\"", "settings.toml:2:10: [vendor] bundle must be a reverse-DNS"},
         {"[vendor]\nname = \"\"", "settings.toml:2:8: [vendor] name must be a name of 1 to 100"},
         {"[ads]\nfill = \"sometimes\"", "settings.toml:2:8: [ads] fill must be \"always\", \"never\" or"},
         {"[ads]\nfill = 0", "settings.toml:2:8: [ads] fill must be \"always\", \"never\" or"},
         {"[ads]\nfill = true", "settings.toml:2:8: [ads] fill must be \"always\""},
-        {"[ads]\nload_delay = -0.5", "settings.toml:2:14: [ads] load_delay must be a number of seconds from 0 to 60"},
+        {"[ads]\nload_delay = -0.5",
+         "settings.toml:2:14: [ads] load_delay must be a number of seconds from 0 to 60"},
         {"[ads]\nload_delay = nan", "settings.toml:2:14: [ads] load_delay must be a number of seconds"},
-        {"[ads]\nvideo_seconds = 0", "settings.toml:2:17: [ads] video_seconds must be a number of seconds above 0"},
+        {"[ads]\nvideo_seconds = 0",
+         "settings.toml:2:17: [ads] video_seconds must be a number of seconds above 0"},
         {"[ads]\ninterstitial_seconds = \"3\"",
-         "settings.toml:2:24: [ads] interstitial_seconds must be a number of seconds above 0 and at most 600 (got a string)"},
-        {"[window]\nwidth = \"800\"", "settings.toml:2:9: [window] width must be a whole number of pixels from 320 to 7680 (got a string)"},
-        {"[window]\nheight = 100", "settings.toml:2:10: [window] height must be a whole number of pixels from 320 to 7680"},
+         "settings.toml:2:24: [ads] interstitial_seconds must be a number of seconds above 0 and at most 600 "
+         "(got a string)"},
+        {"[window]\nwidth = \"800\"",
+         "settings.toml:2:9: [window] width must be a whole number of pixels from 320 to 7680 (got a "
+         "string)"},
+        {"[window]\nheight = 100",
+         "settings.toml:2:10: [window] height must be a whole number of pixels from 320 to 7680"},
         {"[window]\nwidth = 1024.0", "settings.toml:2:9: [window] width must be a whole number"},
-        {"[window]\nfullscreen = 1", "settings.toml:2:14: [window] fullscreen must be true or false (got an integer)"},
-        {"[graphics]\nquality = \"ultra\"", "settings.toml:2:11: [graphics] quality must be \"auto\", \"low\" or \"high\""},
-        {"[graphics]\nquality = 2", "settings.toml:2:11: [graphics] quality must be \"auto\", \"low\" or \"high\" (got an integer)"},
-        {"[graphics]\nresolution = 49", "settings.toml:2:14: [graphics] resolution must be \"auto\" or a whole number from 50 to 100 (per cent)"},
-        {"[graphics]\nresolution = 101", "settings.toml:2:14: [graphics] resolution must be \"auto\" or a whole number from 50"},
-        {"[graphics]\nresolution = \"half\"", "settings.toml:2:14: [graphics] resolution must be \"auto\" or a whole"},
-        {"[graphics]\nresolution = 75.0", "settings.toml:2:14: [graphics] resolution must be \"auto\" or a whole number from 50 to 100 (per cent) (got a floating-point number)"},
+        {"[window]\nfullscreen = 1",
+         "settings.toml:2:14: [window] fullscreen must be true or false (got an integer)"},
+        {"[graphics]\nquality = \"ultra\"",
+         "settings.toml:2:11: [graphics] quality must be \"auto\", \"low\" or \"high\""},
+        {"[graphics]\nquality = 2",
+         "settings.toml:2:11: [graphics] quality must be \"auto\", \"low\" or \"high\" (got an integer)"},
+        {"[graphics]\nresolution = 49",
+         "settings.toml:2:14: [graphics] resolution must be \"auto\" or a whole number from 50 to 100 (per "
+         "cent)"},
+        {"[graphics]\nresolution = 101",
+         "settings.toml:2:14: [graphics] resolution must be \"auto\" or a whole number from 50"},
+        {"[graphics]\nresolution = \"half\"",
+         "settings.toml:2:14: [graphics] resolution must be \"auto\" or a whole"},
+        {"[graphics]\nresolution = 75.0",
+         "settings.toml:2:14: [graphics] resolution must be \"auto\" or a whole number from 50 to 100 (per "
+         "cent) (got a floating-point number)"},
         {"[ads]\nfil = \"never\"", "settings.toml:2:1: unknown key [ads] fil (known keys: app_key, fill,"},
         {"[adds]\nfill = \"never\"", "settings.toml:1:2: unknown table [adds]"},
         {"app_key = \"x\"", "settings.toml:1:1: unknown key app_key outside any table"},
@@ -249,10 +269,12 @@ TEST_F(SettingsFileTest, ReadsOnlyRegularFilesAndNoMoreThanOneMebibyte) {
 }
 
 TEST(Settings, ControlCharactersInEchoedNamesAreEscaped) {
-    const SettingsResult result = Settings::parse("[ads]\n\"fi\\u001b[31mll\\u0000\" = 1\n", "set\ntings.toml");
+    const SettingsResult result =
+        Settings::parse("[ads]\n\"fi\\u001b[31mll\\u0000\" = 1\n", "set\ntings.toml");
 
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.error.rfind("set\\ntings.toml:2:1: unknown key [ads] fi\\x1b[31mll\\x00 (known keys:", 0), 0u)
+    EXPECT_EQ(
+        result.error.rfind("set\\ntings.toml:2:1: unknown key [ads] fi\\x1b[31mll\\x00 (known keys:", 0), 0u)
         << result.error;
 }
 
@@ -292,7 +314,8 @@ captions = true
     for (const auto& [action, controls] : s.controls) EXPECT_EQ(map.assign(action, controls), "");
     EXPECT_EQ(s.controls.size(), 3u);
     EXPECT_EQ(ActionMap::describe(map.controls("walk_forward")), "I");
-    EXPECT_EQ(ActionMap::describe(map.controls("walk_back")), "W, Gamepad DPad Down");  // W moved off walk_forward
+    EXPECT_EQ(ActionMap::describe(map.controls("walk_back")),
+              "W, Gamepad DPad Down");  // W moved off walk_forward
     EXPECT_EQ(ActionMap::describe(map.controls("use_tool")), "Return");
     EXPECT_EQ(s.accessibility.timer, Settings::Accessibility::Timer::relaxed);
     EXPECT_EQ(s.accessibility.uiScale, 150);
@@ -306,16 +329,22 @@ TEST(Settings, RefusesBadControlsAndAccessibilityNamingLineAndKey) {
         {"[controls]\njump = \"Space\"", "settings.toml:2:8: [controls] jump must be a list of key names"},
         {"[controls]\njump = []", "settings.toml:2:8: [controls] jump needs at least one key"},
         {"[controls]\njump = [\"K\", \"K\"]", "settings.toml:2:8: [controls] jump names \"K\" twice"},
-        {"[controls]\nmoonwalk = [\"M\"]", "settings.toml:2:1: unknown key [controls] moonwalk (known actions: walk_forward"},
+        {"[controls]\nmoonwalk = [\"M\"]",
+         "settings.toml:2:1: unknown key [controls] moonwalk (known actions: walk_forward"},
         {"[controls]\njump = [\"W\"]",
-         "settings.toml:2:8: [controls] jump: \"W\" is also walk_forward's key, and both work at the same time"},
+         "settings.toml:2:8: [controls] jump: \"W\" is also walk_forward's key, and both work at the same "
+         "time"},
         {"[controls]\nwalk_forward = [\"I\"]\nwalk_back = [\"I\"]",
          "settings.toml:2:16: [controls] walk_forward: \"I\" is also walk_back's key"},
         {"[controls]\nwalk_forward = [\"Gamepad DPad Up\"]",
-         "settings.toml:2:16: [controls] walk_forward would leave the keyboard no key for Walk forward: keep at least one key"},
-        {"[accessibility]\ntimer = \"slow\"", "settings.toml:2:9: [accessibility] timer must be \"normal\", \"relaxed\" or \"off\""},
-        {"[accessibility]\nui_scale = 200", "settings.toml:2:12: [accessibility] ui_scale must be 100, 125 or 150"},
-        {"[accessibility]\ncaptions = 1", "settings.toml:2:12: [accessibility] captions must be true or false"},
+         "settings.toml:2:16: [controls] walk_forward would leave the keyboard no key for Walk forward: keep "
+         "at least one key"},
+        {"[accessibility]\ntimer = \"slow\"",
+         "settings.toml:2:9: [accessibility] timer must be \"normal\", \"relaxed\" or \"off\""},
+        {"[accessibility]\nui_scale = 200",
+         "settings.toml:2:12: [accessibility] ui_scale must be 100, 125 or 150"},
+        {"[accessibility]\ncaptions = 1",
+         "settings.toml:2:12: [accessibility] captions must be true or false"},
     };
     for (const BadFile& c : cases) {
         const SettingsResult result = Settings::parse(c.text, "settings.toml");
@@ -334,11 +363,13 @@ TEST(AdFill, FillsTheRequestsTheSettingNames) {
     };
 
     for (const FillCase& c : cases) {
-        const SettingsResult result = Settings::parse(std::string("[ads]\nfill = ") + c.value, "settings.toml");
+        const SettingsResult result =
+            Settings::parse(std::string("[ads]\nfill = ") + c.value, "settings.toml");
 
         ASSERT_TRUE(result.ok()) << c.value << ": " << result.error;
         std::vector<bool> fills;
-        for (int request = 1; request <= 6; ++request) fills.push_back(result.settings->ads.fill.fills(request));
+        for (int request = 1; request <= 6; ++request)
+            fills.push_back(result.settings->ads.fill.fills(request));
         EXPECT_EQ(fills, c.firstSix) << c.value;
     }
 }

@@ -202,7 +202,8 @@ TEST_F(WebPagesXdgOpenTest, ReportsAMissingXdgOpen) {
     EXPECT_FALSE(WebPages::open("https://example.com/"));
 
     EXPECT_EQ(WebPages::pendingLaunches(), 0u);
-    EXPECT_TRUE(Log::contains("Cannot open the web page https://example.com/: xdg-open could not be started"));
+    EXPECT_TRUE(
+        Log::contains("Cannot open the web page https://example.com/: xdg-open could not be started"));
     EXPECT_EQ(failed, std::vector<std::string>{"https://example.com/"});
     WebPages::setFailureListener({});
 }

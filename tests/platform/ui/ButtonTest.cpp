@@ -29,7 +29,10 @@ protected:
 };
 
 TEST_F(ButtonTest, ClickNeedsDownAndUpOverTheSameButton) {
-    struct Case { glm::vec2 from, to; Calls expected; };
+    struct Case {
+        glm::vec2 from, to;
+        Calls expected;
+    };
     const Case cases[] = {
         {onA, onA, {"press A", "release A", "ping"}},
         {onA, nowhere, {"press A", "release A"}},  // slid off: released, no click

@@ -32,11 +32,20 @@ TEST_F(ControlHintTest, NamesTheControlOfTheDeviceInUse) {
         const char* shown;
     };
     const Case cases[] = {
-        {"the pad", [](Input& in) { in.setGamepadButton(GamepadButton::DpadLeft, true); }, "Hold B to repair"},
+        {"the pad", [](Input& in) { in.setGamepadButton(GamepadButton::DpadLeft, true); },
+         "Hold B to repair"},
         {"a key", [](Input& in) { in.pressKey(Key::W); }, "Hold E to repair"},
-        {"a touch", [](Input& in) { in.pointerDown(1000, {500.0f, 500.0f}); }, "Hold the tool button to repair"},
+        {"a touch",
+         [](Input& in) {
+             in.pointerDown(1000, {500.0f, 500.0f});
+         },
+         "Hold the tool button to repair"},
         {"the pad again", [](Input& in) { in.setGamepadAxis(GamepadAxis::LeftX, 1.0f); }, "Hold B to repair"},
-        {"the mouse", [](Input& in) { in.mouseMove({700.0f, 10.0f}); }, "Hold E to repair"},
+        {"the mouse",
+         [](Input& in) {
+             in.mouseMove({700.0f, 10.0f});
+         },
+         "Hold E to repair"},
     };
     EXPECT_EQ(text->text(), "Hold the tool button to repair") << "before any input";
     for (const Case& c : cases) {
@@ -50,7 +59,8 @@ TEST_F(ControlHintTest, NamesTheControlOfTheDeviceInUse) {
 }
 
 TEST_F(ControlHintTest, FollowsTheBindingsAndFallsBackWhenADeviceHasNone) {
-    ASSERT_EQ(engine.input().actions().bind("use_tool", {InputControl::ofKey(Key::R), InputControl::ofPad(GamepadButton::X)}),
+    ASSERT_EQ(engine.input().actions().bind(
+                  "use_tool", {InputControl::ofKey(Key::R), InputControl::ofPad(GamepadButton::X)}),
               "");
     engine.input().setGamepadButton(GamepadButton::Y, true);
     frame();

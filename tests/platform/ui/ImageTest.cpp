@@ -15,9 +15,15 @@ using ImageTest = UITest;
 
 TEST_F(ImageTest, FillAmountIsHeldWithinZeroToOne) {
     Image& bar = element("bar", {0.0f, 0.0f}, {200.0f, 20.0f}).addComponent<Image>();
-    struct Case { float set; float expected; };
-    const Case cases[] = {{0.3f, 0.3f}, {-0.5f, 0.0f}, {1.7f, 1.0f},
-                          {std::numeric_limits<float>::infinity(), 1.0f}, {0.0f, 0.0f}};
+    struct Case {
+        float set;
+        float expected;
+    };
+    const Case cases[] = {{0.3f, 0.3f},
+                          {-0.5f, 0.0f},
+                          {1.7f, 1.0f},
+                          {std::numeric_limits<float>::infinity(), 1.0f},
+                          {0.0f, 0.0f}};
     for (const Case& c : cases) {
         bar.setFillAmount(c.set);
         EXPECT_EQ(bar.fillAmount(), c.expected) << "set " << c.set;

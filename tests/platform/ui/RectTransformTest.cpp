@@ -25,11 +25,14 @@ TEST_F(RectTransformTest, AnchoredRectsScaleWithTheWindow) {
     auto& bar = engine.createObject("bar", &canvas->object()).addComponent<RectTransform>();
     bar.place({0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 40.0f}).setPivot({0.5f, 1.0f});
 
-    struct Case { glm::vec2 window; glm::vec2 cornerMin, cornerMax, barMin, barMax; };
+    struct Case {
+        glm::vec2 window;
+        glm::vec2 cornerMin, cornerMax, barMin, barMax;
+    };
     const Case cases[] = {
         {{1280, 720}, {1170, 10}, {1270, 60}, {0, 680}, {1280, 720}},
         {{2560, 1440}, {2340, 20}, {2540, 120}, {0, 1360}, {2560, 1440}},
-        {{640, 720}, {585, 5}, {635, 30}, {0, 700}, {640, 720}},   // narrow: scale 0.5
+        {{640, 720}, {585, 5}, {635, 30}, {0, 700}, {640, 720}},       // narrow: scale 0.5
         {{1280, 400}, {1170, 10}, {1270, 60}, {0, 360}, {1280, 400}},  // short: width rules
     };
     for (const Case& c : cases) {

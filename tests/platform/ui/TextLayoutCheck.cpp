@@ -63,8 +63,8 @@ void check(const Text& text, glm::vec2 window, glm::vec2 margins, std::vector<Te
     const UIRect rect = rt->screenRectFor(window);
     const float scale = rt->screenScaleFor(window);
     if (rect.size().x <= 0.0f || rect.size().y <= 0.0f || scale <= 0.0f) return;
-    const TextLayout layout =
-        text.font().layout(text.text(), text.fontSize * scale, rect.size(), text.hAlign(), text.vAlign(), text.wrap);
+    const TextLayout layout = text.font().layout(text.text(), text.fontSize * scale, rect.size(),
+                                                 text.hAlign(), text.vAlign(), text.wrap);
     if (layout.glyphs.empty()) return;
     UIRect ink{glm::vec2(1e9f), glm::vec2(-1e9f)};
     for (const GlyphQuad& g : layout.glyphs) {
@@ -73,8 +73,8 @@ void check(const Text& text, glm::vec2 window, glm::vec2 margins, std::vector<Te
     }
     auto fault = [&](std::string what) { out.push_back({pathOf(o), text.text(), std::move(what)}); };
     constexpr float kSlack = 1.5f;  // a glyph's soft edge a pixel over is no overflow
-    if (ink.min.x < rect.min.x - kSlack || ink.min.y < rect.min.y - kSlack || ink.max.x > rect.max.x + kSlack ||
-        ink.max.y > rect.max.y + kSlack) {
+    if (ink.min.x < rect.min.x - kSlack || ink.min.y < rect.min.y - kSlack ||
+        ink.max.x > rect.max.x + kSlack || ink.max.y > rect.max.y + kSlack) {
         fault("spills out of its rect: text " + show(ink) + ", rect " + show(rect));
         return;
     }
@@ -93,14 +93,16 @@ void check(const Text& text, glm::vec2 window, glm::vec2 margins, std::vector<Te
         return;
     }
     const glm::vec2 c = room.center();
-    const glm::vec2 probes[] = {room.min, {room.max.x, room.min.y}, {room.min.x, room.max.y}, room.max,
-                                {c.x, room.min.y}, {c.x, room.max.y}, {room.min.x, c.y}, {room.max.x, c.y}};
+    const glm::vec2 probes[] = {room.min,          {room.max.x, room.min.y}, {room.min.x, room.max.y},
+                                room.max,          {c.x, room.min.y},        {c.x, room.max.y},
+                                {room.min.x, c.y}, {room.max.x, c.y}};
     for (glm::vec2 p : probes) {
         const bool inside = box ? onImage(*box, boxRect, p)
                                 : p.x >= 0.0f && p.y >= 0.0f && p.x <= window.x && p.y <= window.y;
         if (!inside) {
-            fault("has no margin inside " + (box ? "'" + box->object().name() + "'" : std::string("the window")) +
-                  ": text " + show(ink) + ", box " + show(boxRect));
+            fault("has no margin inside " +
+                  (box ? "'" + box->object().name() + "'" : std::string("the window")) + ": text " +
+                  show(ink) + ", box " + show(boxRect));
             return;
         }
     }
@@ -109,7 +111,7 @@ void check(const Text& text, glm::vec2 window, glm::vec2 margins, std::vector<Te
 }  // namespace
 
 std::vector<TextLayoutFault> textLayoutFaults(const Engine& engine, glm::vec2 windowSize, float minMargin,
-                                             float maxMargin) {
+                                              float maxMargin) {
     std::vector<TextLayoutFault> out;
     for (const Text* text : engine.findAll<Text>(true))
         if (!text->object().destroyRequested() && canvasAbove(text->object()))

@@ -32,8 +32,8 @@ struct TextLayoutFault {
     std::string what;
 };
 
-std::vector<TextLayoutFault> textLayoutFaults(const Engine& engine, glm::vec2 windowSize, float minMargin = 4.0f,
-                                             float maxMargin = 10.0f);
+std::vector<TextLayoutFault> textLayoutFaults(const Engine& engine, glm::vec2 windowSize,
+                                              float minMargin = 4.0f, float maxMargin = 10.0f);
 // One line per fault, for a test's failure message.
 std::string describe(const std::vector<TextLayoutFault>& faults);
 

@@ -44,7 +44,7 @@ TEST_F(TextLayoutCheckTest, FindsTextThatSpillsOrTouchesWhatItIsDrawnOn) {
     };
     const Case cases[] = {
         {"OK", TextAlign::middleCenter, true, ""},
-        {"OK", TextAlign::middleLeft, true, "no margin"},  // over the see-through end
+        {"OK", TextAlign::middleLeft, true, "no margin"},   // over the see-through end
         {"OK", TextAlign::upperCenter, true, "no margin"},  // against the top edge
         {"A line that is far too long for a box of this size", TextAlign::middleCenter, false, "spills"},
         {"1\n2\n3\n4\n5", TextAlign::middleCenter, true, "spills"},

@@ -12,7 +12,8 @@ namespace {
 
 class TextTest : public UITest {
 protected:
-    Text& text(const std::string& s, glm::vec2 topLeft = {100.0f, 100.0f}, glm::vec2 size = {400.0f, 200.0f}) {
+    Text& text(const std::string& s, glm::vec2 topLeft = {100.0f, 100.0f},
+               glm::vec2 size = {400.0f, 200.0f}) {
         Text& t = element("text", topLeft, size).addComponent<Text>();
         t.setText(s);
         return t;
@@ -67,7 +68,11 @@ TEST_F(TextTest, DisabledTextComponentDrawsNothingAndBlocksNothing) {
 
 TEST_F(TextTest, AlignmentPlacesTheBlockInItsRect) {
     Text& t = text("299", {0.0f, 0.0f}, {400.0f, 200.0f});
-    struct Case { TextAlign align; bool right; bool bottom; };
+    struct Case {
+        TextAlign align;
+        bool right;
+        bool bottom;
+    };
     for (Case c : {Case{TextAlign::upperLeft, false, false}, Case{TextAlign::lowerRight, true, true}}) {
         t.alignment = c.align;
         const std::vector<UIQuad> q = glyphs();

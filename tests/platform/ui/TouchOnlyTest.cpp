@@ -42,8 +42,12 @@ TEST_F(TouchOnlyTest, HiddenByEachKindOfNonTouchInputAndBackWithTheFirstTouch) {
     EXPECT_TRUE(drawn()) << "before any input the touch controls show";
     const std::function<void(Input&)> nonTouch[] = {
         [](Input& in) { in.pressKey(Key::W); },
-        [](Input& in) { in.pointerDown(Input::kMousePointer, {600.0f, 400.0f}); },
-        [](Input& in) { in.mouseMove({700.0f, 420.0f}); },
+        [](Input& in) {
+            in.pointerDown(Input::kMousePointer, {600.0f, 400.0f});
+        },
+        [](Input& in) {
+            in.mouseMove({700.0f, 420.0f});
+        },
         [](Input& in) { in.setGamepadButton(GamepadButton::A, true); },
         [](Input& in) { in.setGamepadAxis(GamepadAxis::LeftX, 0.9f); },
     };

@@ -35,7 +35,8 @@ TEST_F(UIBindingTest, AValueReplacesOnlyAnEmptyArgument) {
     SceneObject& source = engine.createObject("slider");
     const OpArg value = OpArg::real(0.75f);
 
-    invokeBindings({UIBinding::to(*log, "real"), UIBinding::to(*log, "number", OpArg::integer(2))}, source, &value);
+    invokeBindings({UIBinding::to(*log, "real"), UIBinding::to(*log, "number", OpArg::integer(2))}, source,
+                   &value);
 
     EXPECT_EQ(log->calls, (std::vector<std::string>{"real 0.750000", "number 2"}));
 }

@@ -22,7 +22,8 @@ struct Overlay : ModalLayer {
 
 class UISystemTest : public UITest {
 protected:
-    Button& pressable(const std::string& name, Canvas& on, glm::vec2 topLeft, glm::vec2 size, const char* op) {
+    Button& pressable(const std::string& name, Canvas& on, glm::vec2 topLeft, glm::vec2 size,
+                      const char* op) {
         Button& b = button(name, topLeft, size, &on.object());
         b.onPress.push_back(UIBinding::to(*log, op));
         return b;

@@ -68,7 +68,8 @@ protected:
         return element(name, canvas->object(), topLeft, size);
     }
 
-    Button& button(const std::string& name, glm::vec2 topLeft, glm::vec2 size, SceneObject* parent = nullptr) {
+    Button& button(const std::string& name, glm::vec2 topLeft, glm::vec2 size,
+                   SceneObject* parent = nullptr) {
         SceneObject& o = element(name, parent ? *parent : canvas->object(), topLeft, size);
         o.addComponent<Image>();
         return o.addComponent<Button>();

@@ -4,8 +4,8 @@
 // calls itself. Only the GL backend's sources include it.
 
 #ifdef __EMSCRIPTEN__
-#include <GLES3/gl3.h>
 #include <GLES2/gl2ext.h>
+#include <GLES3/gl3.h>
 #else
 #include <epoxy/gl.h>
 #endif

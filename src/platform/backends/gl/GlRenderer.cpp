@@ -1,14 +1,14 @@
 #include "platform/backends/gl/GlRenderer.h"
 
-#include "platform/core/Log.h"
-#include "platform/render/Camera.h"
-#include "platform/render/RenderRegistry.h"
-#include "platform/render/Screenshot.h"
 #include "platform/backends/gl/GlOffscreenTarget.h"
 #include "platform/backends/gl/GlResourceCache.h"
 #include "platform/backends/gl/GlScenePass.h"
 #include "platform/backends/gl/GlUiPass.h"
 #include "platform/backends/sdl/SdlWindow.h"
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderRegistry.h"
+#include "platform/render/Screenshot.h"
 #include "platform/render/UIDrawList.h"
 
 #include "platform/backends/gl/GlApi.h"
@@ -35,12 +35,18 @@ constexpr int kMsaaSamples = 4;
 
 const char* glErrorName(GLenum e) {
     switch (e) {
-        case GL_INVALID_ENUM: return "GL_INVALID_ENUM";
-        case GL_INVALID_VALUE: return "GL_INVALID_VALUE";
-        case GL_INVALID_OPERATION: return "GL_INVALID_OPERATION";
-        case GL_INVALID_FRAMEBUFFER_OPERATION: return "GL_INVALID_FRAMEBUFFER_OPERATION";
-        case GL_OUT_OF_MEMORY: return "GL_OUT_OF_MEMORY";
-        default: return "unknown GL error";
+        case GL_INVALID_ENUM:
+            return "GL_INVALID_ENUM";
+        case GL_INVALID_VALUE:
+            return "GL_INVALID_VALUE";
+        case GL_INVALID_OPERATION:
+            return "GL_INVALID_OPERATION";
+        case GL_INVALID_FRAMEBUFFER_OPERATION:
+            return "GL_INVALID_FRAMEBUFFER_OPERATION";
+        case GL_OUT_OF_MEMORY:
+            return "GL_OUT_OF_MEMORY";
+        default:
+            return "unknown GL error";
     }
 }
 
@@ -128,8 +134,8 @@ void GlRenderer::Impl::drawScene(Engine& engine, const Camera& camera, glm::ivec
     // Drawn into the window as ever and copied from there: drawing into a
     // buffer of another pixel format would make a software rasteriser
     // compile every shader again.
-    scene.draw(camera, settings, drawable, multisample ? msaa.framebuffer() : 0, keepStillObjects && !multisample,
-               cache, stats);
+    scene.draw(camera, settings, drawable, multisample ? msaa.framebuffer() : 0,
+               keepStillObjects && !multisample, cache, stats);
     if (multisample) msaa.copyTo(0);
     if (!keep) return;
     still.copyFrom(0);
@@ -201,8 +207,8 @@ void GlRenderer::Impl::followFrameTime() {
     if (!governor->frame(busy)) return;
     const int was = resolution;
     resolution = governor->percent();
-    Log::info("Renderer: the scene now draws at ", resolution, " % of the window (was ", was, " %; frames took ",
-              std::lround(governor->lastReason() * 10000.0) / 10.0, " ms)");
+    Log::info("Renderer: the scene now draws at ", resolution, " % of the window (was ", was,
+              " %; frames took ", std::lround(governor->lastReason() * 10000.0) / 10.0, " ms)");
 }
 
 const std::vector<ResolutionGovernor::Step>& GlRenderer::resolutionSteps() {

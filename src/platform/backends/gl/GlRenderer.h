@@ -44,8 +44,8 @@
 // build: it costs next to nothing); each distinct one is logged once.
 
 #include "platform/core/Engine.h"
-#include "platform/render/ResolutionGovernor.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/ResolutionGovernor.h"
 
 #include <cstdint>
 #include <functional>
@@ -61,16 +61,16 @@ struct UIDrawList;
 // What the last frame drew, for tests and benchmarks.
 struct GlFrameStats {
     bool cameraFound = false;
-    int drawCalls = 0;           // 3D draws in the camera view (opaque + transparent)
-    int triangles = 0;           // triangles of those draws
-    int culled = 0;              // renderers outside the view
-    int shadowDrawCalls = 0;     // draws into the shadow maps: 0 while no caster moved
-    int uiQuads = 0;             // UI quads drawn (empty or invisible ones skipped)
-    int uiBatches = 0;           // UI draw calls; consecutive quads sharing a texture share one
-    bool sceneReused = false;    // the 3D picture is the last one, unchanged (the counts above are its)
-    bool stillKept = false;      // the unchanged objects came from the kept picture; only changes were drawn
-    int gpuTextures = 0;         // textures the GPU holds for images and meshes after this frame (fonts apart)
-    int gpuMeshes = 0;           // meshes the GPU holds after this frame
+    int drawCalls = 0;         // 3D draws in the camera view (opaque + transparent)
+    int triangles = 0;         // triangles of those draws
+    int culled = 0;            // renderers outside the view
+    int shadowDrawCalls = 0;   // draws into the shadow maps: 0 while no caster moved
+    int uiQuads = 0;           // UI quads drawn (empty or invisible ones skipped)
+    int uiBatches = 0;         // UI draw calls; consecutive quads sharing a texture share one
+    bool sceneReused = false;  // the 3D picture is the last one, unchanged (the counts above are its)
+    bool stillKept = false;    // the unchanged objects came from the kept picture; only changes were drawn
+    int gpuTextures = 0;       // textures the GPU holds for images and meshes after this frame (fonts apart)
+    int gpuMeshes = 0;         // meshes the GPU holds after this frame
 };
 
 enum class RenderQuality { low, high };

@@ -39,8 +39,8 @@ std::vector<std::uint8_t> halved(const std::vector<std::uint8_t>& src, int width
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             for (int c = 0; c < 4; ++c) {
-                const unsigned sum =
-                    at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) + at(2 * x + 1, 2 * y + 1, c);
+                const unsigned sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) +
+                                     at(2 * x + 1, 2 * y + 1, c);
                 out[(static_cast<std::size_t>(y) * w + x) * 4 + c] = static_cast<std::uint8_t>((sum + 2) / 4);
             }
     return out;
@@ -65,7 +65,8 @@ ResourceCache::ResourceCache() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    if (hasExtension("GL_ARB_texture_filter_anisotropic") || hasExtension("GL_EXT_texture_filter_anisotropic"))
+    if (hasExtension("GL_ARB_texture_filter_anisotropic") ||
+        hasExtension("GL_EXT_texture_filter_anisotropic"))
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy_);
 }
 
@@ -204,8 +205,8 @@ void ResourceCache::upload(TextureEntry& e, const Texture& t) {
     e.valid = t.width > 0 && t.height > 0 && t.rgba.size() == expected;
     if (!e.valid) {
         if (reported_.insert(&t).second)
-            Log::error("Renderer: texture '", t.name, "' is ", t.width, "x", t.height, " with ", t.rgba.size(),
-                       " bytes of pixels (needs ", expected, "); drawn white");
+            Log::error("Renderer: texture '", t.name, "' is ", t.width, "x", t.height, " with ",
+                       t.rgba.size(), " bytes of pixels (needs ", expected, "); drawn white");
         return;
     }
 
@@ -249,17 +250,19 @@ void ResourceCache::setHighQuality(bool high) {
 // sharp and seamless; one mip level, bilinear, costs a software rasteriser
 // half as many texel reads and shows only faint seams where levels meet.
 void ResourceCache::applyFilter() const {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, high_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    high_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
     if (anisotropy_ > 1.0f)
-        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, high_ ? std::min(anisotropy_, 8.0f) : 1.0f);
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT,
+                        high_ ? std::min(anisotropy_, 8.0f) : 1.0f);
 }
 
 GLuint ResourceCache::fontAtlas(const Font& font) {
     auto it = fonts_.find(&font);
     if (it != fonts_.end()) return it->second;
     const auto& pixels = font.atlasPixels();
-    const std::size_t expected = static_cast<std::size_t>(std::max(font.atlasWidth(), 0)) *
-                                 std::max(font.atlasHeight(), 0);
+    const std::size_t expected =
+        static_cast<std::size_t>(std::max(font.atlasWidth(), 0)) * std::max(font.atlasHeight(), 0);
     if (expected == 0 || pixels.size() != expected) {
         if (reported_.insert(&font).second)
             Log::error("Renderer: font '", font.name(), "' has no usable atlas; its text is not drawn");
@@ -278,8 +281,8 @@ GLuint ResourceCache::fontAtlas(const Font& font) {
     std::vector<unsigned char> rgba(pixels.size() * 4);
     for (std::size_t i = 0; i < pixels.size(); ++i)
         for (std::size_t c = 0; c < 4; ++c) rgba[i * 4 + c] = pixels[i];
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, font.atlasWidth(), font.atlasHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, font.atlasWidth(), font.atlasHeight(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, rgba.data());
 #endif
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     // The atlas leaves two empty texels around each glyph: two mip levels
@@ -334,10 +337,11 @@ void ResourceCache::collect() {
     const std::size_t before = memory::residentBytes();
     const auto started = std::chrono::steady_clock::now();
     memory::releaseFreedMemory();
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     const std::size_t after = memory::residentBytes();
-    Log::info("Renderer: ", freed, " unused meshes and textures freed; resident memory ", before >> 20, " -> ",
-              after >> 20, " MB (", std::lround(ms), " ms)");
+    Log::info("Renderer: ", freed, " unused meshes and textures freed; resident memory ", before >> 20,
+              " -> ", after >> 20, " MB (", std::lround(ms), " ms)");
 }
 
 }  // namespace ww::gl

@@ -13,7 +13,8 @@
 namespace ww::gl::scene {
 
 // World-space box of a local box under `m` (centre and extents, Arvo's way).
-inline void transformBounds(const glm::mat4& m, glm::vec3 lo, glm::vec3 hi, glm::vec3& outLo, glm::vec3& outHi) {
+inline void transformBounds(const glm::mat4& m, glm::vec3 lo, glm::vec3 hi, glm::vec3& outLo,
+                            glm::vec3& outHi) {
     const glm::vec3 c = glm::vec3(m * glm::vec4((lo + hi) * 0.5f, 1.0f));
     const glm::vec3 e = (hi - lo) * 0.5f;
     const glm::mat3 a = glm::mat3(m);
@@ -44,8 +45,10 @@ struct Hasher {
 };
 
 inline void hashSettings(Hasher& h, const RenderSettings& s) {
-    h.add(s.sunDirection), h.add(s.sunColor), h.add(s.sunIntensity), h.add(s.skyAmbient), h.add(s.groundAmbient);
-    h.add(s.fogDensity), h.add(s.fogUsesClearColor), h.add(s.fogColor), h.add(s.shadows), h.add(s.shadowMapSize);
+    h.add(s.sunDirection), h.add(s.sunColor), h.add(s.sunIntensity), h.add(s.skyAmbient),
+        h.add(s.groundAmbient);
+    h.add(s.fogDensity), h.add(s.fogUsesClearColor), h.add(s.fogColor), h.add(s.shadows),
+        h.add(s.shadowMapSize);
     h.add(s.shadowDistance), h.add(s.shadowStrength);
 }
 

@@ -1,11 +1,11 @@
 #include "platform/backends/gl/GlScenePass.h"
 
+#include "platform/backends/gl/GlRenderer.h"
+#include "platform/backends/gl/GlSceneMath.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderRegistry.h"
-#include "platform/backends/gl/GlRenderer.h"
-#include "platform/backends/gl/GlSceneMath.h"
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -420,7 +420,8 @@ ScenePass::Variant* ScenePass::use(int key) {
     return &v;
 }
 
-void ScenePass::gather(Engine& engine, const glm::mat4& viewProj, const glm::mat4& view, ResourceCache& cache) {
+void ScenePass::gather(Engine& engine, const glm::mat4& viewProj, const glm::mat4& view,
+                       ResourceCache& cache) {
     ++frameCount_;
     const auto planes = frustumPlanes(viewProj);
     for (MeshRenderer* r : engine.service<RenderRegistry>().renderers()) {
@@ -474,8 +475,8 @@ int ScenePass::variantKey(const Item& item, bool shadows, ResourceCache& cache) 
     const bool glossy = std::clamp(m.glossiness, 0.0f, 1.0f) > 0.5f;
     const int lit = (shadows && item.receivesShadow ? kShadowed : 0) | (glossy ? kGlossy : 0) |
                     (m.doubleSided ? kDoubleSided : 0);
-    return (textured ? kTextured : 0) | (item.mesh->vertexColors ? kVertexColors : 0) | (m.unlit ? kUnlit : lit) |
-           (high_ ? kHigh : 0);
+    return (textured ? kTextured : 0) | (item.mesh->vertexColors ? kVertexColors : 0) |
+           (m.unlit ? kUnlit : lit) | (high_ ? kHigh : 0);
 }
 
 void ScenePass::drawItem(const Item& item, int key, GLuint& boundTexture, GlFrameStats& stats) {
@@ -519,8 +520,8 @@ void ScenePass::drawItems(const std::vector<const Item*>& items, bool shadows, R
     }
 }
 
-std::uint64_t ScenePass::prepare(Engine& engine, const Camera& camera, const RenderSettings& s, glm::ivec2 viewport,
-                                 ResourceCache& cache) {
+std::uint64_t ScenePass::prepare(Engine& engine, const Camera& camera, const RenderSettings& s,
+                                 glm::ivec2 viewport, ResourceCache& cache) {
     aspect_ = static_cast<float>(viewport.x) / static_cast<float>(std::max(viewport.y, 1));
     view_ = camera.view();
     viewProj_ = camera.projection(aspect_) * view_;
@@ -592,8 +593,8 @@ bool ScenePass::updateShadows(const Camera& camera, const RenderSettings& s, glm
     return shadows;
 }
 
-void ScenePass::setFrameUniforms(const Camera& camera, const RenderSettings& s, const glm::mat4& lightViewProj,
-                                 float texelWorld) {
+void ScenePass::setFrameUniforms(const Camera& camera, const RenderSettings& s,
+                                 const glm::mat4& lightViewProj, float texelWorld) {
     const glm::vec3 toSun = -s.sunDirection;
     FrameUniforms& f = frame_;
     f.viewProj = viewProj_;
@@ -637,7 +638,8 @@ void ScenePass::sortItems(GlFrameStats& stats) {
     }
     // Front to back lets the depth test skip hidden fragments, which is most
     // of the cost on a software rasteriser.
-    std::sort(opaque_.begin(), opaque_.end(), [](const Item* a, const Item* b) { return a->viewDepth < b->viewDepth; });
+    std::sort(opaque_.begin(), opaque_.end(),
+              [](const Item* a, const Item* b) { return a->viewDepth < b->viewDepth; });
     std::sort(transparent_.begin(), transparent_.end(),
               [](const Item* a, const Item* b) { return a->viewDepth > b->viewDepth; });
     unchanged_.clear();
@@ -654,8 +656,8 @@ void ScenePass::sortItems(GlFrameStats& stats) {
 // leaves what is kept as it is: the key tells whether it still fits the
 // frame after.
 void ScenePass::drawOpaque(const Camera& camera, const RenderSettings& s, glm::ivec2 viewport, bool keepStill,
-                           bool shadows, const glm::mat4& lightViewProj, GLuint shadowTexture, ResourceCache& cache,
-                           GlFrameStats& stats, bool& overKept) {
+                           bool shadows, const glm::mat4& lightViewProj, GLuint shadowTexture,
+                           ResourceCache& cache, GlFrameStats& stats, bool& overKept) {
     const bool keep = keepStill && !unchanged_.empty() && stillPicture_.ensure(viewport, 0);
     if (keep) collectChangeRects(viewport, shadows);
     const std::uint64_t pictureKey = keep ? stillPictureKey(camera, s, viewport, shadows, lightViewProj) : 0;

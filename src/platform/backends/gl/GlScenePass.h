@@ -59,9 +59,9 @@ private:
         const void* source = nullptr;  // the MeshRenderer
         bool blended = false;          // drawn in the transparent pass
         bool castsShadow = false;
-        bool receivesShadow = false;   // worth a shadow test per pixel
-        bool still = false;             // same mesh and pose for the last few frames
-        bool unchanged = false;         // still, and its material too: it may come from the kept picture
+        bool receivesShadow = false;  // worth a shadow test per pixel
+        bool still = false;           // same mesh and pose for the last few frames
+        bool unchanged = false;       // still, and its material too: it may come from the kept picture
         bool visible = false;
     };
     // Where each renderer was last frame, to tell still casters from moving ones.
@@ -80,8 +80,8 @@ private:
     // The steps of draw(), in order.
     bool updateShadows(const Camera& camera, const RenderSettings& settings, glm::mat4& lightViewProj,
                        float& texelWorld, GLuint& shadowTexture, GlFrameStats& stats);
-    void setFrameUniforms(const Camera& camera, const RenderSettings& settings, const glm::mat4& lightViewProj,
-                          float texelWorld);
+    void setFrameUniforms(const Camera& camera, const RenderSettings& settings,
+                          const glm::mat4& lightViewProj, float texelWorld);
     void beginScene();
     void sortItems(GlFrameStats& stats);
     // The opaque objects, whole or over the kept picture of the unchanged ones.
@@ -101,8 +101,8 @@ private:
     void drawCasters(const glm::mat4& lightViewProj, bool still, GlFrameStats& stats);
     // The sun's view-projection for this frame; false when nothing in view
     // can show a shadow.
-    bool shadowMatrix(const Camera& camera, float aspect, const RenderSettings& settings, glm::mat4& lightViewProj,
-                      float& texelWorld);
+    bool shadowMatrix(const Camera& camera, float aspect, const RenderSettings& settings,
+                      glm::mat4& lightViewProj, float& texelWorld);
     // shadowMatrix()'s steps. The light-space box of what takes a shadow
     // (false: nothing in view does); whether the whole scene fits the map.
     bool shadowBounds(const Camera& camera, float aspect, const RenderSettings& settings,
@@ -153,8 +153,8 @@ private:
                          kDoubleSided = 32, kHigh = 64, kVariants = 128;
     struct Variant {
         Program program;
-        GLint model, normalMatrix, viewProj, lightViewProj, normalOffset, color, emission, shininess, specular,
-            sunDirection, sunColor, ambientMid, ambientSlope, cameraPosition, fogColor, fogDensity,
+        GLint model, normalMatrix, viewProj, lightViewProj, normalOffset, color, emission, shininess,
+            specular, sunDirection, sunColor, ambientMid, ambientSlope, cameraPosition, fogColor, fogDensity,
             shadowStrength, shadowFade, shadowTexel;
         std::uint64_t frameStamp = 0;  // frame whose shared uniforms it holds
         bool tried = false;            // compiled (or failed to) already
@@ -162,7 +162,8 @@ private:
     struct FrameUniforms {
         glm::mat4 viewProj{1.0f}, lightViewProj{1.0f};
         float normalOffset = 0.0f;
-        glm::vec3 toSun{0.0f, 1.0f, 0.0f}, sun{0.0f}, ambientMid{0.0f}, ambientSlope{0.0f}, eye{0.0f}, fog{0.0f};
+        glm::vec3 toSun{0.0f, 1.0f, 0.0f}, sun{0.0f}, ambientMid{0.0f}, ambientSlope{0.0f}, eye{0.0f},
+            fog{0.0f};
         float fogDensity = 0.0f, shadowStrength = 0.0f;
         glm::vec2 shadowFade{0.0f};
     };
@@ -214,7 +215,7 @@ private:
     std::uint64_t lastPictureKey_ = 0;   // last frame's key: kept once it repeats
     bool stillPictureValid_ = false;
     glm::vec3 toSun_{0.0f, 1.0f, 0.0f};
-    float shadowReach_ = 0.0f;           // how far a shadow edge spreads, in metres
+    float shadowReach_ = 0.0f;  // how far a shadow edge spreads, in metres
 
     std::vector<Item> items_;
     std::vector<const Item*> opaque_, transparent_, unchanged_, changed_, redrawn_;

@@ -3,10 +3,10 @@
 
 #include "platform/backends/gl/GlScenePass.h"
 
-#include "platform/core/Log.h"
-#include "platform/render/Camera.h"
 #include "platform/backends/gl/GlRenderer.h"
 #include "platform/backends/gl/GlSceneMath.h"
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -68,12 +68,13 @@ bool ScenePass::makeShadowMap(ShadowMap& map, int size) {
     return status == GL_FRAMEBUFFER_COMPLETE;
 }
 
-bool ScenePass::shadowMatrix(const Camera& camera, float aspect, const RenderSettings& s, glm::mat4& lightViewProj,
-                             float& texelWorld) {
+bool ScenePass::shadowMatrix(const Camera& camera, float aspect, const RenderSettings& s,
+                             glm::mat4& lightViewProj, float& texelWorld) {
     glm::vec3 toLight = -s.sunDirection;
     if (!(glm::length(toLight) > 1e-6f)) toLight = glm::vec3(0.0f, 1.0f, 0.0f);
     toLight = glm::normalize(toLight);
-    const glm::vec3 up = std::fabs(toLight.y) > 0.99f ? glm::vec3(0.0f, 0.0f, 1.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
+    const glm::vec3 up =
+        std::fabs(toLight.y) > 0.99f ? glm::vec3(0.0f, 0.0f, 1.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
     // Fixed orientation, origin at the world origin: moving the camera only
     // shifts the box, which snaps to whole texels so shadow edges stand still.
     const glm::mat4 lightView = glm::lookAtLH(glm::vec3(0.0f), -toLight, up);
@@ -88,7 +89,8 @@ bool ScenePass::shadowMatrix(const Camera& camera, float aspect, const RenderSet
     const ShadowSquare& kept = shadowSquare_;
     const float side = std::fabs(kept.side);
     texelWorld = side / static_cast<float>(shadowSize_);
-    lightViewProj = glm::orthoLH_NO(kept.x0, kept.x0 + side, kept.y0, kept.y0 + side, kept.z0, kept.z1) * lightView;
+    lightViewProj =
+        glm::orthoLH_NO(kept.x0, kept.x0 + side, kept.y0, kept.y0 + side, kept.z0, kept.z1) * lightView;
     return finite(lightViewProj);
 }
 
@@ -96,8 +98,9 @@ bool ScenePass::shadowMatrix(const Camera& camera, float aspect, const RenderSet
 // shadow distance (a garage) is covered whole: the box then stays put however
 // the camera moves, so still casters are drawn once. A larger one gets the
 // visible part of the view up to the shadow distance.
-bool ScenePass::shadowBounds(const Camera& camera, float aspect, const RenderSettings& s, const glm::mat4& lightView,
-                             glm::vec3& lo, glm::vec3& hi, bool& wholeScene) const {
+bool ScenePass::shadowBounds(const Camera& camera, float aspect, const RenderSettings& s,
+                             const glm::mat4& lightView, glm::vec3& lo, glm::vec3& hi,
+                             bool& wholeScene) const {
     lo = glm::vec3(std::numeric_limits<float>::max());
     hi = glm::vec3(std::numeric_limits<float>::lowest());
     glm::vec3 visibleLo = lo, visibleHi = hi;
@@ -124,7 +127,8 @@ bool ScenePass::shadowBounds(const Camera& camera, float aspect, const RenderSet
     for (float z : {camera.nearPlane, farZ})
         for (float sx : {-1.0f, 1.0f})
             for (float sy : {-1.0f, 1.0f}) {
-                const glm::vec3 corner = eye + forward * z + right * (sx * z * tanH) + cameraUp * (sy * z * tanV);
+                const glm::vec3 corner =
+                    eye + forward * z + right * (sx * z * tanH) + cameraUp * (sy * z * tanV);
                 const glm::vec3 l = glm::vec3(lightView * glm::vec4(corner, 1.0f));
                 viewLo = glm::min(viewLo, l);
                 viewHi = glm::max(viewHi, l);
@@ -144,7 +148,8 @@ void ScenePass::chooseSquare(glm::vec3 lo, glm::vec3 hi, bool wholeScene, const 
     constexpr float kSideStep = 2.0f;
     const float needed = std::max(hi.x - lo.x, hi.y - lo.y);
     ShadowSquare& kept = shadowSquare_;
-    if (kept.mapSize != shadowSize_ || kept.toLight != toLight) kept = ShadowSquare{0.0f, 0.0f, 0.0f, shadowSize_, toLight};
+    if (kept.mapSize != shadowSize_ || kept.toLight != toLight)
+        kept = ShadowSquare{0.0f, 0.0f, 0.0f, shadowSize_, toLight};
     const bool keep = !wholeScene && kept.side > 0.0f && lo.x >= kept.x0 && hi.x <= kept.x0 + kept.side &&
                       lo.y >= kept.y0 && hi.y <= kept.y0 + kept.side &&
                       kept.side <= 1.6f * std::max(needed, kSideStep);
@@ -250,19 +255,22 @@ GLuint ScenePass::renderShadows(const glm::mat4& lightViewProj, GlFrameStats& st
 // put back from the still map and drawn over.
 void ScenePass::updateFrameMap(const glm::mat4& lightViewProj, GlFrameStats& stats) {
     const glm::ivec4 now = movingCasterTexels(lightViewProj);
-    const glm::ivec4 restore = frameMapCurrent_ ? unite(frameDirty_, now) : glm::ivec4(0, 0, shadowSize_, shadowSize_);
+    const glm::ivec4 restore =
+        frameMapCurrent_ ? unite(frameDirty_, now) : glm::ivec4(0, 0, shadowSize_, shadowSize_);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, stillMap_.fbo);
 #ifdef __EMSCRIPTEN__
     // OpenGL ES copies no depth texels into a texture: blit between the maps.
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameMap_.fbo);
     if (restore.z > 0 && restore.w > 0) {
         const GLint x1 = restore.x + restore.z, y1 = restore.y + restore.w;
-        glBlitFramebuffer(restore.x, restore.y, x1, y1, restore.x, restore.y, x1, y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(restore.x, restore.y, x1, y1, restore.x, restore.y, x1, y1, GL_DEPTH_BUFFER_BIT,
+                          GL_NEAREST);
     }
 #else
     glBindTexture(GL_TEXTURE_2D, frameMap_.texture);
     if (restore.z > 0 && restore.w > 0)
-        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, restore.x, restore.y, restore.x, restore.y, restore.z, restore.w);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, restore.x, restore.y, restore.x, restore.y, restore.z,
+                            restore.w);
 #endif
     glBindFramebuffer(GL_FRAMEBUFFER, frameMap_.fbo);
     if (now.z > 0 && now.w > 0) {

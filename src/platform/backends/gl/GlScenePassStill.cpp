@@ -3,9 +3,9 @@
 
 #include "platform/backends/gl/GlScenePass.h"
 
-#include "platform/render/Camera.h"
 #include "platform/backends/gl/GlRenderer.h"
 #include "platform/backends/gl/GlSceneMath.h"
+#include "platform/render/Camera.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +20,8 @@ using scene::hashSettings;
 std::uint64_t ScenePass::stillPictureKey(const Camera& camera, const RenderSettings& s, glm::ivec2 viewport,
                                          bool shadows, const glm::mat4& lightViewProj) const {
     Hasher h;
-    h.add(viewport), h.add(high_), h.add(viewProj_), h.add(camera.clearColor), h.add(camera.transform().position());
+    h.add(viewport), h.add(high_), h.add(viewProj_), h.add(camera.clearColor),
+        h.add(camera.transform().position());
     hashSettings(h, s);
     h.add(shadows), h.add(lightViewProj), h.add(stillKey_), h.add(shadowSize_);
     for (const std::vector<const Item*>* list : {&unchanged_, &baked_}) {
@@ -56,7 +57,8 @@ glm::ivec4 ScenePass::screenRect(const glm::vec3* points, int count, glm::ivec2 
 
 glm::ivec4 ScenePass::boxRect(glm::vec3 lo, glm::vec3 hi, glm::ivec2 viewport) const {
     glm::vec3 corners[8];
-    for (int c = 0; c < 8; ++c) corners[c] = glm::vec3(c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z);
+    for (int c = 0; c < 8; ++c)
+        corners[c] = glm::vec3(c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z);
     return screenRect(corners, 8, viewport);
 }
 
@@ -165,7 +167,8 @@ void ScenePass::sortTransparentByRects(glm::ivec2 viewport) {
         }
         mergeChangeRects();
     }
-    for (std::size_t i = 0; i < transparent_.size(); ++i) (drawnLate[i] ? late_ : baked_).push_back(transparent_[i]);
+    for (std::size_t i = 0; i < transparent_.size(); ++i)
+        (drawnLate[i] ? late_ : baked_).push_back(transparent_[i]);
 }
 
 void ScenePass::drawChanges(bool shadows, GLuint shadowTexture, ResourceCache& cache, GlFrameStats& stats) {

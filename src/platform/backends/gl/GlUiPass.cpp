@@ -1,7 +1,7 @@
 #include "platform/backends/gl/GlUiPass.h"
 
-#include "platform/render/Font.h"
 #include "platform/backends/gl/GlRenderer.h"
+#include "platform/render/Font.h"
 #include "platform/render/UIDrawList.h"
 
 #include <algorithm>
@@ -145,7 +145,8 @@ bool UiPass::init() {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     const auto attrib = [](GLuint index, GLint size, std::size_t offset) {
         glEnableVertexAttribArray(index);
-        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offset));
+        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offset));
     };
     attrib(0, 2, offsetof(Vertex, position));
     attrib(1, 2, offsetof(Vertex, uv));
@@ -176,8 +177,8 @@ bool UiPass::append(const UIQuad& q, ResourceCache& cache) {
     const UIFill fill = amount >= 1.0f || shape ? UIFill::none : q.fill;
     const int key = (texture ? kTextured : 0) | (shape ? kShape : 0) |
                     (fill == UIFill::radial360 ? kRadialFill
-                                                 : fill == UIFill::none    ? 0
-                                                                           : kLinearFill);
+                     : fill == UIFill::none    ? 0
+                                               : kLinearFill);
     if (batches_.empty() || batches_.back().texture != texture || batches_.back().variant != key)
         batches_.push_back({texture, key, static_cast<GLsizei>(vertices_.size() / 4), 0});
     ++batches_.back().quadCount;
@@ -209,8 +210,8 @@ void UiPass::upload() {
         quadCapacity_ = capacity;
     }
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
 }
 
 void UiPass::draw(const UIDrawList& list, glm::vec2 windowSize, glm::ivec2 viewport, ResourceCache& cache,
@@ -241,8 +242,9 @@ void UiPass::draw(const UIDrawList& list, glm::vec2 windowSize, glm::ivec2 viewp
             current = b.variant;
         }
         if (b.texture) glBindTexture(GL_TEXTURE_2D, b.texture);
-        glDrawElements(GL_TRIANGLES, b.quadCount * 6, GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<std::size_t>(b.firstQuad) * 6 * sizeof(std::uint32_t)));
+        glDrawElements(
+            GL_TRIANGLES, b.quadCount * 6, GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<std::size_t>(b.firstQuad) * 6 * sizeof(std::uint32_t)));
     }
     stats.uiQuads += static_cast<int>(quads);
     stats.uiBatches += static_cast<int>(batches_.size());

@@ -35,9 +35,9 @@ private:
     struct Vertex {
         glm::vec2 position;  // window pixels
         glm::vec2 uv;
-        glm::vec4 color;     // premultiplied
-        glm::vec2 local;     // 0..1 across the quad, y down
-        glm::vec4 fill;      // place along a linear fill, amount, radial start angle, unused
+        glm::vec4 color;  // premultiplied
+        glm::vec2 local;  // 0..1 across the quad, y down
+        glm::vec4 fill;   // place along a linear fill, amount, radial start angle, unused
     };
     struct Batch {
         GLuint texture = 0;  // 0: plain colour
@@ -46,7 +46,8 @@ private:
         GLsizei quadCount = 0;
     };
     // Program variants: sampled or plain, and no fill, a linear or a radial one.
-    static constexpr int kTextured = 1, kLinearFill = 2, kRadialFill = 4, kFillMask = 6, kShape = 8, kVariants = 16;
+    static constexpr int kTextured = 1, kLinearFill = 2, kRadialFill = 4, kFillMask = 6, kShape = 8,
+                         kVariants = 16;
     struct Variant {
         Program program;
         GLint viewScale = -1;

@@ -37,63 +37,125 @@ Key keyFor(SDL_Scancode code) {
         return static_cast<Key>(static_cast<int>(Key::F2) + (code - SDL_SCANCODE_F2));
     switch (code) {
         case SDL_SCANCODE_0:
-        case SDL_SCANCODE_KP_0: return Key::Num0;
-        case SDL_SCANCODE_ESCAPE: return Key::Escape;
-        case SDL_SCANCODE_SPACE: return Key::Space;
+        case SDL_SCANCODE_KP_0:
+            return Key::Num0;
+        case SDL_SCANCODE_ESCAPE:
+            return Key::Escape;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
         case SDL_SCANCODE_RETURN:
         case SDL_SCANCODE_RETURN2:
-        case SDL_SCANCODE_KP_ENTER: return Key::Enter;
-        case SDL_SCANCODE_TAB: return Key::Tab;
-        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
-        case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
-        case SDL_SCANCODE_RSHIFT: return Key::RightShift;
-        case SDL_SCANCODE_LCTRL: return Key::LeftCtrl;
-        case SDL_SCANCODE_RCTRL: return Key::RightCtrl;
-        case SDL_SCANCODE_UP: return Key::Up;
-        case SDL_SCANCODE_DOWN: return Key::Down;
-        case SDL_SCANCODE_LEFT: return Key::Left;
-        case SDL_SCANCODE_RIGHT: return Key::Right;
-        case SDL_SCANCODE_F1: return Key::F1;
-        case SDL_SCANCODE_F11: return Key::F11;
-        case SDL_SCANCODE_F12: return Key::F12;
-        case SDL_SCANCODE_LALT: return Key::LeftAlt;
-        case SDL_SCANCODE_RALT: return Key::RightAlt;
-        case SDL_SCANCODE_INSERT: return Key::Insert;
-        case SDL_SCANCODE_DELETE: return Key::Delete;
-        case SDL_SCANCODE_HOME: return Key::Home;
-        case SDL_SCANCODE_END: return Key::End;
-        case SDL_SCANCODE_PAGEUP: return Key::PageUp;
-        case SDL_SCANCODE_PAGEDOWN: return Key::PageDown;
-        case SDL_SCANCODE_COMMA: return Key::Comma;
-        case SDL_SCANCODE_PERIOD: return Key::Period;
-        case SDL_SCANCODE_SLASH: return Key::Slash;
-        case SDL_SCANCODE_SEMICOLON: return Key::Semicolon;
-        case SDL_SCANCODE_APOSTROPHE: return Key::Apostrophe;
-        case SDL_SCANCODE_LEFTBRACKET: return Key::LeftBracket;
-        case SDL_SCANCODE_RIGHTBRACKET: return Key::RightBracket;
-        case SDL_SCANCODE_MINUS: return Key::Minus;
-        case SDL_SCANCODE_EQUALS: return Key::Equals;
-        case SDL_SCANCODE_BACKSLASH: return Key::Backslash;
-        case SDL_SCANCODE_GRAVE: return Key::Backquote;
-        default: return Key::Unknown;
+        case SDL_SCANCODE_KP_ENTER:
+            return Key::Enter;
+        case SDL_SCANCODE_TAB:
+            return Key::Tab;
+        case SDL_SCANCODE_BACKSPACE:
+            return Key::Backspace;
+        case SDL_SCANCODE_LSHIFT:
+            return Key::LeftShift;
+        case SDL_SCANCODE_RSHIFT:
+            return Key::RightShift;
+        case SDL_SCANCODE_LCTRL:
+            return Key::LeftCtrl;
+        case SDL_SCANCODE_RCTRL:
+            return Key::RightCtrl;
+        case SDL_SCANCODE_UP:
+            return Key::Up;
+        case SDL_SCANCODE_DOWN:
+            return Key::Down;
+        case SDL_SCANCODE_LEFT:
+            return Key::Left;
+        case SDL_SCANCODE_RIGHT:
+            return Key::Right;
+        case SDL_SCANCODE_F1:
+            return Key::F1;
+        case SDL_SCANCODE_F11:
+            return Key::F11;
+        case SDL_SCANCODE_F12:
+            return Key::F12;
+        case SDL_SCANCODE_LALT:
+            return Key::LeftAlt;
+        case SDL_SCANCODE_RALT:
+            return Key::RightAlt;
+        case SDL_SCANCODE_INSERT:
+            return Key::Insert;
+        case SDL_SCANCODE_DELETE:
+            return Key::Delete;
+        case SDL_SCANCODE_HOME:
+            return Key::Home;
+        case SDL_SCANCODE_END:
+            return Key::End;
+        case SDL_SCANCODE_PAGEUP:
+            return Key::PageUp;
+        case SDL_SCANCODE_PAGEDOWN:
+            return Key::PageDown;
+        case SDL_SCANCODE_COMMA:
+            return Key::Comma;
+        case SDL_SCANCODE_PERIOD:
+            return Key::Period;
+        case SDL_SCANCODE_SLASH:
+            return Key::Slash;
+        case SDL_SCANCODE_SEMICOLON:
+            return Key::Semicolon;
+        case SDL_SCANCODE_APOSTROPHE:
+            return Key::Apostrophe;
+        case SDL_SCANCODE_LEFTBRACKET:
+            return Key::LeftBracket;
+        case SDL_SCANCODE_RIGHTBRACKET:
+            return Key::RightBracket;
+        case SDL_SCANCODE_MINUS:
+            return Key::Minus;
+        case SDL_SCANCODE_EQUALS:
+            return Key::Equals;
+        case SDL_SCANCODE_BACKSLASH:
+            return Key::Backslash;
+        case SDL_SCANCODE_GRAVE:
+            return Key::Backquote;
+        default:
+            return Key::Unknown;
     }
 }
 
 bool padButtonFor(Uint8 button, GamepadButton& out) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: out = GamepadButton::A; return true;
-        case SDL_CONTROLLER_BUTTON_B: out = GamepadButton::B; return true;
-        case SDL_CONTROLLER_BUTTON_X: out = GamepadButton::X; return true;
-        case SDL_CONTROLLER_BUTTON_Y: out = GamepadButton::Y; return true;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = GamepadButton::LeftBumper; return true;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = GamepadButton::RightBumper; return true;
-        case SDL_CONTROLLER_BUTTON_BACK: out = GamepadButton::Back; return true;
-        case SDL_CONTROLLER_BUTTON_START: out = GamepadButton::Start; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: out = GamepadButton::DpadUp; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = GamepadButton::DpadDown; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = GamepadButton::DpadLeft; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = GamepadButton::DpadRight; return true;
-        default: return false;
+        case SDL_CONTROLLER_BUTTON_A:
+            out = GamepadButton::A;
+            return true;
+        case SDL_CONTROLLER_BUTTON_B:
+            out = GamepadButton::B;
+            return true;
+        case SDL_CONTROLLER_BUTTON_X:
+            out = GamepadButton::X;
+            return true;
+        case SDL_CONTROLLER_BUTTON_Y:
+            out = GamepadButton::Y;
+            return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            out = GamepadButton::LeftBumper;
+            return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            out = GamepadButton::RightBumper;
+            return true;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            out = GamepadButton::Back;
+            return true;
+        case SDL_CONTROLLER_BUTTON_START:
+            out = GamepadButton::Start;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            out = GamepadButton::DpadUp;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            out = GamepadButton::DpadDown;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            out = GamepadButton::DpadLeft;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            out = GamepadButton::DpadRight;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -101,17 +163,26 @@ bool padButtonFor(Uint8 button, GamepadButton& out) {
 void applyAxis(Input& input, Uint8 axis, Sint16 raw) {
     const float v = std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
     switch (axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX: input.setGamepadAxis(GamepadAxis::LeftX, v); break;
-        case SDL_CONTROLLER_AXIS_LEFTY: input.setGamepadAxis(GamepadAxis::LeftY, -v); break;
-        case SDL_CONTROLLER_AXIS_RIGHTX: input.setGamepadAxis(GamepadAxis::RightX, v); break;
-        case SDL_CONTROLLER_AXIS_RIGHTY: input.setGamepadAxis(GamepadAxis::RightY, -v); break;
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            input.setGamepadAxis(GamepadAxis::LeftX, v);
+            break;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            input.setGamepadAxis(GamepadAxis::LeftY, -v);
+            break;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            input.setGamepadAxis(GamepadAxis::RightX, v);
+            break;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            input.setGamepadAxis(GamepadAxis::RightY, -v);
+            break;
         case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
             input.setGamepadAxis(GamepadAxis::LeftTrigger, std::max(v, 0.0f));
             break;
         case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
             input.setGamepadAxis(GamepadAxis::RightTrigger, std::max(v, 0.0f));
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -283,7 +354,8 @@ bool SdlWindow::pollEvents(Input& input) {
 
 bool SdlWindow::handleEvent(const SDL_Event& event, Input& input) {
     switch (event.type) {
-        case SDL_QUIT: return false;
+        case SDL_QUIT:
+            return false;
 
         case SDL_KEYDOWN:
             if (!event.key.repeat &&
@@ -291,25 +363,36 @@ bool SdlWindow::handleEvent(const SDL_Event& event, Input& input) {
                 toggleFullscreen();
             input.pressKey(keyFor(event.key.keysym.scancode));
             break;
-        case SDL_KEYUP: input.releaseKey(keyFor(event.key.keysym.scancode)); break;
+        case SDL_KEYUP:
+            input.releaseKey(keyFor(event.key.keysym.scancode));
+            break;
 
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION:
-        case SDL_MOUSEWHEEL: handleMouse(event, input); break;
+        case SDL_MOUSEWHEEL:
+            handleMouse(event, input);
+            break;
 
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: handleFinger(event.type, event.tfinger, input); break;
+        case SDL_FINGERUP:
+            handleFinger(event.type, event.tfinger, input);
+            break;
 
         case SDL_CONTROLLERDEVICEADDED:
         case SDL_CONTROLLERDEVICEREMOVED:
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-        case SDL_CONTROLLERAXISMOTION: handleController(event, input); break;
+        case SDL_CONTROLLERAXISMOTION:
+            handleController(event, input);
+            break;
 
-        case SDL_WINDOWEVENT: handleWindowEvent(event.window, input); break;
-        default: break;
+        case SDL_WINDOWEVENT:
+            handleWindowEvent(event.window, input);
+            break;
+        default:
+            break;
     }
     return true;
 }
@@ -333,9 +416,11 @@ void SdlWindow::handleMouse(const SDL_Event& event, Input& input) {
         }
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-            input.mouseMove(glm::vec2(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+            input.mouseMove(
+                glm::vec2(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
             if (rightHeld_)
-                rightDrag_ += glm::vec2(static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel));
+                rightDrag_ +=
+                    glm::vec2(static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel));
             break;
         case SDL_MOUSEWHEEL: {
             if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
@@ -344,7 +429,8 @@ void SdlWindow::handleMouse(const SDL_Event& event, Input& input) {
             input.scroll(amount);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -369,7 +455,9 @@ void SdlWindow::handleController(const SDL_Event& event, Input& input) {
             openController(event.cdevice.which);
             input.setGamepadConnected(!controllers_.empty());
             break;
-        case SDL_CONTROLLERDEVICEREMOVED: closeController(event.cdevice.which, input); break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            closeController(event.cdevice.which, input);
+            break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
@@ -383,7 +471,8 @@ void SdlWindow::handleController(const SDL_Event& event, Input& input) {
             if (padDrives(event.caxis.which, std::abs(event.caxis.value) > 16384, input))
                 applyAxis(input, event.caxis.axis, event.caxis.value);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -397,8 +486,11 @@ void SdlWindow::handleWindowEvent(const SDL_WindowEvent& window, Input& input) {
             input.releaseAll();
             rightHeld_ = false;
             break;
-        case SDL_WINDOWEVENT_LEAVE: input.mouseLeave(); break;
-        default: break;
+        case SDL_WINDOWEVENT_LEAVE:
+            input.mouseLeave();
+            break;
+        default:
+            break;
     }
 }
 
@@ -489,8 +581,9 @@ void SdlWindow::setFullscreen(bool on) {
 
 void SdlWindow::setIcon(const Texture& rgba) {
     // SDL copies the pixels, so the surface may wrap the texture's own bytes.
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.rgba.data()), rgba.width,
-                                                           rgba.height, 32, rgba.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.rgba.data()), rgba.width,
+                                           rgba.height, 32, rgba.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!icon) {
         Log::warn("Window: cannot make the icon: ", SDL_GetError());
         return;

@@ -49,7 +49,7 @@ struct Texture;
 
 struct WindowConfig {
     std::string title = "Wrenchworks";
-    int width = 1280;   // window pixels; values below 1 become 1
+    int width = 1280;  // window pixels; values below 1 become 1
     int height = 720;
     bool fullscreen = false;  // desktop fullscreen (no mode change)
     bool vsync = true;        // requested; a driver that refuses it is not an error
@@ -121,7 +121,7 @@ private:
     void* context_ = nullptr;  // SDL_GLContext
     bool controllersInitialised_ = false;
     std::vector<_SDL_GameController*> controllers_;
-    int drivingPad_ = -1;  // instance id of the controller used last; -1 before any
+    int drivingPad_ = -1;                    // instance id of the controller used last; -1 before any
     std::vector<std::int64_t> fingerSlots_;  // finger id per slot; -1 = free
     bool rightHeld_ = false;
     glm::vec2 rightDrag_{0.0f};

@@ -18,14 +18,15 @@ namespace {
 constexpr int kChannels = 32;  // voices heard at once; more are refused, not queued
 
 struct Chunk {
-    AudioClipPtr clip;               // keeps the samples alive
-    std::vector<Uint8> converted;    // in the device's format, when the clip's is another
+    AudioClipPtr clip;             // keeps the samples alive
+    std::vector<Uint8> converted;  // in the device's format, when the clip's is another
     Mix_Chunk* chunk = nullptr;
 };
 
 class SdlMixerBackend final : public AudioBackend {
 public:
-    SdlMixerBackend(int freq, Uint16 format, int channels) : freq_(freq), format_(format), channels_(channels) {
+    SdlMixerBackend(int freq, Uint16 format, int channels)
+        : freq_(freq), format_(format), channels_(channels) {
         Mix_AllocateChannels(kChannels);
         owner_.assign(kChannels, kNoVoice);
     }
@@ -152,7 +153,8 @@ void quietenAlsa() {
         if (!alsa) return false;
         using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
         using SetHandler = int (*)(Handler);
-        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&ignoreAlsaMessage);
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+            set(&ignoreAlsaMessage);
         return true;  // the library stays loaded: SDL uses this same copy
     }();
     (void)done;
@@ -177,8 +179,8 @@ SdlMixerOpenResult openSdlMixerBackend() {
         Mix_Quit();
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         if (!openMixer()) {
-            Log::error("No sound: the audio device could not be opened (", why, ") and neither could SDL's dummy driver (",
-                       SDL_GetError(), ")");
+            Log::error("No sound: the audio device could not be opened (", why,
+                       ") and neither could SDL's dummy driver (", SDL_GetError(), ")");
             return r;
         }
         Log::info("No sound device (", why, "): the game runs silent");

@@ -1,9 +1,9 @@
 #include "platform/backends/sqlite/FileLock.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include <cerrno>
 #include <utility>
 
 namespace ww {

@@ -23,9 +23,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-#define WW_PREFS_TABLE                                      \
-    "prefs(key TEXT PRIMARY KEY NOT NULL, "                 \
-    "type TEXT NOT NULL CHECK(type IN ('int','float')), "   \
+#define WW_PREFS_TABLE                                    \
+    "prefs(key TEXT PRIMARY KEY NOT NULL, "               \
+    "type TEXT NOT NULL CHECK(type IN ('int','float')), " \
     "value NUMERIC NOT NULL)"
 // SQLite records a table's statement as "CREATE TABLE <name>...", without
 // IF NOT EXISTS, so a file this store created holds exactly kSchema.
@@ -228,17 +228,17 @@ private:
     bool checkSchema() {
         bool prefsFound = false, prefsOurs = false;
         int others = 0;
-        const bool read = query(
-            "SELECT type, name, sql FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
-            [&](sqlite3_stmt* stmt) {
-                if (text(stmt, 1) != "prefs") {
-                    ++others;
-                    return true;
-                }
-                prefsFound = true;
-                prefsOurs = text(stmt, 0) == "table" && text(stmt, 2) == kSchema;
-                return true;
-            });
+        const bool read =
+            query("SELECT type, name, sql FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+                  [&](sqlite3_stmt* stmt) {
+                      if (text(stmt, 1) != "prefs") {
+                          ++others;
+                          return true;
+                      }
+                      prefsFound = true;
+                      prefsOurs = text(stmt, 0) == "table" && text(stmt, 2) == kSchema;
+                      return true;
+                  });
         if (!read) return false;
         if (prefsFound) return prefsOurs || failCorrupt("its prefs table is not the one this game writes");
         if (others > 0) return failCorrupt("it holds tables this game does not write");
@@ -256,8 +256,7 @@ private:
     }
 
     bool prepareUpsert() {
-        const int rc =
-            sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+        const int rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
         return rc == SQLITE_OK || fail(rc);
     }
 
@@ -402,12 +401,17 @@ std::string notRegular(const fs::path& file) {
     const fs::file_status st = fs::status(file, ec);
     if (ec || !fs::exists(st) || fs::is_regular_file(st)) return {};
     switch (st.type()) {
-        case fs::file_type::fifo: return "a FIFO";
-        case fs::file_type::directory: return "a folder";
+        case fs::file_type::fifo:
+            return "a FIFO";
+        case fs::file_type::directory:
+            return "a folder";
         case fs::file_type::block:
-        case fs::file_type::character: return "a device";
-        case fs::file_type::socket: return "a socket";
-        default: return "something other than a file";
+        case fs::file_type::character:
+            return "a device";
+        case fs::file_type::socket:
+            return "a socket";
+        default:
+            return "something other than a file";
     }
 }
 
@@ -461,8 +465,10 @@ Salvage carryOver(const fs::path& aside, PreferenceStore& store) {
     s.lost = old.unreadable();
     store.beginBatch();
     for (const auto& [key, value] : old.values().values()) {
-        if (const auto* i = std::get_if<std::int32_t>(&value)) store.setInt(key, *i);
-        else store.setFloat(key, std::get<float>(value));
+        if (const auto* i = std::get_if<std::int32_t>(&value))
+            store.setInt(key, *i);
+        else
+            store.setFloat(key, std::get<float>(value));
         ++s.carried;
     }
     store.endBatch();
@@ -471,9 +477,10 @@ Salvage carryOver(const fs::path& aside, PreferenceStore& store) {
 
 std::string salvageText(const Salvage& s) {
     if (s.carried == 0 && s.lost.empty())
-        return s.tableRead ? "it held no saved values" : "nothing in it could be read, so the game starts afresh";
-    std::string text = Log::concat(s.carried, s.carried == 1 ? " saved value was" : " saved values were",
-                                   " carried over");
+        return s.tableRead ? "it held no saved values"
+                           : "nothing in it could be read, so the game starts afresh";
+    std::string text =
+        Log::concat(s.carried, s.carried == 1 ? " saved value was" : " saved values were", " carried over");
     if (s.lost.empty()) return text + ", all it held";
     constexpr std::size_t kNamed = 5;
     text += "; not readable: ";
@@ -493,11 +500,19 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::open(const fs::path& fi
     OpenResult result = openAt(file);
     if (Notices::revision() != before) return result;
     switch (result.outcome) {
-        case Outcome::opened: break;
-        case Outcome::otherCopy: Notices::post(NoticeKind::secondCopy, kSecondCopyNote); break;
-        case Outcome::readOnly: Notices::post(NoticeKind::readOnly, kReadOnlyNote); break;
-        case Outcome::memoryOnly: Notices::post(NoticeKind::readOnly, kMemoryOnlyNote); break;
-        case Outcome::replacedCorrupt: break;  // openAt says what was carried over
+        case Outcome::opened:
+            break;
+        case Outcome::otherCopy:
+            Notices::post(NoticeKind::secondCopy, kSecondCopyNote);
+            break;
+        case Outcome::readOnly:
+            Notices::post(NoticeKind::readOnly, kReadOnlyNote);
+            break;
+        case Outcome::memoryOnly:
+            Notices::post(NoticeKind::readOnly, kMemoryOnlyNote);
+            break;
+        case Outcome::replacedCorrupt:
+            break;  // openAt says what was carried over
     }
     return result;
 }
@@ -528,13 +543,13 @@ std::optional<SqlitePreferenceStore::OpenResult> unusablePlace(const fs::path& f
 // Says, in the log and to the player, that a damaged file went aside and
 // what of it was carried over; the log's line.
 std::string reportSetAside(const fs::path& aside, const std::string& damage, const Salvage& saved) {
-    std::string message = Log::concat("The saved preferences were damaged (", damage,
-                                      "); the old file was kept as ", Log::escaped(aside.string()), " and ",
-                                      salvageText(saved), ".");
+    std::string message =
+        Log::concat("The saved preferences were damaged (", damage, "); the old file was kept as ",
+                    Log::escaped(aside.string()), " and ", salvageText(saved), ".");
     Log::warn(message);
-    Notices::post(NoticeKind::setAside, Log::concat("The saved game was damaged and set aside as ",
-                                                    Log::escaped(aside.filename().string()), "; ",
-                                                    salvageText(saved), "."));
+    Notices::post(NoticeKind::setAside,
+                  Log::concat("The saved game was damaged and set aside as ",
+                              Log::escaped(aside.filename().string()), "; ", salvageText(saved), "."));
     return message;
 }
 
@@ -587,9 +602,9 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::openAt(const fs::path& 
 
     Connection fresh(file, Mode::readWrite);
     if (!fresh.ok())
-        return memoryOnly(Log::concat("The damaged preferences file was kept as ", Log::escaped(aside.string()),
-                                      ", but a new one could not be started (", fresh.detail(), "); ",
-                                      kNotKept, "."));
+        return memoryOnly(Log::concat("The damaged preferences file was kept as ",
+                                      Log::escaped(aside.string()), ", but a new one could not be started (",
+                                      fresh.detail(), "); ", kNotKept, "."));
     std::unique_ptr<PreferenceStore> store = adopt(fresh);
     std::string message = reportSetAside(aside, damage, carryOver(aside, *store));
     return {std::move(store), Outcome::replacedCorrupt, std::move(message)};
@@ -597,11 +612,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::openAt(const fs::path& 
 
 SqlitePreferenceStore::SqlitePreferenceStore(sqlite3* db, sqlite3_stmt* upsert, fs::path file,
                                              MemoryPreferenceStore values, std::vector<FileLock> locks)
-    : db_(db),
-      upsert_(upsert),
-      file_(std::move(file)),
-      cache_(std::move(values)),
-      locks_(std::move(locks)) {}
+    : db_(db), upsert_(upsert), file_(std::move(file)), cache_(std::move(values)), locks_(std::move(locks)) {}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
     commitPending();
@@ -659,7 +670,8 @@ void SqlitePreferenceStore::commitPending() {
         pending_.clear();
         if (failing_) {
             failing_ = false;
-            Notices::post(NoticeKind::writeFailed, "Saving failed for a while and works again: nothing was lost.");
+            Notices::post(NoticeKind::writeFailed,
+                          "Saving failed for a while and works again: nothing was lost.");
         }
         countCommit();
         copyToDurableStorage();
@@ -711,9 +723,11 @@ void SqlitePreferenceStore::reportFailure(int code) {
     }
     if (!reportedFailures_.insert(code & 0xff).second) return;
     std::string keys;
-    for (const auto& entry : pending_) keys += (keys.empty() ? "\"" : ", \"") + Log::escaped(entry.first) + "\"";
+    for (const auto& entry : pending_)
+        keys += (keys.empty() ? "\"" : ", \"") + Log::escaped(entry.first) + "\"";
     Log::error("Preferences: could not save ", keys, " to ", Log::escaped(file_.string()), " (",
-               sqlite3_errmsg(db_), "); the values hold until the game closes and saving is "
+               sqlite3_errmsg(db_),
+               "); the values hold until the game closes and saving is "
                "retried with the next write");
 }
 

@@ -3,11 +3,11 @@
 
 #include "platform/backends/gl/GlRenderer.h"
 
+#include "platform/backends/sdl/SdlWindow.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/backends/sdl/SdlWindow.h"
 #include "platform/render/NoGlContext.h"
 
 #include <gtest/gtest.h>
@@ -25,14 +25,14 @@
 #include <stb/stb_image.h>
 #pragma GCC diagnostic pop
 
-#include <cstdlib>
-#include <functional>
-#include <filesystem>
-#include <cmath>
-#include <memory>
-#include <vector>
-#include <string>
 #include <unistd.h>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace ww {
 namespace {
@@ -46,16 +46,17 @@ MeshPtr boxMesh(glm::vec3 size) {
     mesh->name = "box";
     const glm::vec3 h = size * 0.5f;
     const glm::vec3 faces[6][3] = {
-        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
     };
     for (const auto& f : faces) {
         const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
         const glm::vec3 n = f[0], u = f[1], v = f[2];
         const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         const glm::vec3 corner[4] = {-u - v, u - v, u + v, -u + v};
-        for (int i = 0; i < 4; ++i) mesh->vertices.push_back({(n + corner[i]) * h, n, uv[i], glm::vec4(1.0f)});
+        for (int i = 0; i < 4; ++i)
+            mesh->vertices.push_back({(n + corner[i]) * h, n, uv[i], glm::vec4(1.0f)});
         for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) mesh->indices.push_back(base + k);
     }
     return mesh;
@@ -68,8 +69,10 @@ MeshPtr quadFacingMinusZ(float size) {
     const float h = size * 0.5f;
     const glm::vec3 n(0, 0, -1);
     // cross(b - a, c - a) = cross(+y, +x) = -z
-    mesh->vertices = {{{-h, -h, 0}, n, {0, 1}, glm::vec4(1)}, {{-h, h, 0}, n, {0, 0}, glm::vec4(1)},
-                      {{h, h, 0}, n, {1, 0}, glm::vec4(1)},   {{h, -h, 0}, n, {1, 1}, glm::vec4(1)}};
+    mesh->vertices = {{{-h, -h, 0}, n, {0, 1}, glm::vec4(1)},
+                      {{-h, h, 0}, n, {0, 0}, glm::vec4(1)},
+                      {{h, h, 0}, n, {1, 0}, glm::vec4(1)},
+                      {{h, -h, 0}, n, {1, 1}, glm::vec4(1)}};
     mesh->indices = {0, 1, 2, 0, 2, 3};
     return mesh;
 }
@@ -81,7 +84,8 @@ MaterialPtr material(glm::vec4 color, TexturePtr texture = nullptr) {
 class GlRendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        window_ = SdlWindow::create({.title = "GlRendererTest", .width = kWidth, .height = kHeight, .vsync = false});
+        window_ = SdlWindow::create(
+            {.title = "GlRendererTest", .width = kWidth, .height = kHeight, .vsync = false});
         if (!window_) WW_NO_GL_CONTEXT("no OpenGL 3.3 context can be created here");
         renderer_ = std::make_unique<GlRenderer>(*window_);
         ASSERT_TRUE(renderer_->ok());
@@ -192,7 +196,8 @@ TEST_F(GlRendererTest, DrawsALitCubeAgainstTheSky) {
     EXPECT_GT(c.x, 110);
     EXPECT_LT(c.y, 60);
     EXPECT_LT(c.z, 60);
-    for (glm::ivec2 corner : {glm::ivec2(1, 1), glm::ivec2(w_ - 2, 1), glm::ivec2(1, h_ - 2), glm::ivec2(w_ - 2, h_ - 2)})
+    for (glm::ivec2 corner :
+         {glm::ivec2(1, 1), glm::ivec2(w_ - 2, 1), glm::ivec2(1, h_ - 2), glm::ivec2(w_ - 2, h_ - 2)})
         expectNear(pixel(corner.x, corner.y), kSkyBytes, 2);
     EXPECT_TRUE(renderer_->lastFrame().cameraFound);
     EXPECT_EQ(renderer_->lastFrame().drawCalls, 1);
@@ -214,7 +219,10 @@ TEST_F(GlRendererTest, CullsBackFacesUnlessTheMaterialIsDoubleSided) {
         auto mat = material({1, 1, 1, 1});
         mat->unlit = true;
         mat->doubleSided = c.doubleSided;
-        add(quadFacingMinusZ(2), mat, {0, 0, 0}).object().transform().setLocalEulerDegrees({0, c.yawDegrees, 0});
+        add(quadFacingMinusZ(2), mat, {0, 0, 0})
+            .object()
+            .transform()
+            .setLocalEulerDegrees({0, c.yawDegrees, 0});
         render();
         if (c.visible)
             expectNear(centre(), {255, 255, 255, 255}, 2);
@@ -279,7 +287,8 @@ TEST_F(GlRendererTest, AFarTextureShowsTheMeanOfItsTexels) {
         auto checker = std::make_shared<Texture>("checker", size.x, size.y);
         for (int y = 0; y < size.y; ++y)
             for (int x = 0; x < size.x; ++x)
-                checker->setPixel(x, y, (x + y) % 2 ? glm::u8vec4(255, 255, 255, 255) : glm::u8vec4(0, 0, 0, 255));
+                checker->setPixel(x, y,
+                                  (x + y) % 2 ? glm::u8vec4(255, 255, 255, 255) : glm::u8vec4(0, 0, 0, 255));
         auto mat = material({1, 1, 1, 1}, checker);
         mat->unlit = true;
         add(quadFacingMinusZ(0.4f), mat, {0, 0, 0});
@@ -319,7 +328,7 @@ struct ShadowEdge {
     double wobble = 0.0;  // RMS distance of the crossings from their fitted line, pixels
     double width = 0.0;   // pixels of a row between 10 % and 90 % of the way to the light, on average
     int shadowed = 0, lit = 0;
-    int speckles = 0;     // pixels of the open floor darker than it: shadow acne
+    int speckles = 0;  // pixels of the open floor darker than it: shadow acne
 };
 
 class ShadowEdgeTest : public GlRendererTest {
@@ -386,7 +395,8 @@ TEST_F(ShadowEdgeTest, HighQualityShadowEdgesAreSmoothAndSoft) {
     const ShadowEdge high = measure(RenderQuality::high);
     SCOPED_TRACE(testing::Message() << "low: wobble " << low.wobble << " px, width " << low.width << " px, "
                                     << low.shadowed << ".." << low.lit << "; high: wobble " << high.wobble
-                                    << " px, width " << high.width << " px, " << high.shadowed << ".." << high.lit);
+                                    << " px, width " << high.width << " px, " << high.shadowed << ".."
+                                    << high.lit);
     for (const ShadowEdge& e : {low, high}) {
         EXPECT_GT(e.lit, e.shadowed + 40) << "a clear shadow either way";
         EXPECT_EQ(e.speckles, 0) << "and no acne on the open floor";
@@ -476,13 +486,19 @@ TEST_F(GlRendererTest, AStillSceneKeepsItsPictureUntilSomethingInItChanges) {
     expectNear(centre(), {255, 255, 255, 255}, 2);
 
     const auto changes = std::vector<std::function<void()>>{
-        [&] { tint->setColor({0, 1, 0, 1}); },
+        [&] {
+            tint->setColor({0, 1, 0, 1});
+        },
         [&] {
             tint->mainTexture()->rgba.assign(16, 128);
             ++tint->mainTexture()->revision;
         },
-        [&] { r.object().transform().setPosition({5, 0, 0}); },
-        [&] { cam.clearColor = {1, 0, 0, 1}; },
+        [&] {
+            r.object().transform().setPosition({5, 0, 0});
+        },
+        [&] {
+            cam.clearColor = {1, 0, 0, 1};
+        },
     };
     const glm::ivec4 expected[] = {{0, 255, 0, 255}, {0, 128, 0, 255}, kSkyBytes, {255, 0, 0, 255}};
     for (std::size_t i = 0; i < changes.size(); ++i) {
@@ -549,7 +565,8 @@ TEST_F(GlRendererTest, AFrameOverTheKeptPictureIsTheFrameDrawnWhole) {
     // Physics moves a body only on its own steps, so it rests for a frame
     // now and then: it stays among the changes, and the picture is not made
     // again each time.
-    for (int i = 0; i < 6; ++i) EXPECT_TRUE(step({i / 2 % 2 ? 2.4f : -1.0f, 0.8f, 2.5f + 0.1f * float(i / 2)})) << i;
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE(step({i / 2 % 2 ? 2.4f : -1.0f, 0.8f, 2.5f + 0.1f * float(i / 2)})) << i;
 
     renderer_->setKeepStillObjects(true);
     cam.object().transform().setPosition({0.5f, 6, -7});

@@ -2,14 +2,14 @@
 
 #include "platform/backends/gl/GlRenderer.h"
 
+#include "platform/backends/sdl/SdlWindow.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Font.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/backends/sdl/SdlWindow.h"
-#include "platform/render/UIDrawList.h"
 #include "platform/render/NoGlContext.h"
+#include "platform/render/UIDrawList.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,8 @@ UIQuad quad(glm::vec2 min, glm::vec2 max, glm::vec4 color) {
 class GlRendererUiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        window_ = SdlWindow::create({.title = "GlRendererUiTest", .width = kWidth, .height = kHeight, .vsync = false});
+        window_ = SdlWindow::create(
+            {.title = "GlRendererUiTest", .width = kWidth, .height = kHeight, .vsync = false});
         if (!window_) WW_NO_GL_CONTEXT("no OpenGL 3.3 context can be created here");
         renderer_ = std::make_unique<GlRenderer>(*window_);
         ASSERT_TRUE(renderer_->ok());
@@ -87,8 +88,10 @@ TEST_F(GlRendererUiTest, DrawsOnTopOfTheFrameWithOrWithoutACamera) {
     cam.addComponent<Camera>();
     auto mesh = std::make_shared<Mesh>();
     const glm::vec3 n(0, 0, -1);
-    mesh->vertices = {{{-9, -9, 0}, n, {}, glm::vec4(1)}, {{-9, 9, 0}, n, {}, glm::vec4(1)},
-                      {{9, 9, 0}, n, {}, glm::vec4(1)}, {{9, -9, 0}, n, {}, glm::vec4(1)}};
+    mesh->vertices = {{{-9, -9, 0}, n, {}, glm::vec4(1)},
+                      {{-9, 9, 0}, n, {}, glm::vec4(1)},
+                      {{9, 9, 0}, n, {}, glm::vec4(1)},
+                      {{9, -9, 0}, n, {}, glm::vec4(1)}};
     mesh->indices = {0, 1, 2, 0, 2, 3};
     auto white = std::make_shared<Material>("wall");
     white->unlit = true;
@@ -108,8 +111,10 @@ TEST_F(GlRendererUiTest, ASceneDrawnSmallerFillsTheWindowUnderAFullResolutionUi)
     camera.clearColor = {0.2f, 0.4f, 0.8f, 1.0f};
     auto mesh = std::make_shared<Mesh>();
     const glm::vec3 n(0, 0, -1);
-    mesh->vertices = {{{-1, -1, 0}, n, {}, glm::vec4(1)}, {{-1, 1, 0}, n, {}, glm::vec4(1)},
-                      {{1, 1, 0}, n, {}, glm::vec4(1)}, {{1, -1, 0}, n, {}, glm::vec4(1)}};
+    mesh->vertices = {{{-1, -1, 0}, n, {}, glm::vec4(1)},
+                      {{-1, 1, 0}, n, {}, glm::vec4(1)},
+                      {{1, 1, 0}, n, {}, glm::vec4(1)},
+                      {{1, -1, 0}, n, {}, glm::vec4(1)}};
     mesh->indices = {0, 1, 2, 0, 2, 3};
     auto red = std::make_shared<Material>("red", glm::vec4(1, 0, 0, 1));
     red->unlit = true;
@@ -276,7 +281,8 @@ TEST_F(GlRendererUiTest, ConsecutiveQuadsSharingATextureGoOutInOneBatch) {
     // a, a | plain, plain | b | a: plain panels batch apart, as they sample nothing.
     list_.quads = {with(quad({0, 0}, {50, 50}, {1, 1, 1, 1}), a.get()),
                    with(quad({120, 0}, {170, 50}, {1, 1, 1, 1}), a.get()),
-                   quad({60, 0}, {110, 50}, {0, 1, 0, 1}), quad({180, 0}, {190, 10}, {0, 1, 0, 1}),
+                   quad({60, 0}, {110, 50}, {0, 1, 0, 1}),
+                   quad({180, 0}, {190, 10}, {0, 1, 0, 1}),
                    with(quad({30, 30}, {150, 80}, {1, 1, 1, 1}), b.get()),
                    with(quad({40, 40}, {60, 60}, {1, 1, 1, 1}), a.get())};
     render();
@@ -355,7 +361,8 @@ TEST_F(GlRendererUiTest, TexturesOfImagesNoLongerDrawnAreFreed) {
     list_.quads = {keptQuad};
     // Textures known only by the pointer a UI quad carries are dropped once
     // unused for a while; a minute of frames is more than enough.
-    for (int frame = 0; frame < 3600 && renderer_->lastFrame().gpuTextures > before; ++frame) renderer_->render(engine_);
+    for (int frame = 0; frame < 3600 && renderer_->lastFrame().gpuTextures > before; ++frame)
+        renderer_->render(engine_);
     EXPECT_EQ(renderer_->lastFrame().gpuTextures, before);
     render();
     expectNear(pixel(25, 25), {0, 0, 255, 255}, 1);

@@ -22,8 +22,8 @@ constexpr int kHeight = 240;
 class GlRendererWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        window_ = SdlWindow::create({.title = "GlRendererWindowTest", .width = kWidth, .height = kHeight,
-                                     .vsync = false});
+        window_ = SdlWindow::create(
+            {.title = "GlRendererWindowTest", .width = kWidth, .height = kHeight, .vsync = false});
         if (!window_) WW_NO_GL_CONTEXT("no OpenGL 3.3 context can be created here");
         window_->pollEvents(input_);  // drain what SDL queued at start-up
         input_.beginFrame();
@@ -90,12 +90,13 @@ TEST_F(GlRendererWindowTest, KeysArriveByPhysicalPosition) {
         SDL_Scancode code;
         Key key;
     };
-    for (const Case& c : {Case{SDL_SCANCODE_W, Key::W}, Case{SDL_SCANCODE_A, Key::A}, Case{SDL_SCANCODE_Z, Key::Z},
-                          Case{SDL_SCANCODE_0, Key::Num0}, Case{SDL_SCANCODE_9, Key::Num9},
-                          Case{SDL_SCANCODE_ESCAPE, Key::Escape}, Case{SDL_SCANCODE_SPACE, Key::Space},
-                          Case{SDL_SCANCODE_RETURN, Key::Enter}, Case{SDL_SCANCODE_LSHIFT, Key::LeftShift},
-                          Case{SDL_SCANCODE_LEFT, Key::Left}, Case{SDL_SCANCODE_F12, Key::F12},
-                          Case{SDL_SCANCODE_F5, Key::F5}, Case{SDL_SCANCODE_COMMA, Key::Comma}}) {
+    for (const Case& c :
+         {Case{SDL_SCANCODE_W, Key::W}, Case{SDL_SCANCODE_A, Key::A}, Case{SDL_SCANCODE_Z, Key::Z},
+          Case{SDL_SCANCODE_0, Key::Num0}, Case{SDL_SCANCODE_9, Key::Num9},
+          Case{SDL_SCANCODE_ESCAPE, Key::Escape}, Case{SDL_SCANCODE_SPACE, Key::Space},
+          Case{SDL_SCANCODE_RETURN, Key::Enter}, Case{SDL_SCANCODE_LSHIFT, Key::LeftShift},
+          Case{SDL_SCANCODE_LEFT, Key::Left}, Case{SDL_SCANCODE_F12, Key::F12},
+          Case{SDL_SCANCODE_F5, Key::F5}, Case{SDL_SCANCODE_COMMA, Key::Comma}}) {
         SCOPED_TRACE(SDL_GetScancodeName(c.code));
         deliver({key(SDL_KEYDOWN, c.code)});
         EXPECT_TRUE(input_.keyDown(c.key));
@@ -127,7 +128,8 @@ TEST_F(GlRendererWindowTest, LeftButtonIsPointerZeroAndRightButtonDrags) {
     EXPECT_TRUE(input_.pointer(Input::kMousePointer)->wentUp);
 
     // The right button is no pointer (it would press UI buttons) but drags.
-    deliver({button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 50, 45), motion(60, 40, 10, -5), motion(70, 40, 10, 0)});
+    deliver({button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 50, 45), motion(60, 40, 10, -5),
+             motion(70, 40, 10, 0)});
     EXPECT_TRUE(window_->rightButtonHeld());
     EXPECT_EQ(input_.pointer(Input::kMousePointer), nullptr);
     EXPECT_EQ(window_->takeRightDrag(), glm::vec2(20, -5));

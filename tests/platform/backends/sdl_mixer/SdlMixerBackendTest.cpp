@@ -5,19 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 TEST(SdlMixerBackend, ClipReallySoundsAndOneShotEnds) {
-    const auto file = std::filesystem::temp_directory_path() / ("ww-disk-audio-" + std::to_string(::getpid()));
+    const auto file =
+        std::filesystem::temp_directory_path() / ("ww-disk-audio-" + std::to_string(::getpid()));
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
     ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     auto opened = ww::openSdlMixerBackend();
@@ -26,7 +27,8 @@ TEST(SdlMixerBackend, ClipReallySoundsAndOneShotEnds) {
     auto clip = std::make_shared<ww::AudioClip>();
     clip->name = "beep";
     for (int i = 0; i < ww::AudioClip::kSampleRate / 5; ++i) {
-        const auto s = static_cast<std::int16_t>(12000 * std::sin(i * 2 * M_PI * 440.0 / ww::AudioClip::kSampleRate));
+        const auto s =
+            static_cast<std::int16_t>(12000 * std::sin(i * 2 * M_PI * 440.0 / ww::AudioClip::kSampleRate));
         clip->samples.push_back(s);
         clip->samples.push_back(s);
     }

@@ -7,6 +7,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <csignal>
@@ -16,13 +21,8 @@
 #include <iterator>
 #include <map>
 #include <regex>
-#include <grp.h>
-#include <sys/stat.h>
-#include "platform/core/Notices.h"
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
+#include "platform/core/Notices.h"
 
 namespace ww::test {
 namespace {
@@ -39,9 +39,7 @@ constexpr const char* kDocumentedSchema =
 // A second connection to the file, as another program (or the next run) sees it.
 class RawDb {
 public:
-    explicit RawDb(const fs::path& file) {
-        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK) << file;
-    }
+    explicit RawDb(const fs::path& file) { EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK) << file; }
     ~RawDb() { sqlite3_close(db_); }
     RawDb(const RawDb&) = delete;
     RawDb& operator=(const RawDb&) = delete;
@@ -179,8 +177,9 @@ const DamagedFile kDamagedFiles[] = {
     {"a prefs table of another shape",
      [](const fs::path& file) {
          RawDb raw(file);
-         raw.exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER);"
-                  "INSERT INTO prefs VALUES('TotalCoins', 999)");
+         raw.exec(
+             "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER);"
+             "INSERT INTO prefs VALUES('TotalCoins', 999)");
      }},
     {"a damaged page",
      [](const fs::path& file) {
@@ -341,7 +340,8 @@ TEST_F(SqlitePreferenceStoreTest, RowsEditedIntoNonsenseReadAsTheirDefault) {
     EXPECT_EQ(opened.store->getFloat("word", 0.8f), 0.8f);
     EXPECT_EQ(opened.store->getFloat("vast", 0.8f), 0.8f);
     EXPECT_TRUE(Log::contains("\"fraction\" held 2.5 where a 32-bit whole number belongs; it reads as 2"));
-    EXPECT_TRUE(Log::contains("\"wide\" held 4294967296 where a 32-bit whole number belongs; it reads as 2147483647"));
+    EXPECT_TRUE(Log::contains(
+        "\"wide\" held 4294967296 where a 32-bit whole number belongs; it reads as 2147483647"));
     EXPECT_TRUE(Log::contains("ignoring the unreadable value of \"word\""));
     EXPECT_TRUE(Log::contains("unreadable value of \"bell\\x07\\x1b[2J\" (int x\\nforged line)"));
 }
@@ -383,7 +383,8 @@ TEST_F(SqlitePreferenceStoreTest, ANotANumberFloatIsKeptForThisRunOnly) {
         if (line.find("could not save") != std::string::npos) reported.push_back(line);
     // The player is told on screen as well, and told again once it saves.
     const auto note = [] { return Notices::shown().empty() ? std::string() : Notices::shown().back().text; };
-    const bool toldFailure = note().find("Saving failed (") == 0 && note().find("kept only while the game runs") != std::string::npos;
+    const bool toldFailure = note().find("Saving failed (") == 0 &&
+                             note().find("kept only while the game runs") != std::string::npos;
     setrlimit(RLIMIT_FSIZE, &limit);
     store->setInt("after", 3);
     const bool toldRecovery = note() == "Saving failed for a while and works again: nothing was lost.";
@@ -466,8 +467,9 @@ TEST_F(SqlitePreferenceStoreTest, AKilledGameLosesNoAcknowledgedWrite) {
 
 TEST_F(SqlitePreferenceStoreTest, IndexesAndTablesAddedBesideOursAreKept) {
     open().store->setInt("TotalCoins", 1234);
-    RawDb(file).exec("CREATE INDEX prefs_by_value ON prefs(value); CREATE TABLE notes(text TEXT);"
-                     "INSERT INTO notes VALUES('mine')");
+    RawDb(file).exec(
+        "CREATE INDEX prefs_by_value ON prefs(value); CREATE TABLE notes(text TEXT);"
+        "INSERT INTO notes VALUES('mine')");
 
     auto opened = open();
     opened.store->setInt("LevelsUnlocked", 3);
@@ -563,10 +565,11 @@ TEST_F(SqlitePreferenceStoreTest, AFileThatCannotBeWrittenIsShownReadOnly) {
                 fs::rename(plus(dir.path() / "copy", suffix), plus(file, suffix));
         const std::string before = readBytes(file);
         for (const auto& entry : fs::directory_iterator(file.parent_path()))
-            fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-        fs::permissions(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                                fs::perms::group_exec | fs::perms::others_read |
-                                                fs::perms::others_exec);
+            fs::permissions(entry.path(),
+                            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        fs::permissions(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                                fs::perms::group_read | fs::perms::group_exec |
+                                                fs::perms::others_read | fs::perms::others_exec);
         fs::permissions(dir.path(), fs::perms::others_exec, fs::perm_options::add);
 
         EXPECT_EXIT(openAsReader(file), testing::ExitedWithCode(0), "outcome 2, coins 1234, consent 1");
