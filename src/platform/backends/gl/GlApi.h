@@ -4,8 +4,9 @@
 // calls itself. Only the GL backend's sources include it.
 
 #ifdef __EMSCRIPTEN__
-#include <GLES2/gl2ext.h>
 #include <GLES3/gl3.h>
+// The extensions' header needs the core types declared first.
+#include <GLES2/gl2ext.h>
 #else
 #include <epoxy/gl.h>
 #endif
