@@ -25,12 +25,43 @@ protected:
         window_ = SdlWindow::create(
             {.title = "GlRendererWindowTest", .width = kWidth, .height = kHeight, .vsync = false});
         if (!window_) WW_NO_GL_CONTEXT("no OpenGL 3.3 context can be created here");
-        window_->pollEvents(input_);  // drain what SDL queued at start-up
+        settle();
+    }
+
+    // The window system's own start-up events (map, focus, the pointer
+    // entering or leaving) can arrive well after the window opens on a busy
+    // X server; one arriving among a test's events would release the
+    // pointers it just pressed. So wait until none has come for a while.
+    void settle() {
+        Uint32 quietSince = SDL_GetTicks();
+        const Uint32 giveUp = quietSince + 2000;
+        while (SDL_GetTicks() - quietSince < 100 && SDL_GetTicks() < giveUp) {
+            SDL_PumpEvents();
+            if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+                window_->pollEvents(input_);
+                quietSince = SDL_GetTicks();
+            }
+            SDL_Delay(5);
+        }
+        window_->pollEvents(input_);
         input_.beginFrame();
+    }
+
+    // The pointer, or a failure (not a crash) when the window dropped it.
+    const Pointer& pointer(int id) {
+        static const Pointer kNone{};
+        const Pointer* p = input_.pointer(id);
+        if (!p) ADD_FAILURE() << "pointer " << id << " is gone";
+        return p ? *p : kNone;
     }
 
     // Pushes the events into SDL's queue, drains it and starts a frame.
     bool deliver(std::initializer_list<SDL_Event> events) {
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+            window_->pollEvents(input_);  // the window system's, before the test's own
+            input_.beginFrame();
+        }
         for (SDL_Event e : events) {
             if (e.type == SDL_WINDOWEVENT) e.window.windowID = SDL_GetWindowID(window_->sdlWindow());
             SDL_PushEvent(&e);
@@ -125,7 +156,9 @@ TEST_F(GlRendererWindowTest, LeftButtonIsPointerZeroAndRightButtonDrags) {
     EXPECT_EQ(window_->takeRightDrag(), glm::vec2(0)) << "no drag without the right button";
 
     deliver({button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 50, 45)});
-    EXPECT_TRUE(input_.pointer(Input::kMousePointer)->wentUp);
+    p = input_.pointer(Input::kMousePointer);
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->wentUp);
 
     // The right button is no pointer (it would press UI buttons) but drags.
     deliver({button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 50, 45), motion(60, 40, 10, -5),
@@ -149,14 +182,14 @@ TEST_F(GlRendererWindowTest, FingersBecomePointersInWindowPixels) {
     EXPECT_EQ(input_.pointer(Input::kMousePointer), nullptr) << "a touch is not also a mouse click";
 
     deliver({finger(SDL_FINGERMOTION, 78, 0.2f, 0.9f), finger(SDL_FINGERUP, 77, 0.5f, 0.25f)});
-    EXPECT_TRUE(input_.pointer(SdlWindow::kFirstTouchPointer)->wentUp);
-    EXPECT_NEAR(input_.pointer(SdlWindow::kFirstTouchPointer + 1)->position.x, 64.0f, 0.01f);
+    EXPECT_TRUE(pointer(SdlWindow::kFirstTouchPointer).wentUp);
+    EXPECT_NEAR(pointer(SdlWindow::kFirstTouchPointer + 1).position.x, 64.0f, 0.01f);
 
     // The freed slot goes to the next finger down; the held one keeps its id.
     deliver({finger(SDL_FINGERDOWN, 90, 0.75f, 0.5f)});
     ASSERT_NE(input_.pointer(SdlWindow::kFirstTouchPointer), nullptr);
-    EXPECT_EQ(input_.pointer(SdlWindow::kFirstTouchPointer)->position, glm::vec2(240, 120));
-    EXPECT_TRUE(input_.pointer(SdlWindow::kFirstTouchPointer + 1)->down);
+    EXPECT_EQ(pointer(SdlWindow::kFirstTouchPointer).position, glm::vec2(240, 120));
+    EXPECT_TRUE(pointer(SdlWindow::kFirstTouchPointer + 1).down);
 }
 
 TEST_F(GlRendererWindowTest, WheelAndGamepadReachInput) {
@@ -194,7 +227,7 @@ TEST_F(GlRendererWindowTest, LosingFocusLetsGoOfEverything) {
     EXPECT_FALSE(input_.key(Key::W));
     EXPECT_TRUE(input_.keyUp(Key::W));
     ASSERT_NE(input_.pointer(Input::kMousePointer), nullptr);
-    EXPECT_FALSE(input_.pointer(Input::kMousePointer)->down);
+    EXPECT_FALSE(pointer(Input::kMousePointer).down);
 }
 
 TEST_F(GlRendererWindowTest, F11TogglesFullscreenAndStillReachesTheGame) {
