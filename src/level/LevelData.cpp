@@ -25,33 +25,7 @@ std::optional<LevelData>& installedData() {
     return data;
 }
 
-std::string describe(const toml::node& node) {
-    switch (node.type()) {
-        case toml::node_type::string:
-            return "a string";
-        case toml::node_type::integer:
-            return "an integer";
-        case toml::node_type::floating_point:
-            return "a floating-point number";
-        case toml::node_type::boolean:
-            return "a boolean";
-        case toml::node_type::table:
-            return "a table";
-        case toml::node_type::array:
-            return "an array";
-        case toml::node_type::date:
-            return "a date";
-        case toml::node_type::time:
-            return "a time";
-        case toml::node_type::date_time:
-            return "a date-time";
-        case toml::node_type::none:
-            break;
-    }
-    return "nothing";
-}
-
-std::string got(const toml::node& node) { return " (got " + describe(node) + ")"; }
+std::string got(const toml::node& node) { return " (got " + ww::TomlFaults::kindOf(node) + ")"; }
 
 LevelDataResult refused(std::string error) { return {std::nullopt, std::move(error)}; }
 

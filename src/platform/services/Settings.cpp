@@ -29,34 +29,8 @@ constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
 // A value's problem, without the "[table] key" it is about; empty when fine.
 using Problem = std::string;
 
-std::string describe(const toml::node& node) {
-    switch (node.type()) {
-        case toml::node_type::string:
-            return "a string";
-        case toml::node_type::integer:
-            return "an integer";
-        case toml::node_type::floating_point:
-            return "a floating-point number";
-        case toml::node_type::boolean:
-            return "a boolean";
-        case toml::node_type::table:
-            return "a table";
-        case toml::node_type::array:
-            return "an array";
-        case toml::node_type::date:
-            return "a date";
-        case toml::node_type::time:
-            return "a time";
-        case toml::node_type::date_time:
-            return "a date-time";
-        case toml::node_type::none:
-            break;
-    }
-    return "nothing";
-}
-
 Problem wrongType(std::string_view expectation, const toml::node& node) {
-    return std::string(expectation) + " (got " + describe(node) + ")";
+    return std::string(expectation) + " (got " + TomlFaults::kindOf(node) + ")";
 }
 
 std::optional<double> numberOf(const toml::node& node) {

@@ -28,6 +28,33 @@ public:
     bool empty() const { return faults_.empty(); }
     std::size_t count() const { return faults_.size(); }
 
+    // What a value is, for a message: "a string", "an integer", ...
+    static std::string kindOf(const toml::node& node) {
+        switch (node.type()) {
+            case toml::node_type::string:
+                return "a string";
+            case toml::node_type::integer:
+                return "an integer";
+            case toml::node_type::floating_point:
+                return "a floating-point number";
+            case toml::node_type::boolean:
+                return "a boolean";
+            case toml::node_type::table:
+                return "a table";
+            case toml::node_type::array:
+                return "an array";
+            case toml::node_type::date:
+                return "a date";
+            case toml::node_type::time:
+                return "a time";
+            case toml::node_type::date_time:
+                return "a date-time";
+            case toml::node_type::none:
+                break;
+        }
+        return "nothing";
+    }
+
     // The faults named one by one; past them a report says how many more.
     static constexpr std::size_t kReported = 20;
 

@@ -36,15 +36,21 @@ protected:
         Uint32 quietSince = SDL_GetTicks();
         const Uint32 giveUp = quietSince + 2000;
         while (SDL_GetTicks() - quietSince < 100 && SDL_GetTicks() < giveUp) {
-            SDL_PumpEvents();
-            if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-                window_->pollEvents(input_);
-                quietSince = SDL_GetTicks();
-            }
+            if (drainWindowSystem()) quietSince = SDL_GetTicks();
             SDL_Delay(5);
         }
         window_->pollEvents(input_);
         input_.beginFrame();
+    }
+
+    // Handles whatever the window system has queued, in a frame of its own;
+    // false when it had nothing.
+    bool drainWindowSystem() {
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) return false;
+        window_->pollEvents(input_);
+        input_.beginFrame();
+        return true;
     }
 
     // The pointer, or a failure (not a crash) when the window dropped it.
@@ -57,11 +63,7 @@ protected:
 
     // Pushes the events into SDL's queue, drains it and starts a frame.
     bool deliver(std::initializer_list<SDL_Event> events) {
-        SDL_PumpEvents();
-        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-            window_->pollEvents(input_);  // the window system's, before the test's own
-            input_.beginFrame();
-        }
+        drainWindowSystem();  // before the test's own, so none lands among them
         for (SDL_Event e : events) {
             if (e.type == SDL_WINDOWEVENT) e.window.windowID = SDL_GetWindowID(window_->sdlWindow());
             SDL_PushEvent(&e);
