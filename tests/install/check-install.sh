@@ -10,6 +10,9 @@ trap 'rm -rf "$scratch"' EXIT
 root=$scratch/root
 
 fail() { echo "check-install: $*" >&2; exit 1; }
+# A command that fails under set -e would otherwise end the check without a
+# word: name it.
+trap 'echo "check-install: line $LINENO: \"$BASH_COMMAND\" failed (exit $?)" >&2' ERR
 
 DESTDIR=$root cmake --install "$build" --prefix /usr --component game >/dev/null
 
@@ -36,11 +39,12 @@ grep -q '^Files: embedded/DejaVuSans.ttf' "$root/usr/share/doc/wrenchworks/copyr
   fail "the copyright file does not name the embedded DejaVu fonts"
 
 exe=$root/usr/bin/wrenchworks
-"$exe" --version | grep -qx "wrenchworks ${version//./\\.}\( (git [0-9a-f]*\(-dirty\)\?)\)\?" ||
-  fail "--version answered '$("$exe" --version)', not version $version"
+answer=$("$exe" --version)
+grep -qx "wrenchworks ${version//./\\.}\( (git [0-9a-f]*\(-dirty\)\?)\)\?" <<<"$answer" ||
+  fail "--version answered '$answer', not version $version"
 # The newest release comes first; a version bump without its release note fails.
-grep -o '<release version="[^"]*"' "$root/usr/share/metainfo/$id.metainfo.xml" | head -n1 |
-  grep -qF "\"$version\"" || fail "the metainfo's newest release is not $version"
+newest=$(grep -o '<release version="[^"]*"' "$root/usr/share/metainfo/$id.metainfo.xml" | sed -n 1p)
+grep -qF "\"$version\"" <<<"$newest" || fail "the metainfo's newest release is not $version"
 
 # The manual page documents every option --help lists.
 page=$(gzip -dc "$root/usr/share/man/man6/wrenchworks.6.gz")

@@ -9,6 +9,9 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 fail() { echo "check-package: $*" >&2; exit 1; }
+# A command that fails under set -e would otherwise end the check without a
+# word: name it.
+trap 'echo "check-package: line $LINENO: \"$BASH_COMMAND\" failed (exit $?)" >&2' ERR
 
 # `make uninstall` reads the player's manifest: packaging must leave it alone.
 manifest=$build/install_manifest.txt
@@ -17,8 +20,9 @@ before=$(cat "$manifest" 2>/dev/null || echo absent)
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch" >"$scratch/cpack.log" 2>&1 ||
   { cat "$scratch/cpack.log" >&2; fail "cpack failed"; }
 [ "$(cat "$manifest" 2>/dev/null || echo absent)" = "$before" ] || fail "packaging replaced $manifest"
-deb=$(ls "$scratch"/wrenchworks_*.deb 2>/dev/null | head -n1)
-[ -n "$deb" ] || fail "no wrenchworks_*.deb"
+debs=("$scratch"/wrenchworks_*.deb)
+deb=${debs[0]}
+[ -f "$deb" ] || fail "no wrenchworks_*.deb"
 
 [ "$(dpkg-deb -f "$deb" Package)" = wrenchworks ] || fail "wrong package name"
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section is not games"
@@ -41,7 +45,7 @@ dpkg-deb -x "$deb" "$scratch/root"
 grep -qx 'Exec=/usr/games/wrenchworks' "$scratch/root/usr/share/applications/$id.desktop" ||
   fail "the menu entry does not start /usr/games/wrenchworks"
 version=$(dpkg-deb -f "$deb" Version)
-[ "$(zcat "$scratch/root/usr/share/doc/wrenchworks/changelog.gz" | head -n1 | sed 's/^wrenchworks (\([^)]*\)).*/\1/')" = "$version" ] ||
+[ "$(zcat "$scratch/root/usr/share/doc/wrenchworks/changelog.gz" | sed -n '1s/^wrenchworks (\([^)]*\)).*/\1/p')" = "$version" ] ||
   fail "the changelog's newest entry is not version $version"
 
 # lintian, as a distribution runs it: no error, warning, info or pedantic tag
@@ -66,18 +70,24 @@ LD_DEBUG=files LD_DEBUG_OUTPUT=$scratch/trace/offscreen "$exe" --headless --fram
 linked=$(ldd "$exe" | awk '$3 ~ /^\// {print $3}' | xargs -r realpath)
 opened=$(cat "$scratch"/trace/* | sed -n 's/^[[:space:]]*[0-9]*:[[:space:]]*file=\([^ ]*\) \[0\]; *dynamically loaded by \([^ ]*\).*/\1 \2/p' |
   while read -r lib by; do
-    [ -e "$by" ] && grep -qxF "$(realpath "$by")" <<<"$linked" && echo "$lib"
+    if [ -e "$by" ] && grep -qxF "$(realpath "$by")" <<<"$linked"; then echo "$lib"; fi
   done | sort -u)
 [ -n "$opened" ] || fail "the trace shows no library opened at run time (SDL opens its GL library so)"
 depends=$(dpkg-deb -f "$deb" Depends | tr ',|' '\n\n' | sed 's/(.*//; s/ //g')
 everywhere=$( (dpkg-query -W -f='${Priority} ${Package}\n' | awk '$1 == "required" {print $2}'
                dpkg-query -W -f='${Essential} ${Depends} ${Pre-Depends}\n' | awk '$1 == "yes"' | cut -d' ' -f2- |
                  tr ',|' '\n\n' | sed 's/(.*//; s/:any//; s/ //g') | sort -u)
+# Each lookup reads its whole input: a reader that stops at the first match
+# kills the writer with SIGPIPE, which pipefail turns into a failed check.
+cache=$(ldconfig -p)
+owner() { dpkg -S "$1" 2>/dev/null | awk -F: 'NR == 1 {print $1}' || true; }
 for lib in $opened; do
-  path=$(ldconfig -p | awk -v l="$lib" '$1 == l && /x86-64/ {print $NF; exit}')
+  path=$(awk -v l="$lib" '$1 == l && /x86-64/ && !found {print $NF; found = 1}' <<<"$cache")
   [ -n "$path" ] || path=$lib
-  pkg=$(dpkg -S "$(realpath "$path")" 2>/dev/null | head -n1 | cut -d: -f1)
-  [ -n "$pkg" ] || pkg=$(dpkg -S "$path" 2>/dev/null | head -n1 | cut -d: -f1)
+  # Merged /usr: dpkg knows each file by the path its package ships, which
+  # may be either the resolved one or the one the loader found.
+  pkg=$(owner "$(realpath -m "$path")")
+  [ -n "$pkg" ] || pkg=$(owner "$path")
   [ -n "$pkg" ] || fail "no package holds $lib ($path), which the game opens at run time"
   grep -qx "$pkg" <<<"$depends" || grep -qx "$pkg" <<<"$everywhere" ||
     fail "the game opens $lib at run time, from $pkg, which the package does not depend on"

@@ -11,6 +11,9 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 fail() { echo "check-uninstall: $*" >&2; exit 1; }
+# A command that fails under set -e would otherwise end the check without a
+# word: name it.
+trap 'echo "check-uninstall: line $LINENO: \"$BASH_COMMAND\" failed (exit $?)" >&2' ERR
 
 prefix=$scratch/prefix stage=$scratch/stage
 manifest=$build/install_manifest_game.txt
