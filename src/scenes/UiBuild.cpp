@@ -66,6 +66,7 @@ void savedGameNotices(ww::Engine& e, glm::vec2 anchor, glm::vec2 position) {
     ww::SceneObject& ok = button(e, bar, "DismissButton", "Dismiss", {1.0f, 0.5f}, {-12.0f, 0.0f},
                                  {112.0f, 48.0f}, art::uiSprites().pillButton, art::palette::steelBlue);
     onClick(ok, notices, "dismiss");
+    ok.addComponent<ww::ButtonShortcut>().action = "dismiss_notices";
     notices.bar = &bar;
     bar.setActive(false);
 

@@ -17,6 +17,7 @@
 #include "platform/backends/gl/GlRenderer.h"
 #include "platform/backends/sdl/SdlWindow.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Notices.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
 #include "platform/kits/VehicleController.h"
@@ -544,6 +545,53 @@ TEST_F(GamepadPlay, AFingerPushedThroughSdlsQueueTapsAccept) {
     }
     EXPECT_EQ(input().lastDevice(), ww::InputDevice::touch);
     EXPECT_TRUE(until([&] { return engine().activeSceneName() == scenes::kMainMenuScene; }, 20.0));
+}
+
+// The red bar of saved-game notes sits over every scene; its Dismiss works
+// from the pad's left bumper and the X key as from a click, in a menu and
+// in a level.
+TEST_F(GamepadPlay, TheSavedGameNotesGoWithTheLeftBumperOrTheXKey) {
+    auto pushKey = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = SDL_SCANCODE_X;
+        SDL_PushEvent(&e);
+    };
+    struct Case {
+        const char* how;
+        const char* scene;
+        std::function<void()> dismiss;
+    };
+    const Case cases[] = {
+        {"left bumper", scenes::kMainMenuScene, [&] { press(SDL_CONTROLLER_BUTTON_LEFTSHOULDER); }},
+        {"X key", scenes::kMainMenuScene,
+         [&] {
+             for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+                 pushKey(type);
+                 frames(2);
+             }
+         }},
+        {"left bumper", scenes::kGamePlayScene, [&] { press(SDL_CONTROLLER_BUTTON_LEFTSHOULDER); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.how) + " in " + c.scene);
+        ww::Notices::reset();
+        engine().loadSceneNow(c.scene);
+        frames(30);
+        ww::Notices::post(ww::NoticeKind::writeFailed, "Saving failed (disk full).");
+        frames(2);
+        ww::SceneObject* bar = engine().findIncludingInactive("SavedGameNotice");
+        ASSERT_TRUE(shown(bar));
+        press(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);  // another button leaves it up
+        ASSERT_TRUE(shown(bar));
+
+        c.dismiss();
+
+        EXPECT_FALSE(shown(bar));
+        EXPECT_TRUE(ww::Notices::shown().empty());
+    }
+    ww::Notices::reset();
 }
 
 }  // namespace

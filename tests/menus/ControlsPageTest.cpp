@@ -85,15 +85,15 @@ TEST_F(SettingsPagesTest, AfterARebindTheFocusStaysOnThatRow) {
     const std::string row = navigator->focused()->object().name();
     ASSERT_EQ(row, "Change1");
 
-    pad(ww::GamepadButton::A);           // Change
-    pad(ww::GamepadButton::LeftBumper);  // the new button
-    EXPECT_EQ(keysOf(1), "Gamepad Left Shoulder, S, Down");
+    pad(ww::GamepadButton::A);     // Change
+    pad(ww::GamepadButton::Back);  // the new button (Back is free while walking)
+    EXPECT_EQ(keysOf(1), "Gamepad Back, S, Down");
     ASSERT_NE(navigator->focused(), nullptr) << "the focus is still shown";
     EXPECT_EQ(navigator->focused()->object().name(), row);
 
     tap(Key::Enter);  // Change again, by the keyboard this time
     tap(Key::K);
-    EXPECT_EQ(keysOf(1), "K, Gamepad Left Shoulder");
+    EXPECT_EQ(keysOf(1), "K, Gamepad Back");
     ASSERT_NE(navigator->focused(), nullptr);
     EXPECT_EQ(navigator->focused()->object().name(), row);
 }
