@@ -6,8 +6,9 @@
 #   make install [PREFIX=/usr/local] [DESTDIR=...]   builds, then installs
 #   make uninstall [DESTDIR=...]                      removes what install put there
 #   make package                                      builds the Debian package in $(BUILD)/
-# for whoever changes the code (CI runs both):
+# for whoever changes the code (CI runs all three):
 #   make format-check   lists the C++ files that differ from .clang-format
+#   make long-functions lists the functions over 60 lines with no reason given
 #   make tidy           clang-tidy's checks (.clang-tidy) over src/, tests/, bench/
 # and, for the browser (WebAssembly, with Debian's emscripten):
 #   make web         builds $(WEB_BUILD)/wrenchworks.html (+ .js, .wasm)
@@ -29,7 +30,7 @@ export LSAN_OPTIONS = suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=
 export UBSAN_OPTIONS = print_stacktrace=1:halt_on_error=1
 
 .PHONY: all deps build build-asan play test test-fast bench bench-smoke install uninstall package clean
-.PHONY: test-release build-clang web-deps web serve-web test-web tidy format-check
+.PHONY: test-release build-clang web-deps web serve-web test-web tidy format-check long-functions
 
 all: build
 
@@ -156,3 +157,7 @@ tidy: deps
 # Every C++ file against .clang-format; lists those that differ, changes none.
 format-check: deps
 	JOBS=$(JOBS) bash tools/format-check.sh
+
+# Functions in src over 60 lines without a "// Long function:" reason.
+long-functions: deps
+	bash tools/long-functions.sh --check

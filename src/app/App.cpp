@@ -498,6 +498,52 @@ int runInBrowser(std::unique_ptr<BrowserRun> owned) {
 }  // namespace
 
 #ifdef __EMSCRIPTEN__
+namespace {
+
+// A floor point as JSON: [x, z].
+std::string jsonPoint(glm::vec3 p) { return ww::Log::concat("[", p.x, ",", p.z, "]"); }
+
+std::string jsonPoints(const std::vector<glm::vec2>& ps) {
+    std::string out = "[";
+    for (const glm::vec2 p : ps) out += (out.size() > 1 ? "," : "") + jsonPoint({p.x, 0.0f, p.y});
+    return out + "]";
+}
+
+// The way a player picks round what stands on the floor: the bot's own
+// planner, toward the marker with the job's tool in hand (or on the drive),
+// else the shelf. Empty when there is nowhere to go.
+std::string routeJson(const LevelHandler& level, ww::Engine& engine, ww::SceneObject& mechanic) {
+    const TaskCode due =
+        level.completedTasks >= 0 && static_cast<std::size_t>(level.completedTasks) < level.taskFlowArr.size()
+            ? level.taskFlowArr[static_cast<std::size_t>(level.completedTasks)]
+            : TaskCode::none;
+    const bool toMarker = due == TaskCode::testDrive ||
+                          (due != TaskCode::none && MyGameConstants::toolInHand == taskNumber(due));
+    const ww::SceneObject* markerObject = level.newPosition.get();
+    std::optional<glm::vec3> goal;
+    if (toMarker && markerObject) goal = markerObject->transform().position();
+    if (!toMarker && level.pickingUpPosition) goal = level.pickingUpPosition->position();
+    if (!goal) return "";
+    const glm::vec3 at = mechanic.transform().position();
+    bot::WalkPlanner planner(bot::WalkPlanner::obstacles(engine, &mechanic, 0.45f));
+    return ",\"route\":" + jsonPoints(planner.plan({at.x, at.z}, {goal->x, goal->z}));
+}
+
+// The drive car, the yard's road and its parking bay.
+std::string driveCarJson(const ww::SceneObject& car) {
+    const auto* controller = car.getComponent<ww::VehicleController>();
+    const art::YardLayout yard = art::YardLayout::standard(art::GarageLayout{});
+    std::vector<glm::vec2> road;
+    for (const glm::vec3 p : yard.centreline) road.push_back({p.x, p.z});
+    return ",\"car\":{\"at\":" + jsonPoint(car.transform().position()) +
+           ",\"forward\":" + jsonPoint(car.transform().forward()) +
+           ww::Log::concat(",\"kmh\":", controller ? controller->speedKmh() : 0.0f) +
+           ",\"road\":" + jsonPoints(road) + ",\"parking\":" + jsonPoint(yard.parking.position) +
+           ww::Log::concat(",\"parkingYaw\":", yard.parking.yawDegrees, "}");
+}
+
+}  // namespace
+
 // What the page can ask the running game, for tests that play it by touch
 // as a player does: where the buttons a player could press are now (the
 // tests tap there with the browser's own touch events), and what the
@@ -539,13 +585,6 @@ EMSCRIPTEN_KEEPALIVE const char* ww_where() {
     LevelHandler* level = LevelHandler::LH.get();
     if (!g_browserRun || !level || g_browserRun->engine.activeSceneName() != scenes::kGamePlayScene)
         return json.c_str();
-    ww::Engine& engine = g_browserRun->engine;
-    auto point = [](glm::vec3 p) { return ww::Log::concat("[", p.x, ",", p.z, "]"); };
-    auto points = [&](const std::vector<glm::vec2>& ps) {
-        std::string out = "[";
-        for (const glm::vec2 p : ps) out += (out.size() > 1 ? "," : "") + point({p.x, 0.0f, p.y});
-        return out + "]";
-    };
     json = "{\"tasksDone\":" + std::to_string(level->completedTasks) +
            ",\"tasks\":" + std::to_string(level->taskFlowArr.size()) +
            ",\"toolInHand\":" + std::to_string(MyGameConstants::toolInHand);
@@ -556,43 +595,14 @@ EMSCRIPTEN_KEEPALIVE const char* ww_where() {
                         ",\"repairing\":", level->repairingModeOn && level->rePosition ? "true" : "false");
     ww::SceneObject* mechanic = level->myPlayer.get();
     const bool walking = mechanic && mechanic->activeInHierarchy();
-    if (walking) json += ",\"mechanic\":" + point(mechanic->transform().position());
+    if (walking) json += ",\"mechanic\":" + jsonPoint(mechanic->transform().position());
     if (ww::SceneObject* cam = level->mainCam.get())
-        json += ",\"cameraForward\":" + point(cam->transform().forward());
-    if (level->pickingUpPosition) json += ",\"shelf\":" + point(level->pickingUpPosition->position());
-    if (level->newPosition) json += ",\"marker\":" + point(level->newPosition->transform().position());
-    if (walking) {
-        // The way a player picks round what stands on the floor: the bot's own
-        // planner, toward the marker with the job's tool in hand (or on the
-        // drive), else the shelf.
-        const TaskCode due = level->completedTasks >= 0 && static_cast<std::size_t>(level->completedTasks) <
-                                                               level->taskFlowArr.size()
-                                 ? level->taskFlowArr[static_cast<std::size_t>(level->completedTasks)]
-                                 : TaskCode::none;
-        const bool toMarker = due == TaskCode::testDrive ||
-                              (due != TaskCode::none && MyGameConstants::toolInHand == taskNumber(due));
-        const ww::SceneObject* markerObject = level->newPosition.get();
-        std::optional<glm::vec3> goal;
-        if (toMarker && markerObject) goal = markerObject->transform().position();
-        if (!toMarker && level->pickingUpPosition) goal = level->pickingUpPosition->position();
-        if (goal) {
-            const glm::vec3 at = mechanic->transform().position();
-            bot::WalkPlanner planner(bot::WalkPlanner::obstacles(engine, mechanic, 0.45f));
-            json += ",\"route\":" + points(planner.plan({at.x, at.z}, {goal->x, goal->z}));
-        }
-    }
+        json += ",\"cameraForward\":" + jsonPoint(cam->transform().forward());
+    if (level->pickingUpPosition) json += ",\"shelf\":" + jsonPoint(level->pickingUpPosition->position());
+    if (level->newPosition) json += ",\"marker\":" + jsonPoint(level->newPosition->transform().position());
+    if (walking) json += routeJson(*level, g_browserRun->engine, *mechanic);
     ww::SceneObject* car = level->driveCar.get();
-    if (car && car->activeInHierarchy()) {
-        const auto* controller = car->getComponent<ww::VehicleController>();
-        const art::YardLayout yard = art::YardLayout::standard(art::GarageLayout{});
-        std::vector<glm::vec2> road;
-        for (const glm::vec3 p : yard.centreline) road.push_back({p.x, p.z});
-        json += ",\"car\":{\"at\":" + point(car->transform().position()) +
-                ",\"forward\":" + point(car->transform().forward()) +
-                ww::Log::concat(",\"kmh\":", controller ? controller->speedKmh() : 0.0f) +
-                ",\"road\":" + points(road) + ",\"parking\":" + point(yard.parking.position) +
-                ww::Log::concat(",\"parkingYaw\":", yard.parking.yawDegrees, "}");
-    }
+    if (car && car->activeInHierarchy()) json += driveCarJson(*car);
     json += "}";
     return json.c_str();
 }

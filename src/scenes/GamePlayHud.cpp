@@ -157,8 +157,7 @@ SceneObject& frame(Engine& e, SceneObject& canvas, const char* name) {
     return f;
 }
 
-void buildDialogs(Engine& e, SceneObject& canvas, SceneObject& top, Hud& hud) {
-    const art::UiSprites& sprites = art::uiSprites();
+void buildHintBar(Engine& e, SceneObject& top, Hud& hud, const art::UiSprites& sprites) {
     // Wide enough for the longest message on one line, clear of the round ends.
     hud.hintBar = &ui::element(e, top, "hintBar", {0.5f, 0.0f}, {0.0f, 80.0f}, {900.0f, 64.0f});
     ui::image(*hud.hintBar, sprites.alertBar);
@@ -178,7 +177,9 @@ void buildDialogs(Engine& e, SceneObject& canvas, SceneObject& top, Hud& hud) {
     hud.checkpointText = &ui::text(e, *hud.checkpointBadge, "Text", "", 24.0f);
     hud.checkpointText->bold = true;
     hud.checkpointBadge->setActive(false);
+}
 
+void buildLevelComplete(Engine& e, SceneObject& canvas, Hud& hud, const art::UiSprites& sprites) {
     hud.levelComplete =
         &ui::element(e, canvas, "LevelCompleteDialogue", {0.5f, 0.5f}, vec2(0.0f), {640.0f, 380.0f});
     hud.levelComplete->getComponent<ww::RectTransform>()->shrinkToFit = true;
@@ -198,7 +199,9 @@ void buildDialogs(Engine& e, SceneObject& canvas, SceneObject& top, Hud& hud) {
     hud.coinsText = &ui::text(e, coins, "coinstext", "", 30.0f, ww::TextAlign::middleRight);
     ui::text(e, coins, "Caption", "Your coins", 26.0f, ww::TextAlign::middleLeft);
     hud.levelComplete->setActive(false);
+}
 
+void buildObjectivePanel(Engine& e, SceneObject& canvas, Hud& hud, const art::UiSprites& sprites) {
     // A heading, the level's own line and the marked list, inset from the rim.
     hud.objectivePanel =
         &ui::element(e, canvas, "ObjectivePanel", {0.5f, 0.5f}, vec2(0.0f), {600.0f, 560.0f});
@@ -217,6 +220,13 @@ void buildDialogs(Engine& e, SceneObject& canvas, SceneObject& top, Hud& hud) {
         ui::element(e, *hud.objectivePanel, "Progress", {0.5f, 0.0f}, {0.0f, 226.0f}, {500.0f, 300.0f});
     hud.jobsProgressText = &ui::text(e, progress, "Text", "", 19.0f, ww::TextAlign::upperLeft);
     hud.objectivePanel->setActive(false);
+}
+
+void buildDialogs(Engine& e, SceneObject& canvas, SceneObject& top, Hud& hud) {
+    const art::UiSprites& sprites = art::uiSprites();
+    buildHintBar(e, top, hud, sprites);
+    buildLevelComplete(e, canvas, hud, sprites);
+    buildObjectivePanel(e, canvas, hud, sprites);
 }
 
 // --- The level's flow: timer, menu buttons, dialogs, loading -----------------------

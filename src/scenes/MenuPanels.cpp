@@ -366,14 +366,10 @@ SceneObject& buildCustomerPanel(Engine& e, SceneObject& canvas, const MenuRefs& 
     return panel;
 }
 
-SceneObject& buildToolShopPanel(Engine& e, SceneObject& canvas, const MenuRefs& refs) {
-    const art::UiSprites& sprites = art::uiSprites();
-    SceneObject* card = nullptr;
-    SceneObject& panel = dialog(e, canvas, "ToolsDialogue", "Tool shop", {980.0f, 520.0f}, card);
-    panel.setActive(false);
-    auto& shop = panel.addComponent<ToolsSelection>();
-    shop.coinstext = &coinBox(e, *card, {1.0f, 0.0f}, {-24.0f, 22.0f});
+namespace {
 
+// Tool `k`'s tile in the shop, with its Buy button under it.
+void toolTile(Engine& e, SceneObject& card, ToolsSelection& shop, int k) {
     struct Tool {
         const char* name;
         TaskCode icon;  // the job whose icon it shows
@@ -382,31 +378,41 @@ SceneObject& buildToolShopPanel(Engine& e, SceneObject& canvas, const MenuRefs& 
                                       {"Spray gun", TaskCode::painting},
                                       {"Dent puller", TaskCode::denting},
                                       {"Engine kit", TaskCode::engineRepair}};
-    for (int k = 0; k < ToolShopPanel::kToolCount; ++k) {
-        const float x = -345.0f + 230.0f * static_cast<float>(k);
-        SceneObject& tile =
-            ui::element(e, *card, "Tool" + std::to_string(k), {0.5f, 0.5f}, {x, -20.0f}, {200.0f, 220.0f});
-        ui::image(tile, sprites.cardButton, kButton, true);
-        tile.addComponent<ww::Button>();
-        // Child 0 marks a locked tool and goes once it is owned; child 1, the
-        // tool's face, stays. A locked tile's button is non-interactable, which
-        // greys it.
-        SceneObject& lock = ui::element(e, tile, "Lock", {1.0f, 0.0f}, {-8.0f, 8.0f}, {56.0f, 56.0f});
-        ui::image(lock, sprites.roundButton, kLockShade);
-        ui::image(ui::fill(e, lock, "Icon", 6.0f), sprites.lock);
-        SceneObject& face = ui::fill(e, tile, "Face");
-        ui::image(ui::element(e, face, "Icon", {0.5f, 0.0f}, {0.0f, 30.0f}, {110.0f, 110.0f}),
-                  sprites.taskIcon(taskNumber(kTools[k].icon)));
-        SceneObject& name = ui::element(e, face, "Name", {0.5f, 1.0f}, {0.0f, -30.0f}, {176.0f, 40.0f});
-        ui::text(e, name, "Text", kTools[k].name, 19.0f).bold = true;
-        SceneObject& buy =
-            pill(e, *card, ("Buy" + std::to_string(k)).c_str(), "Buy " + std::to_string(kToolPrices[k]),
-                 {0.5f, 0.5f}, {x, 130.0f}, {190.0f, 60.0f}, kGo);
-        ui::onClick(buy, shop, "Buy_tool", ww::OpArg::integer(k));
-        shop.Tools.emplace_back(&tile);
-        shop.buy_btn.emplace_back(&buy);
-        shop.Tools_prices.push_back(kToolPrices[k]);
-    }
+    const art::UiSprites& sprites = art::uiSprites();
+    const float x = -345.0f + 230.0f * static_cast<float>(k);
+    SceneObject& tile =
+        ui::element(e, card, "Tool" + std::to_string(k), {0.5f, 0.5f}, {x, -20.0f}, {200.0f, 220.0f});
+    ui::image(tile, sprites.cardButton, kButton, true);
+    tile.addComponent<ww::Button>();
+    // Child 0 marks a locked tool and goes once it is owned; child 1, the
+    // tool's face, stays. A locked tile's button is non-interactable, which
+    // greys it.
+    SceneObject& lock = ui::element(e, tile, "Lock", {1.0f, 0.0f}, {-8.0f, 8.0f}, {56.0f, 56.0f});
+    ui::image(lock, sprites.roundButton, kLockShade);
+    ui::image(ui::fill(e, lock, "Icon", 6.0f), sprites.lock);
+    SceneObject& face = ui::fill(e, tile, "Face");
+    ui::image(ui::element(e, face, "Icon", {0.5f, 0.0f}, {0.0f, 30.0f}, {110.0f, 110.0f}),
+              sprites.taskIcon(taskNumber(kTools[k].icon)));
+    SceneObject& name = ui::element(e, face, "Name", {0.5f, 1.0f}, {0.0f, -30.0f}, {176.0f, 40.0f});
+    ui::text(e, name, "Text", kTools[k].name, 19.0f).bold = true;
+    SceneObject& buy =
+        pill(e, card, ("Buy" + std::to_string(k)).c_str(), "Buy " + std::to_string(kToolPrices[k]),
+             {0.5f, 0.5f}, {x, 130.0f}, {190.0f, 60.0f}, kGo);
+    ui::onClick(buy, shop, "Buy_tool", ww::OpArg::integer(k));
+    shop.Tools.emplace_back(&tile);
+    shop.buy_btn.emplace_back(&buy);
+    shop.Tools_prices.push_back(kToolPrices[k]);
+}
+
+}  // namespace
+
+SceneObject& buildToolShopPanel(Engine& e, SceneObject& canvas, const MenuRefs& refs) {
+    SceneObject* card = nullptr;
+    SceneObject& panel = dialog(e, canvas, "ToolsDialogue", "Tool shop", {980.0f, 520.0f}, card);
+    panel.setActive(false);
+    auto& shop = panel.addComponent<ToolsSelection>();
+    shop.coinstext = &coinBox(e, *card, {1.0f, 0.0f}, {-24.0f, 22.0f});
+    for (int k = 0; k < ToolShopPanel::kToolCount; ++k) toolTile(e, *card, shop, k);
 
     SceneObject* popupCard = nullptr;
     SceneObject& popup = dialog(e, panel, "NotEnoughCoins", "Not enough coins", {520.0f, 260.0f}, popupCard);

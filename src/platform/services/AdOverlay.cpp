@@ -194,7 +194,13 @@ void AdOverlay::sync(bool mayBuild) {
     controls_->showing(AdOverlayControls::Surface::fullScreen, ad.has_value());
     controls_->showing(AdOverlayControls::Surface::banner, banner.has_value());
     controls_->showing(AdOverlayControls::Surface::mrec, mrec.has_value());
+    placeStrips(banner, mrec, window);
+    fullScreen_->setActive(ad.has_value());
+    if (ad) placeFullScreen(*ad, window);
+}
 
+void AdOverlay::placeStrips(const std::optional<AdStripState>& banner,
+                            const std::optional<AdStripState>& mrec, glm::vec2 window) {
     banner_->setActive(banner.has_value());
     const bool wantBand =
         banner && service_->bannerBackground() &&
@@ -216,9 +222,9 @@ void AdOverlay::sync(bool mayBuild) {
         placeAt(*mrec_, pixels(r.x, r.y), pixels(r.width, r.height));
         mrecLabel_->fontSize = 28.0f;
     }
+}
 
-    fullScreen_->setActive(ad.has_value());
-    if (!ad) return;
+void AdOverlay::placeFullScreen(const FullScreenAdState& ad, glm::vec2 window) {
     const float unit = std::min(window.x, window.y) / 10.0f;  // sizes follow the window
     const float margin = unit * 0.4f;
     title_->fontSize = unit * 0.8f;
@@ -227,14 +233,14 @@ void AdOverlay::sync(bool mayBuild) {
     skipLabel_->fontSize = unit * 0.8f;
 
     // Countdown and close button share the top-right corner: one replaces the other.
-    countdown_->setEnabled(!ad->closeAvailable);
-    countdown_->setText(std::to_string(static_cast<long>(std::ceil(ad->secondsLeft))));
+    countdown_->setEnabled(!ad.closeAvailable);
+    countdown_->setText(std::to_string(static_cast<long>(std::ceil(ad.secondsLeft))));
     RectTransform& countdownRect = *countdown_->object().getComponent<RectTransform>();
     countdownRect.place(kTopLeft, {window.x - margin - unit, margin}, {unit, unit});
 
-    close_->setActive(ad->closeAvailable);
+    close_->setActive(ad.closeAvailable);
     placeAt(*close_, {window.x - margin - unit * 2.5f, margin}, {unit * 2.5f, unit});
-    skip_->setActive(ad->skipAvailable);
+    skip_->setActive(ad.skipAvailable);
     placeAt(*skip_, {margin, margin}, {unit, unit});
 }
 

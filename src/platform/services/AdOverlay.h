@@ -25,11 +25,16 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
+#include <glm/glm.hpp>
+
+#include <optional>
 #include <span>
 
 namespace ww {
 
 class AdService;
+struct AdStripState;
+struct FullScreenAdState;
 class Canvas;
 class SceneObject;
 class Text;
@@ -100,6 +105,11 @@ private:
     // Every object is there and not on its way out (a destroyed object
     // lingers until the end of the frame, or of the engine's teardown).
     bool intact() const;
+    // The banner (with its band across the window) and the rectangle, each
+    // where the service put it; the full-screen ad, sized to the window.
+    void placeStrips(const std::optional<AdStripState>& banner, const std::optional<AdStripState>& mrec,
+                     glm::vec2 window);
+    void placeFullScreen(const FullScreenAdState& ad, glm::vec2 window);
 
     AdService* service_;
     Ref<Canvas> canvas_;
