@@ -72,6 +72,14 @@ public:
         return out + line + "\n";
     }
 
+    // CLI11 puts a blank line both after a group and before the next one's
+    // heading; one is enough.
+    std::string make_help(const CLI::App* app, std::string name, CLI::AppFormatMode mode) const override {
+        std::string out = CLI::Formatter::make_help(app, std::move(name), mode);
+        for (std::size_t at; (at = out.find("\n\n\n")) != std::string::npos;) out.erase(at, 1);
+        return out;
+    }
+
     // CLI11 appends what a check accepts ("N:INT in [0 - 3]"); only the name
     // of the value is shown, the description gives the rule.
     static std::string placeholder(const CLI::Option& opt) {

@@ -272,6 +272,7 @@ TEST_F(ExecutableTest, HelpIsGroupedWithNamedValuesWithinEightyColumns) {
     ASSERT_EQ(r.status, 0);
     std::istringstream lines(r.output);
     for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+    EXPECT_EQ(r.output.find("\n\n\n"), std::string::npos) << "two blank lines in a row:\n" << r.output;
     // Each option's line comes under its group's heading.
     std::map<std::string, std::string> byGroup;
     std::string heading;
