@@ -49,6 +49,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <system_error>
@@ -106,21 +107,45 @@ std::optional<std::filesystem::path> prepareDataDir(const AppOptions& o, bool in
     return dir;
 }
 
-// --settings names the file; without it the player's own file is read when
-// there is one. Either way a broken file stops the run.
+// The words of the notice for a refused settings file: its first fault (the
+// home folder as "~", so that it fits the bar), and how many more the log has.
+std::string refusedSettingsNote(const std::string& error) {
+    const std::size_t end = error.find('\n');
+    std::string fault = error.substr(0, end);
+    if (const char* home = std::getenv("HOME"); home && *home && fault.starts_with(std::string(home) + "/"))
+        fault = "~" + fault.substr(std::strlen(home));
+    std::string note = "Settings file not used, the built-in settings are: " + ww::Log::escaped(fault);
+    if (end != std::string::npos) {
+        const auto more = std::count(error.begin() + static_cast<std::ptrdiff_t>(end), error.end(), '\n');
+        note += ww::Log::concat(" (", more, more == 1 ? " more fault" : " more faults", " in the log)");
+    }
+    return note;
+}
+
+// --settings names the file, and a broken one stops the run. Without it the
+// player's own file is read when there is one; a broken one is set aside
+// for this run with a notice on screen, since a player who starts the game
+// from the desktop's menu never sees what it prints.
 bool loadSettings(const AppOptions& o) {
     std::string file;
+    bool found = o.settingsFileFound;
     if (o.settingsFile) {
         file = *o.settingsFile;
     } else if (const std::optional<std::filesystem::path> own = defaultSettingsFile()) {
         std::error_code ec;
         if (!std::filesystem::exists(*own, ec)) return true;
         file = own->string();
+        found = true;
         ww::Log::info("Settings from ", file);
     } else {
         return true;
     }
     ww::SettingsResult r = ww::Settings::load(file);
+    if (!r.ok() && found) {
+        ww::Log::error("Settings refused, the built-in ones are used:\n", r.error);
+        ww::Notices::post(ww::NoticeKind::settingsRefused, refusedSettingsNote(r.error));
+        return true;
+    }
     if (!r.ok()) {
         std::fprintf(stderr, "wrenchworks: settings refused:\n%s\n", r.error.c_str());
         return false;

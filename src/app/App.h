@@ -18,6 +18,10 @@ struct AppOptions {
     std::optional<long> frames;          // stop after this many frames
     std::optional<std::string> dataDir;  // preferences and the log file
     std::optional<std::string> settingsFile;
+    // The settings file was found by the game (beside the web page), not
+    // named on the command line: a bad one is shown in the game, as the
+    // player's own file is, instead of stopping the run.
+    bool settingsFileFound = false;
     std::optional<std::string> levelsFile;
     std::optional<std::string> screenshot;  // PNG of the last frame
     std::optional<std::string> autoplay;    // levels for the bot as the player counts them: "all", "1-3,7"

@@ -132,9 +132,11 @@ TEST_F(XdgPlacesTest, ASavedGameAtARelativeXdgPathIsNamedAndLeftAlone) {
     EXPECT_TRUE(fs::exists(root / "home/.local/share/wrenchworks/preferences.sqlite3"));
 }
 
-// settings.toml in the config folder is read when present (a broken one stops
-// the run, naming it); --settings replaces it; a relative XDG_CONFIG_HOME is
-// ignored.
+// settings.toml in the config folder is read when present; a broken one is
+// set aside for the run with a notice naming it (a player who starts the game
+// from the desktop's menu sees no terminal), while a broken file named by
+// --settings stops the run. --settings replaces the config folder's; a
+// relative XDG_CONFIG_HOME is ignored.
 TEST_F(XdgPlacesTest, TheSettingsFileInTheConfigFolderIsReadUnlessOneIsNamed) {
     const std::string broken = "[window]\nwidth = \"wide\"\n";
     write(root / "config/wrenchworks/settings.toml", broken);
@@ -142,14 +144,17 @@ TEST_F(XdgPlacesTest, TheSettingsFileInTheConfigFolderIsReadUnlessOneIsNamed) {
     write(root / "good.toml", "[window]\nwidth = 1024\n");
     const std::string config = "XDG_CONFIG_HOME=" + (root / "config").string();
     const std::string dataDir = " --data-dir " + (root / "data").string();
+    const std::string notice = "Notice shown: Settings file not used, the built-in settings are: ";
     struct Case {
         std::string env, args;
         int status;
         std::string says;
     };
     const Case cases[] = {
-        {config, "", 2, (root / "config/wrenchworks/settings.toml").string() + ":2"},
+        {config, "", 0, notice + (root / "config/wrenchworks/settings.toml").string() + ":2"},
         {config, "--settings " + (root / "good.toml").string(), 0, ""},
+        {"", "--settings " + (root / "config/wrenchworks/settings.toml").string(), 2,
+         "settings refused:\n" + (root / "config/wrenchworks/settings.toml").string() + ":2"},
         {"XDG_CONFIG_HOME=config", "", 0, ""},
         {"", "", 0, ""},
     };
@@ -159,10 +164,18 @@ TEST_F(XdgPlacesTest, TheSettingsFileInTheConfigFolderIsReadUnlessOneIsNamed) {
         EXPECT_EQ(r.status, c.status) << r.output;
         if (!c.says.empty()) {
             EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+        } else {
+            EXPECT_EQ(r.output.find("Notice shown"), std::string::npos) << r.output;
         }
     }
     write(root / "home/.config/wrenchworks/settings.toml", broken);
-    EXPECT_EQ(run("", "--headless --frames 5" + dataDir).status, 2) << "~/.config is the default";
+    const RunResult byDefault = run("", "--headless --frames 5" + dataDir);
+    EXPECT_EQ(byDefault.status, 0) << "~/.config is the default";
+    // Under the home folder the notice says "~", so that the path fits the bar.
+    EXPECT_NE(byDefault.output.find(notice + "~/.config/wrenchworks/settings.toml:2"), std::string::npos)
+        << byDefault.output;
+    std::ifstream kept(root / "home/.config/wrenchworks/settings.toml");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), {}), broken) << "the file is left as it is";
 }
 
 }  // namespace

@@ -138,6 +138,23 @@ test('a fresh player repairs the wheel and drives the test drive by touch; the c
   }
 });
 
+test('a broken settings.toml beside the page: the game starts on its built-in settings and says so on screen', async () => {
+  const own = await startBrowser({ files: { '/settings.toml': '[window]\nwidth = "wide"\n' } });
+  try {
+    const page = await openPage(own);
+    await waitForLine(page, /First frame drawn/);
+    await waitForLine(page, /Notice shown: Settings file not used, the built-in settings are: \/settings\.toml:2/);
+    // The notice's Dismiss takes a tap, as the consent form under it does.
+    await g.tap(page, 'SavedGameNotice/DismissButton');
+    await g.until(page, 'the notice gone', async () => !(await g.findControl(page, 'SavedGameNotice/DismissButton')), 30000);
+    await g.tap(page, 'Card/AcceptButton');
+    await g.until(page, 'the main menu', async () => (await g.scene(page)) === 'MainMenu', 30000);
+    await page.close();
+  } finally {
+    await own.close();
+  }
+});
+
 test('?autoplay=1 plays level 1 in the browser and reports on the console', async () => {
   const page = await openPage(session, '?autoplay=1&quality=low');
   const end = await waitForLine(page, /Run ended with exit code \d+/, 300000);

@@ -86,7 +86,10 @@ int main() {
     readSeed(o);
     readQuality(o);
     std::error_code ec;
-    if (std::filesystem::is_regular_file("/settings.toml", ec)) o.settingsFile = "/settings.toml";
+    if (std::filesystem::is_regular_file("/settings.toml", ec)) {
+        o.settingsFile = "/settings.toml";
+        o.settingsFileFound = true;
+    }
     const int code = app::run(o);
     // A start refused (bad settings, say) ends here; a started game runs on
     // from the browser's frames.
