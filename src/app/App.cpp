@@ -141,14 +141,14 @@ bool loadSettings(const AppOptions& o) {
         return true;
     }
     ww::SettingsResult r = ww::Settings::load(file);
-    if (!r.ok() && found) {
+    if (!r.ok()) {
+        if (!found) {
+            std::fprintf(stderr, "wrenchworks: settings refused:\n%s\n", r.error.c_str());
+            return false;
+        }
         ww::Log::error("Settings refused, the built-in ones are used:\n", r.error);
         ww::Notices::post(ww::NoticeKind::settingsRefused, refusedSettingsNote(r.error));
         return true;
-    }
-    if (!r.ok()) {
-        std::fprintf(stderr, "wrenchworks: settings refused:\n%s\n", r.error.c_str());
-        return false;
     }
     ww::Settings::setActive(*r.settings);
     return true;

@@ -1,8 +1,9 @@
 #pragma once
 // Notes the player must see about the saved game: a second copy running on
 // it, a store that cannot be written, a damaged store set aside, a write that
-// failed; and a settings file of theirs that the game could not use. Each is short, stays up until the player
-// dismisses it, and goes to the log in the same words. Posted by the platform (the store, the app) before any
+// failed; and about a settings file of theirs that the game could not use.
+// Each is short, stays up until the player dismisses it, and goes to the log
+// in the same words. Posted by the platform (the store, the app) before any
 // scene exists; NoticeBar shows them in every scene from the first menu on.
 //
 // Process-wide, main thread only.

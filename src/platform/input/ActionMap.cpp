@@ -45,7 +45,7 @@ std::vector<ActionInfo> buildTable() {
         {"menu_left", "Menu left", menus, {k(Key::Left), p(G::DpadLeft)}},
         {"menu_right", "Menu right", menus, {k(Key::Right), p(G::DpadRight)}},
         {"close_advert", "Close an advert", advert, {k(Key::Escape), p(G::B)}},
-        // The saved-game notes sit over every scene, so their Dismiss needs
+        // The notices' bar sits over every scene, so its Dismiss needs
         // controls that nothing else uses anywhere.
         {"dismiss_notices", "Dismiss the notices", everywhere, {k(Key::X), p(G::LeftBumper)}},
         {"fullscreen", "Fullscreen", everywhere, {k(Key::F11)}},

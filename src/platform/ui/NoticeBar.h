@@ -1,8 +1,9 @@
 #pragma once
-// Shows the saved-game notes of Notices in a scene: a bar with every note not
-// yet dismissed, and, once a run, the dialog that offers to quit when nothing
-// this copy does will be kept. Bound operations: "dismiss" (every note in
-// the bar), "quitGame" and "playOn" (the dialog's answers).
+// Shows the notes of Notices (the saved game, the settings file) in a
+// scene: a bar with every note not yet dismissed, and, once a run, the dialog
+// that offers to quit when nothing this copy does will be kept. Bound
+// operations: "dismiss" (every note in the bar), "quitGame" and "playOn" (the
+// dialog's answers).
 //
 // On an object that stays active (its own canvas, over everything else);
 // `bar` and `dialog` are hidden and shown by it.
